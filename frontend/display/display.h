@@ -1,0 +1,129 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "image.h"
+#include "input_queues.h"
+#include "platform.h"
+
+namespace display {
+
+class Font;
+
+// The raster, text, input, clipboard, clock and process services that the
+// front end's procedures call. Images and fonts are named by handles: -2 and
+// below for images, -1 for a failed create or load, 0 for the screen image,
+// 32 and up for loaded fonts (builtin_font is the built-in one). Truth values
+// are -1 for true and 0 for false. Everything the services cannot do (an
+// unknown handle, a size of 0) is reported through Platform::report_failure
+// with the operation's name and then ignored; nothing corrupts memory.
+class Display {
+ public:
+  explicit Display(Platform& platform);
+  ~Display();
+
+  Platform& platform() { return platform_; }
+
+  // Images.
+  int32_t create_image(int w, int h);               // all pixels 0x00000000
+  int32_t load_picture(const std::string& path);    // -1 on failure, reason in last_load_error()
+  const std::string& last_load_error() const { return load_error_; }
+  void free_image(int32_t h);
+  int width(int32_t h);
+  int height(int32_t h);
+  // Direct access for code that works on the pixels (tests, the report copy); nullptr if unknown.
+  Image* image(int32_t h);
+  int live_images() const;  // images other than the screen image that are not freed
+
+  // The screen image: the window takes h's size and h becomes the destination.
+  void make_screen(int32_t h);
+  int32_t screen() const { return screen_; }
+  void select_destination(int32_t h);  // 0 names the screen image
+  int32_t destination() const { return dest_; }
+
+  // Drawing on the destination. All but clear blend by source alpha.
+  void set_foreground(uint32_t c);
+  void set_background(uint32_t c);
+  void clear();
+  void make_transparent(uint32_t c, int32_t h);  // pixels with c's RGB get alpha 0
+  void circle(int cx, int cy, int r, uint32_t c);
+  void span(int x1, int x2, int y, uint32_t c);
+  void pixel(int x, int y, uint32_t c);
+  // An omitted rectangle is the whole image; sizes that differ are sampled
+  // nearest-neighbour; clipped to both images.
+  void copy(int32_t src, std::optional<Rect> from, int32_t dst, std::optional<Rect> to);
+  // The destination given by its top-left corner alone keeps the source's size.
+  void copy_to(int32_t src, std::optional<Rect> from, int32_t dst, int x, int y);
+
+  // Text.
+  int32_t load_font(const std::string& path, int size);  // monospace; -1 on failure
+  void select_font(int32_t f);                           // cursor to row 1, column 1
+  void print_text(int x, int y, const std::string& text);
+  // The cursor of the destination: print_piece prints at it (starting on the
+  // next row when the text does not fit the rest of the row) and moves it on;
+  // end_line moves it to the start of the next row.
+  void locate(int row, int col);
+  void print_piece(const std::string& text);
+  void end_line();
+  void print_line(int row, int col, const std::string& text);  // locate, print_piece, end_line
+  int char_width();   // of the destination's font
+  int row_height();
+
+  // Window.
+  void set_title(const std::string& title);
+  void move_window(int x, int y);
+  int desktop_width();   // waits until the window is open
+  int window_open();     // -1 / 0
+  void wait_window_open();
+  void present();
+
+  // Mouse.
+  int next_mouse();      // -1 when a message was taken
+  int mouse_x();         // of the current message, clamped to the screen image
+  int mouse_y();
+  int mouse_button(int n);  // 1 left, 2 right, 3 middle; -1 while down
+  int mouse_wheel();
+  void move_pointer(int x, int y);
+  void pointer_shape(PointerShape shape);
+
+  // Keyboard.
+  int32_t key_hit();
+  int key_down(int32_t code);  // -1 while held
+  std::string key_text();
+
+  // System.
+  std::string clipboard_text();
+  std::string command_line();
+  int file_exists(const std::string& path);
+  std::string current_directory();
+  std::string time_of_day();  // "HH:MM:SS", local
+  std::string date();         // "MM-DD-YYYY", local
+  void shell(const std::string& command_line);
+  void delay(double seconds);
+  void frame_limit(double frames_per_second);
+  void report_failure(const std::string& message) { platform_.report_failure(message); }
+  [[noreturn]] void end_program(int status) { platform_.end_program(status); }
+
+ private:
+  void pump();  // window events, and the screen-following before the first present
+
+  Platform& platform_;
+  InputQueues queues_;
+  std::map<int32_t, std::unique_ptr<Image>> images_;
+  std::map<int32_t, std::unique_ptr<Font>> fonts_;
+  int32_t next_image_ = -2;
+  int32_t next_font_ = 32;
+  int32_t screen_ = 0;  // handle of the image that is the screen image
+  int32_t dest_ = 0;
+  std::string load_error_;
+  MouseMessage current_;
+  bool presented_ = false;
+  double last_follow_ms_ = -1e300;
+  bool frame_started_ = false;
+  double frame_time_ms_ = 0;
+};
+
+}  // namespace display
