@@ -1,0 +1,11 @@
+#include "program.h"
+
+#include "report/benchmark_mode.h"
+#include "viewer/loop.h"
+#include "viewer/startup.h"
+
+void run_quorvist(display::Display& d, State& s) {
+  start_up(d, s);
+  if (s.BENCHMARKMODE == 1) run_benchmark_mode(d, s);
+  viewer_loop(d, s);
+}

@@ -1,0 +1,7 @@
+#pragma once
+#include "display/display.h"
+#include "state.h"
+
+// The front end's main program: start-up, benchmark mode's probe, report and
+// runs, then the interactive loop, which ends the program.
+[[noreturn]] void run_quorvist(display::Display& d, State& s);

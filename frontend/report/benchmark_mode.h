@@ -1,0 +1,7 @@
+#pragma once
+#include "display/display.h"
+#include "state.h"
+
+// Benchmark mode between start-up and the loop: the system probe, the machine
+// report and the benchmark runs, ending with the report copied into the picture.
+void run_benchmark_mode(display::Display& d, State& s);

@@ -1,0 +1,3 @@
+#include "spigot_passes.h"
+
+PassBatchFn best_passes() { return reference_passes; }
