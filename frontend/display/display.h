@@ -27,11 +27,14 @@ class Display {
 
   Platform& platform() { return platform_; }
 
+  // The screen image starts as a 640 x 400 image of the window's own, named
+  // only by handle 0, until the program makes one of its images the screen image.
+
   // Images.
   int32_t create_image(int w, int h);               // all pixels 0x00000000
   int32_t load_picture(const std::string& path);    // -1 on failure, reason in last_load_error()
   const std::string& last_load_error() const { return load_error_; }
-  void free_image(int32_t h);
+  void free_image(int32_t h);  // the screen image cannot be freed; a freed destination gives way to the screen image
   int width(int32_t h);
   int height(int32_t h);
   // Direct access for code that works on the pixels (tests, the report copy); nullptr if unknown.
@@ -39,6 +42,7 @@ class Display {
   int live_images() const;  // images other than the screen image that are not freed
 
   // The screen image: the window takes h's size and h becomes the destination.
+  // Before the first present the window shows it at once.
   void make_screen(int32_t h);
   int32_t screen() const { return screen_; }
   void select_destination(int32_t h);  // 0 names the screen image
@@ -108,7 +112,14 @@ class Display {
   [[noreturn]] void end_program(int status) { platform_.end_program(status); }
 
  private:
-  void pump();  // window events, and the screen-following before the first present
+  void pump();         // window events, and the screen-following before the first present
+  void pump_window();  // window events alone; a closed window ends the program
+  void wait_until(double until_ms);
+  void show_screen();
+  Image* find_image(int32_t h);
+  Image* image_or_fault(int32_t h, const char* operation);
+  Image* dest_or_fault(const char* operation);
+  const Font* font_of(const Image& img) const;
 
   Platform& platform_;
   InputQueues queues_;

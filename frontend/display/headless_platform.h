@@ -21,7 +21,7 @@ class HeadlessPlatform : public Platform {
   std::string arguments;          // the command line
   std::string directory = "/";    // the current directory (no trailing "/")
   int desktop = 1600;
-  std::tm clock_start{};          // local time at monotonic 0; defaults to 2026-01-01 00:00:00
+  std::tm clock_start = start_of_2026();  // local time at monotonic 0
   // Called for every shell command after it is recorded (to write a log, say).
   std::function<void(const std::string&)> on_shell;
   // Called at every pump, with the current monotonic time; may queue input.
@@ -34,6 +34,8 @@ class HeadlessPlatform : public Platform {
   void key_release_at(double at_ms, int32_t code);
   void close_window_at(double at_ms);
   void advance_ms(double ms) { now_ms_ += ms; }
+
+  static std::tm start_of_2026();
 
   // What the program did.
   struct Move { int x, y; };
@@ -56,6 +58,8 @@ class HeadlessPlatform : public Platform {
   void show(const Image& screen) override;
   bool pump_events(InputQueues& queues) override;
   void set_pointer_shape(PointerShape shape) override;
+  // Like a real pointer warp, a move to a new position is followed by a
+  // motion message there (buttons as in the last message delivered).
   void move_pointer(int x, int y) override;
   std::string clipboard_text() override { return clipboard; }
   std::string command_line() override { return arguments; }
@@ -77,6 +81,8 @@ class HeadlessPlatform : public Platform {
     std::string typed;
   };
   std::multimap<double, Event> script_;
+  MouseMessage pointer_;              // where the last delivered message left the pointer
+  bool pointer_moved_ = false;        // a move_pointer awaits its motion message
   bool closed_ = false;
   double now_ms_ = 0;
 };

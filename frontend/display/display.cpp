@@ -1,0 +1,443 @@
+#include "display.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <new>
+#include <stdexcept>
+
+#include "picture.h"
+#include "raster.h"
+#include "text.h"
+
+namespace display {
+
+namespace {
+
+// The window before the program's first screen image of its own.
+constexpr int initial_width = 640;
+constexpr int initial_height = 400;
+
+// Until the first Present the window shows the screen image at this interval.
+constexpr double follow_interval_ms = 32;
+
+// A frame-limit call this late after its slot still counts as on time.
+constexpr double frame_slack_ms = 32;
+
+// Longest sleep between two looks at the window while waiting.
+constexpr double wait_slice_ms = 10;
+
+// Larger requests are refused as a failed allocation rather than handed to an
+// overcommitting allocator that would let the zero-fill kill the process.
+constexpr long long max_image_pixels = 1LL << 28;
+
+int32_t truth(bool b) { return b ? -1 : 0; }
+
+std::string two_digits(int v) {
+  char s[16];
+  std::snprintf(s, sizeof s, "%02d", v);
+  return s;
+}
+
+}  // namespace
+
+Display::Display(Platform& platform) : platform_(platform) {
+  images_[0] = std::make_unique<Image>(initial_width, initial_height);
+}
+
+Display::~Display() = default;
+
+// --- images --------------------------------------------------------------
+
+Image* Display::find_image(int32_t h) {
+  auto it = images_.find(h == 0 ? screen_ : h);
+  return it == images_.end() ? nullptr : it->second.get();
+}
+
+Image* Display::image_or_fault(int32_t h, const char* operation) {
+  Image* img = find_image(h);
+  if (!img) platform_.report_failure(std::string(operation) + ": no image has handle " + std::to_string(h));
+  return img;
+}
+
+Image* Display::dest_or_fault(const char* operation) { return image_or_fault(dest_, operation); }
+
+Image* Display::image(int32_t h) { return find_image(h); }
+
+int Display::live_images() const { return int(images_.size()) - 1; }
+
+int32_t Display::create_image(int w, int h) {
+  if (w <= 0 || h <= 0) {
+    platform_.report_failure("Create image: size " + std::to_string(w) + " x " + std::to_string(h) +
+                             " is not positive");
+    return -1;
+  }
+  if (static_cast<long long>(w) * h > max_image_pixels) {
+    platform_.report_failure("Create image: " + std::to_string(w) + " x " + std::to_string(h) +
+                             " pixels is more memory than an image may take");
+    return -1;
+  }
+  try {
+    auto img = std::make_unique<Image>(w, h);
+    int32_t handle = next_image_--;
+    images_[handle] = std::move(img);
+    return handle;
+  } catch (const std::bad_alloc&) {
+    platform_.report_failure("Create image: out of memory for " + std::to_string(w) + " x " +
+                             std::to_string(h));
+    return -1;
+  }
+}
+
+int32_t Display::load_picture(const std::string& path) {
+  auto img = std::make_unique<Image>();
+  load_error_.clear();
+  if (!load_picture_file(path, *img, load_error_)) return -1;
+  int32_t handle = next_image_--;
+  images_[handle] = std::move(img);
+  return handle;
+}
+
+void Display::free_image(int32_t h) {
+  if (!image_or_fault(h, "Free image")) return;
+  if (h == 0 || h == screen_) {
+    platform_.report_failure("Free image: " + std::to_string(h) + " is the screen image, which the window shows");
+    return;
+  }
+  images_.erase(h);
+  // Drawing goes back to the screen image once its destination is gone.
+  if (dest_ == h) dest_ = 0;
+}
+
+int Display::width(int32_t h) {
+  Image* img = image_or_fault(h, "Width");
+  return img ? img->w : 0;
+}
+
+int Display::height(int32_t h) {
+  Image* img = image_or_fault(h, "Height");
+  return img ? img->h : 0;
+}
+
+void Display::make_screen(int32_t h) {
+  if (!image_or_fault(h, "Make screen image")) return;
+  if (h != 0 && h != screen_) {
+    // The start-up image has no handle of its own: once replaced, nothing can name it.
+    if (screen_ == 0) images_.erase(0);
+    screen_ = h;
+  }
+  dest_ = h;
+  if (!presented_) show_screen();
+}
+
+void Display::select_destination(int32_t h) {
+  if (!image_or_fault(h, "Select destination")) return;
+  dest_ = h;
+}
+
+// --- drawing -------------------------------------------------------------
+
+void Display::set_foreground(uint32_t c) {
+  if (Image* img = dest_or_fault("Set foreground")) img->fg = c;
+}
+
+void Display::set_background(uint32_t c) {
+  if (Image* img = dest_or_fault("Set background")) img->bg = c;
+}
+
+void Display::clear() {
+  if (Image* img = dest_or_fault("Clear")) display::clear(*img, img->bg);
+}
+
+void Display::make_transparent(uint32_t c, int32_t h) {
+  if (Image* img = image_or_fault(h, "Make colour transparent")) display::make_transparent(*img, c);
+}
+
+void Display::circle(int cx, int cy, int r, uint32_t c) {
+  if (Image* img = dest_or_fault("Circle")) circle_outline(*img, cx, cy, r, c);
+}
+
+void Display::span(int x1, int x2, int y, uint32_t c) {
+  if (Image* img = dest_or_fault("Span")) display::span(*img, x1, x2, y, c);
+}
+
+void Display::pixel(int x, int y, uint32_t c) {
+  if (Image* img = dest_or_fault("Pixel")) display::pixel(*img, x, y, c);
+}
+
+void Display::copy(int32_t src, std::optional<Rect> from, int32_t dst, std::optional<Rect> to) {
+  Image* s = image_or_fault(src, "Copy");
+  Image* d = image_or_fault(dst, "Copy");
+  if (!s || !d) return;
+  display::copy(*d, to.value_or(Rect{0, 0, d->w - 1, d->h - 1}), *s,
+                from.value_or(Rect{0, 0, s->w - 1, s->h - 1}));
+}
+
+void Display::copy_to(int32_t src, std::optional<Rect> from, int32_t dst, int x, int y) {
+  Image* s = image_or_fault(src, "Copy");
+  Image* d = image_or_fault(dst, "Copy");
+  if (!s || !d) return;
+  Rect f = from.value_or(Rect{0, 0, s->w - 1, s->h - 1});
+  display::copy(*d, Rect{x, y, x + (f.x2 - f.x1), y + (f.y2 - f.y1)}, *s, f);
+}
+
+// --- text ----------------------------------------------------------------
+
+const Font* Display::font_of(const Image& img) const {
+  auto it = fonts_.find(img.font);
+  return it == fonts_.end() ? nullptr : it->second.get();
+}
+
+int32_t Display::load_font(const std::string& path, int size) {
+  if (size <= 0) {
+    platform_.report_failure("Load font: size " + std::to_string(size) + " is not positive");
+    return -1;
+  }
+  load_error_.clear();
+  std::unique_ptr<Font> font = display::load_font(path, size, load_error_);
+  if (!font) return -1;
+  int32_t handle = next_font_++;
+  fonts_[handle] = std::move(font);
+  return handle;
+}
+
+void Display::select_font(int32_t f) {
+  if (f != builtin_font && fonts_.count(f) == 0) {
+    platform_.report_failure("Select font: no font has handle " + std::to_string(f));
+    return;
+  }
+  Image* img = dest_or_fault("Select font");
+  if (!img) return;
+  img->font = f;
+  img->text_row = 1;
+  img->text_col = 1;
+}
+
+void Display::print_text(int x, int y, const std::string& text) {
+  if (Image* img = dest_or_fault("Print text")) display::print_text(*img, font_of(*img), x, y, text);
+}
+
+void Display::locate(int row, int col) {
+  Image* img = dest_or_fault("Locate");
+  if (!img) return;
+  img->text_row = row;
+  img->text_col = col;
+}
+
+void Display::print_piece(const std::string& text) {
+  Image* img = dest_or_fault("Print");
+  if (!img || text.empty()) return;
+  const Font* font = font_of(*img);
+  const int cw = display::char_width(font);
+  const int rh = display::row_height(font);
+  // A row narrower than one character still takes one, so every piece moves on.
+  const size_t columns = size_t(std::max(1, img->w / cw));
+  size_t room = img->text_col >= 1 && size_t(img->text_col) <= columns ? columns - size_t(img->text_col) + 1 : 0;
+  if (text.size() > room && img->text_col != 1) {
+    ++img->text_row;
+    img->text_col = 1;
+    room = columns;
+  }
+  size_t done = 0;
+  while (true) {
+    size_t n = std::min(room, text.size() - done);
+    display::print_text(*img, font, (img->text_col - 1) * cw, (img->text_row - 1) * rh, text.substr(done, n));
+    done += n;
+    if (done == text.size()) {
+      img->text_col += int(n);
+      return;
+    }
+    ++img->text_row;
+    img->text_col = 1;
+    room = columns;
+  }
+}
+
+void Display::end_line() {
+  Image* img = dest_or_fault("Print");
+  if (!img) return;
+  ++img->text_row;
+  img->text_col = 1;
+}
+
+void Display::print_line(int row, int col, const std::string& text) {
+  locate(row, col);
+  print_piece(text);
+  end_line();
+}
+
+int Display::char_width() {
+  Image* img = dest_or_fault("Character width");
+  return display::char_width(img ? font_of(*img) : nullptr);
+}
+
+int Display::row_height() {
+  Image* img = dest_or_fault("Row height");
+  return display::row_height(img ? font_of(*img) : nullptr);
+}
+
+// --- window --------------------------------------------------------------
+
+void Display::show_screen() {
+  platform_.show(*find_image(0));
+  last_follow_ms_ = platform_.monotonic_ms();
+}
+
+void Display::pump_window() {
+  if (!platform_.pump_events(queues_)) platform_.end_program(0);
+}
+
+void Display::pump() {
+  pump_window();
+  if (!presented_ && platform_.monotonic_ms() - last_follow_ms_ >= follow_interval_ms) show_screen();
+}
+
+void Display::wait_until(double until_ms) {
+  pump();
+  for (double now = platform_.monotonic_ms(); now < until_ms; now = platform_.monotonic_ms()) {
+    platform_.sleep_ms(std::min(until_ms - now, wait_slice_ms));
+    pump();
+  }
+}
+
+void Display::set_title(const std::string& title) { platform_.set_title(title); }
+
+void Display::move_window(int x, int y) { platform_.move_window(x, y); }
+
+int Display::desktop_width() {
+  wait_window_open();
+  return platform_.desktop_width();
+}
+
+int Display::window_open() {
+  pump();
+  return truth(platform_.window_open());
+}
+
+void Display::wait_window_open() {
+  pump();
+  while (!platform_.window_open()) {
+    platform_.sleep_ms(wait_slice_ms / 2);
+    pump();
+  }
+}
+
+void Display::present() {
+  presented_ = true;
+  platform_.show(*find_image(0));
+  pump_window();
+}
+
+// --- mouse ---------------------------------------------------------------
+
+int Display::next_mouse() {
+  pump();
+  return truth(queues_.next_mouse(current_));
+}
+
+int Display::mouse_x() { return std::clamp(current_.x, 0, find_image(0)->w - 1); }
+
+int Display::mouse_y() { return std::clamp(current_.y, 0, find_image(0)->h - 1); }
+
+int Display::mouse_button(int n) {
+  switch (n) {
+    case 1: return truth(current_.left);
+    case 2: return truth(current_.right);
+    case 3: return truth(current_.middle);
+  }
+  platform_.report_failure("Mouse button: " + std::to_string(n) + " is not 1, 2 or 3");
+  return 0;
+}
+
+int Display::mouse_wheel() { return current_.wheel; }
+
+void Display::move_pointer(int x, int y) {
+  const Image* screen = find_image(0);
+  if (x < 0 || y < 0 || x >= screen->w || y >= screen->h) {
+    platform_.report_failure("Move pointer: (" + std::to_string(x) + ", " + std::to_string(y) +
+                             ") lies outside the screen image");
+    return;
+  }
+  platform_.move_pointer(x, y);
+}
+
+void Display::pointer_shape(PointerShape shape) { platform_.set_pointer_shape(shape); }
+
+// --- keyboard ------------------------------------------------------------
+
+int32_t Display::key_hit() {
+  pump();
+  return queues_.next_key_event();
+}
+
+int Display::key_down(int32_t code) {
+  pump();
+  return truth(queues_.is_down(code));
+}
+
+std::string Display::key_text() {
+  pump();
+  return queues_.next_typed();
+}
+
+// --- system --------------------------------------------------------------
+
+std::string Display::clipboard_text() { return platform_.clipboard_text(); }
+
+std::string Display::command_line() { return platform_.command_line(); }
+
+int Display::file_exists(const std::string& path) { return truth(platform_.file_exists(path)); }
+
+std::string Display::current_directory() { return platform_.current_directory(); }
+
+std::string Display::time_of_day() {
+  std::tm t = platform_.local_time();
+  return two_digits(t.tm_hour) + ":" + two_digits(t.tm_min) + ":" + two_digits(t.tm_sec);
+}
+
+std::string Display::date() {
+  std::tm t = platform_.local_time();
+  char year[16];
+  std::snprintf(year, sizeof year, "%04d", t.tm_year + 1900);
+  return two_digits(t.tm_mon + 1) + "-" + two_digits(t.tm_mday) + "-" + year;
+}
+
+void Display::shell(const std::string& command_line) {
+  if (command_line.empty()) {
+    platform_.report_failure("Shell command: the command line is empty");
+    return;
+  }
+  pump_window();
+  // The one update before the command; the window then waits for its end.
+  if (!presented_) show_screen();
+  platform_.run_shell(command_line);
+}
+
+void Display::delay(double seconds) { wait_until(platform_.monotonic_ms() + seconds * 1000); }
+
+void Display::frame_limit(double frames_per_second) {
+  if (!(frames_per_second > 0)) {
+    platform_.report_failure("Frame limit: " + std::to_string(frames_per_second) + " frames per second is not positive");
+    return;
+  }
+  const double period = 1000 / frames_per_second;
+  const double now = platform_.monotonic_ms();
+  if (!frame_started_) {
+    frame_started_ = true;
+    frame_time_ms_ = now;
+    pump();
+    return;
+  }
+  const double slot = frame_time_ms_ + period;
+  if (now < slot) {
+    wait_until(slot);
+    frame_time_ms_ = slot;
+  } else if (now <= slot + frame_slack_ms) {
+    frame_time_ms_ = slot;
+    pump();
+  } else {
+    frame_time_ms_ = now;
+    pump();
+  }
+}
+
+}  // namespace display
