@@ -1,0 +1,75 @@
+#include "engine.h"
+
+#include "number_text.h"
+#include "spigot_passes.h"
+
+uint32_t a[cell_count];
+int32_t j = run_digits;
+int32_t nines = 0;
+int32_t predigit = 0;
+int64_t x = 0;
+int64_t k = 0;
+digit_count DigitsSoFar = 0;
+FILE* fp_outLOG = nullptr;
+char llTOaDigits[32];
+
+namespace {
+
+// The x values of the latest batch of passes, consumed in pass order.
+int64_t pass_x[pass_batch];
+
+// The Linux build reports after every digit written; the Windows build once per pass.
+void report_digit() {
+#if !OSTRAVEL_WIN32_RULES
+  print_progress_line();
+#endif
+}
+
+void report_pass() {
+#if OSTRAVEL_WIN32_RULES
+  print_progress_line();
+#endif
+}
+
+// Writes the held digit, raised by x's carry, and the held nines, which the
+// carry turns into zeros. A group of nines is written in full even when j
+// runs out inside it.
+void release_held_digits() {
+  --j;
+  fputs(_ui64toaVUNOcomma(static_cast<uint64_t>(predigit + x / 10), llTOaDigits, 10), fp_outLOG);
+  ++DigitsSoFar;
+  if (DigitsSoFar == 1) fputs(".", fp_outLOG);
+  report_digit();
+  for (; nines > 0; --nines) {
+    if (j > 0) --j;
+    fputs(x < 10 ? "9" : "0", fp_outLOG);
+    ++DigitsSoFar;
+    report_digit();
+  }
+  predigit = static_cast<int32_t>(k);
+}
+
+}  // namespace
+
+void InFunction() {
+  const PassBatchFn passes = best_passes();
+  for (;;) {
+    // j still at its start means no pass has run: the batch begins with the first.
+    passes(a, cell_count, j == run_digits, pass_batch, pass_x);
+    // Passes past the one that ends the run are discarded.
+    for (int p = 0; p < pass_batch; ++p) {
+      x = pass_x[p];
+      k = x % 10;
+      if (k == 9) {
+        ++nines;
+      } else {
+        release_held_digits();
+      }
+      report_pass();
+      if (j == 0) {
+        fflush(fp_outLOG);
+        return;
+      }
+    }
+  }
+}
