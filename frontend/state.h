@@ -48,6 +48,11 @@ struct State {
   int16_t ASIFITISINKEY = 0;
   float MOUSE_STARTX = 0, MOUSE_STARTY = 0;
   std::string KK;
+
+  // Not one of the program's variables: the directory the program was started
+  // from, noted before the platform moves to the program's own directory, so a
+  // relative path typed on the command line can still name the user's file.
+  std::string start_directory;
 };
 
 // A fractional value becomes an integer by rounding to nearest, halves to even

@@ -1,0 +1,54 @@
+#include "commands.h"
+
+#include <cctype>
+
+#include "magnifier.h"
+#include "view.h"
+
+void one_byte_command(display::Display& d, State& s) {
+  activity_mark(d, s);
+  const char key = s.KK[0];
+  if (key >= '0' && key <= '9') s.SCRLSTP = float(1 << (key - '0'));
+
+  static const char magnifier_keys[] = "ZXCVBNM";
+  const char upper = char(std::toupper(static_cast<unsigned char>(key)));
+  for (int i = 0; i < 7; ++i) {
+    if (upper == magnifier_keys[i]) {
+      d.pointer_shape(display::PointerShape::Hidden);
+      s.MAGFACTOR = int16_t(i + 2);
+      return;
+    }
+  }
+  s.MAGFACTOR = 1;
+  // The space bar is how a drag starts: its pointer stays the drag's crosshair.
+  if (key != ' ') d.pointer_shape(display::PointerShape::Default);
+}
+
+void two_byte_command(display::Display& d, State& s) {
+  activity_mark(d, s);
+  switch (static_cast<unsigned char>(s.KK[1])) {
+    case 80: scroll_down(s); break;
+    case 72: scroll_up(s); break;
+    case 77: scroll_right(s); break;
+    case 75: scroll_left(s); break;
+    default: break;
+  }
+  redraw(d, s);
+  d.present();
+}
+
+void wheel_rule(display::Display& d, State& s, float w) {
+  if (w == -1 && s.MAGSIZ < 1300) {
+    s.MAGSIZ = int16_t(s.MAGSIZ + 100);
+  } else if (w == 1 && s.MAGSIZ > 200) {
+    s.MAGSIZ = int16_t(s.MAGSIZ - 100);
+  } else {
+    return;
+  }
+  MAGNIFY(d, s, s.MAGFACTOR, s.SOURCE_HANDLE, s.MAGSIZ, s.RATIO, s.MSK);
+  d.present();
+}
+
+bool is_quit(const std::string& KK) {
+  return KK.size() == 1 && std::toupper(static_cast<unsigned char>(KK[0])) == 'Q';
+}

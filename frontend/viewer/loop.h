@@ -1,0 +1,10 @@
+#pragma once
+#include "display/display.h"
+#include "state.h"
+
+// The interactive viewer: scrolls the picture by arrows or by dragging with
+// the space bar or the left button, draws the magnifier at the pointer, takes
+// the magnifier and scroll-step keys and the wheel, and drops to 5 frames per
+// second after two minutes without input. "Q" frees the picture and ends the
+// program with status 0.
+[[noreturn]] void viewer_loop(display::Display& d, State& s);

@@ -1,0 +1,41 @@
+#include "view.h"
+
+#include <cmath>
+
+#include "epoch_time.h"
+
+void redraw(display::Display& d, const State& s) {
+  d.clear();
+  d.copy(s.SOURCE_HANDLE,
+         display::Rect{to_int(s.SX1), to_int(s.SY1), to_int(s.SX1 + s.TRG_HORIZONTALENDPOS),
+                       to_int(s.SY1 + s.TRG_VERTICALENDPOS)},
+         s.DEST_HANDLE,
+         display::Rect{to_int(s.DX1), to_int(s.DY1), to_int(s.TRG_HORIZONTALENDPOS),
+                       to_int(s.TRG_VERTICALENDPOS)});
+}
+
+void scroll_down(State& s) {
+  if (s.SRC_VERTICALENDPOS - s.TRG_VERTICALENDPOS >= s.SY1 + s.SCRLSTP) s.SY1 += s.SCRLSTP;
+}
+
+void scroll_up(State& s) {
+  if (s.SY1 - s.SCRLSTP >= 0) s.SY1 -= s.SCRLSTP;
+}
+
+void scroll_right(State& s) {
+  if (s.SRC_HORIZONTALENDPOS - s.TRG_HORIZONTALENDPOS >= s.SX1 + s.SCRLSTP) s.SX1 += s.SCRLSTP;
+}
+
+void scroll_left(State& s) {
+  if (s.SX1 - s.SCRLSTP >= 0) s.SX1 -= s.SCRLSTP;
+}
+
+void activity_mark(display::Display& d, State& s) {
+  s.LASTHIT = EPOCHTIME(d);
+  s.STEPPING = 10;
+}
+
+double frame_rate(const State& s) {
+  const double share = 0.1 * double(s.STEPPING);
+  return std::floor(double(s.FRAMESPERSECOND) * share) + 5;
+}

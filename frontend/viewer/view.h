@@ -1,0 +1,22 @@
+#pragma once
+#include "display/display.h"
+#include "state.h"
+
+// The canvas-sized view onto the picture and the loop's bookkeeping.
+
+// Clears the screen image and copies the picture from (SX1, SY1) onto the
+// whole canvas, pixel for pixel; where the picture ends, the cleared pixels stay.
+void redraw(display::Display& d, const State& s);
+
+// One scroll step of SCRLSTP picture pixels. A step that would carry the view
+// past the picture's edge is not taken at all.
+void scroll_down(State& s);
+void scroll_up(State& s);
+void scroll_right(State& s);
+void scroll_left(State& s);
+
+// Input seen: the idle clock restarts and the loop runs at its full rate.
+void activity_mark(display::Display& d, State& s);
+
+// Frames per second of the loop's frame limit: 505 while active, 5 when idle.
+double frame_rate(const State& s);
