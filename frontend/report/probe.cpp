@@ -1,0 +1,9 @@
+#include "probe.h"
+
+#include "command_lines.h"
+#include "read_back.h"
+
+void run_probe(display::Display& d, State& s) {
+  for (const std::string& line : probe_command_lines(s.PSPLIKE)) d.shell(line);
+  read_back_probe(s, log_path(s.PSPLIKE), [&d](const std::string& m) { d.report_failure(m); });
+}

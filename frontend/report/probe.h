@@ -1,0 +1,7 @@
+#pragma once
+#include "display/display.h"
+#include "state.h"
+
+// Runs the fourteen probe commands into the log, one after the other, and
+// reads the log back into the probe variables.
+void run_probe(display::Display& d, State& s);

@@ -1,0 +1,29 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "display/display.h"
+#include "state.h"
+
+namespace report_colour {
+constexpr uint32_t shadow = 0xFF030303;
+constexpr uint32_t heading = 0xFFF00D0D;  // row 0
+constexpr uint32_t row = 0xFFD27808;      // rows 1 to 16
+constexpr uint32_t note = 0xFFDC3C08;     // rows 17 and 18
+}  // namespace report_colour
+
+// Top-left corner of report row r's main text; the shadow lies 3 pixels right
+// and 3 below. Rows are FNTSZ + 3 pixels apart.
+struct RowPosition {
+  int x, y;
+};
+RowPosition report_row_position(const State& s, int row);
+
+// Prints t at report row r over a dark shadow, without a box behind it and
+// without clearing what stands there, on the destination (the screen image).
+void shadowed_print(display::Display& d, const State& s, const std::string& t, int row,
+                    uint32_t colour);
+
+// Rows 0 to 13: all shadows first, then the texts; cuts L2 and L3 to their
+// text from the second character on and sets L2L3 on the way.
+void draw_machine_report(display::Display& d, State& s);
