@@ -1,0 +1,65 @@
+#include "bandwidth_args.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace {
+
+// A whole decimal number in [low, high], nothing else; -1 otherwise.
+long long whole_number(const char* text, long long low, long long high) {
+  if (*text < '0' || *text > '9') return -1;
+  errno = 0;
+  char* end = nullptr;
+  const long long value = std::strtoll(text, &end, 10);
+  if (errno != 0 || *end != '\0' || value < low || value > high) return -1;
+  return value;
+}
+
+}  // namespace
+
+ParsedBandwidthArgs parse_bandwidth_args(int argc, const char* const* argv) {
+  ParsedBandwidthArgs parsed;
+  if (argc > 4) {
+    parsed.error = "too many arguments (at most three)";
+    return parsed;
+  }
+  if (argc > 1) {
+    const long long repetitions = whole_number(argv[1], 1, 100);
+    if (repetitions < 0) {
+      parsed.error = "the number of repetitions must be a whole number from 1 to 100, not \"" +
+                     std::string(argv[1]) + "\"";
+      return parsed;
+    }
+    parsed.args.repetitions = static_cast<int>(repetitions);
+  }
+  if (argc > 2) {
+    const std::string figure = argv[2];
+    if (figure == "max") {
+      parsed.args.figure = Figure::best;
+    } else if (figure == "avg") {
+      parsed.args.figure = Figure::mean;
+    } else {
+      parsed.error = "the figure to report must be \"max\" or \"avg\", not \"" + figure + "\"";
+      return parsed;
+    }
+  }
+  if (argc > 3) {
+    const long long mib = whole_number(argv[3], 1, 65536);
+    if (mib < 0) {
+      parsed.error = "the buffer size must be a whole number of MiB from 1 to 65536, not \"" +
+                     std::string(argv[3]) + "\"";
+      return parsed;
+    }
+    parsed.args.buffer_mib = static_cast<size_t>(mib);
+  }
+  return parsed;
+}
+
+std::string bandwidth_usage(const std::string& program) {
+  return "usage: " + program +
+         " [REPETITIONS [max|avg [MIB]]]\n"
+         "  REPETITIONS  timed copies, 1 to 100 (default 6)\n"
+         "  max | avg    report the best repetition or the mean of all (default max)\n"
+         "  MIB          size of each of the two buffers in MiB (default: together\n"
+         "               at least four times the last-level cache)\n";
+}

@@ -1,0 +1,25 @@
+#pragma once
+#include <cstddef>
+#include <string>
+
+enum class Figure { best, mean };
+
+// The command line: [REPETITIONS [max|avg [MIB]]].
+// REPETITIONS timed copies (1 to 100, default 6); "max" reports the best of
+// them, "avg" their mean (default "max"); MIB sets each of the two buffers'
+// size in MiB (1 to 65536) instead of sizing them from the last-level cache.
+struct BandwidthArgs {
+  int repetitions = 6;
+  Figure figure = Figure::best;
+  size_t buffer_mib = 0;  // 0: sized from the machine
+};
+
+struct ParsedBandwidthArgs {
+  BandwidthArgs args;
+  std::string error;  // empty when the command line was good
+};
+
+ParsedBandwidthArgs parse_bandwidth_args(int argc, const char* const* argv);
+
+// One paragraph on the arguments, for the error stream.
+std::string bandwidth_usage(const std::string& program);

@@ -1,0 +1,118 @@
+// One source for both bandwidth programs: COPY_WITH_YMM selects the 256-bit
+// AVX build, otherwise the 128-bit SSE2 build is made.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "bandwidth_args.h"
+#include "bandwidth_report.h"
+#include "cache_size.h"
+#include "copy_kernels.h"
+#include "copy_team.h"
+#include "grouping.h"
+#include "processors.h"
+
+namespace {
+
+#if COPY_WITH_YMM
+const std::string kWidth = "YMM";
+const char* const kDescription = "256-bit AVX loads and non-temporal stores";
+constexpr CopyKernel kKernel = stream_copy_ymm;
+#else
+const std::string kWidth = "XMM";
+const char* const kDescription = "128-bit SSE2 loads and non-temporal stores";
+constexpr CopyKernel kKernel = stream_copy_xmm;
+#endif
+
+constexpr size_t kMiB = size_t{1} << 20;
+// When the cache size is unknown the buffers still dwarf any cache of today.
+constexpr size_t kUnknownCacheBufferBytes = 512 * kMiB;
+
+int fail(const std::string& reason) {
+  std::printf("%s\n", bandwidth_failure_line(kWidth, reason).c_str());
+  return 1;
+}
+
+size_t free_memory_bytes() {
+  const long pages = sysconf(_SC_AVPHYS_PAGES);
+  const long page_size = sysconf(_SC_PAGESIZE);
+  return pages > 0 && page_size > 0 ? static_cast<size_t>(pages) * static_cast<size_t>(page_size) : 0;
+}
+
+// Each buffer is twice the cache, so source and destination together are four
+// times it and no repetition finds its data still cached from the last one.
+size_t automatic_buffer_bytes(size_t cache_bytes) {
+  if (cache_bytes == 0) return kUnknownCacheBufferBytes;
+  const size_t bytes = (2 * cache_bytes + kMiB - 1) / kMiB * kMiB;
+  return std::max(bytes, 16 * kMiB);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  const std::string program = argc > 0 ? argv[0] : "bandwidth";
+  const ParsedBandwidthArgs parsed = parse_bandwidth_args(argc, argv);
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "%s: %s\n%s", program.c_str(), parsed.error.c_str(), bandwidth_usage(program).c_str());
+    return 2;
+  }
+  const BandwidthArgs& args = parsed.args;
+
+  std::printf("%s memory bandwidth: copy with %s, counted as STREAM counts it\n", kWidth.c_str(), kDescription);
+  if (COPY_WITH_YMM && !avx_usable()) return fail("this processor has no AVX");
+
+  const size_t cache_bytes = last_level_cache_bytes();
+  size_t buffer_bytes = args.buffer_mib > 0 ? args.buffer_mib * kMiB : automatic_buffer_bytes(cache_bytes);
+  std::printf("last-level cache: %s\n", cache_bytes > 0 ? size_text(cache_bytes).c_str() : "unknown");
+  if (args.buffer_mib == 0) {
+    const size_t free_bytes = free_memory_bytes();
+    if (free_bytes > 0 && 2 * buffer_bytes > free_bytes / 2) {
+      buffer_bytes = std::max(kMiB, free_bytes / 4 / kMiB * kMiB);
+      std::printf("buffers limited to half of the free memory\n");
+    }
+  }
+  if (cache_bytes > 0 && 2 * buffer_bytes < 4 * cache_bytes)
+    std::printf("note: the buffers are smaller than four times the cache, so caching inflates the figures\n");
+
+  const std::vector<int> processors = usable_processors();
+  std::unique_ptr<CopyTeam> team;
+  try {
+    team = std::make_unique<CopyTeam>(buffer_bytes, processors);
+  } catch (const std::bad_alloc&) {
+    return fail("no memory for two buffers of " + size_text(buffer_bytes));
+  } catch (const std::system_error&) {
+    return fail("the worker threads could not be started");
+  }
+  std::printf("buffers: source and destination of %s each\n", size_text(buffer_bytes).c_str());
+  std::string processor_list;
+  for (const int processor : processors) processor_list += " " + std::to_string(processor);
+  std::printf("threads: %zu, %s to processors%s\n", team->threads(), team->all_pinned() ? "pinned" : "NOT all pinned",
+              processor_list.c_str());
+
+  std::printf("warm-up: %s\n", mb_per_s_text(copy_mb_per_s(buffer_bytes, team->timed_copy(kKernel))).c_str());
+  std::vector<double> figures;
+  for (int repetition = 1; repetition <= args.repetitions; ++repetition) {
+    figures.push_back(copy_mb_per_s(buffer_bytes, team->timed_copy(kKernel)));
+    std::printf("repetition %d: %s\n", repetition, mb_per_s_text(figures.back()).c_str());
+  }
+  const bool correct = team->destination_matches_source();
+  const size_t threads = team->threads();
+  team.reset();
+  if (!correct) return fail("the destination checksum is WRONG after the copies");
+  std::printf("destination checksum: correct\n");
+
+  const BandwidthSummary summary = summarize(figures);
+  std::printf("best %s, median %s, mean %s, spread %.1f%%%s\n", mb_per_s_text(summary.best).c_str(),
+              mb_per_s_text(summary.median).c_str(), mb_per_s_text(summary.mean).c_str(), 100 * summary.spread,
+              summary.spread > kNoisySpread ? " (above 10%: the machine was busy or the figures are noisy)" : "");
+  const double figure = args.figure == Figure::best ? summary.best : summary.mean;
+  std::printf("%s\n", bandwidth_result_line(kWidth, threads, args.figure, args.repetitions, buffer_bytes, figure).c_str());
+  return 0;
+}

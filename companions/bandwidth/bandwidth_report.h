@@ -1,0 +1,37 @@
+#pragma once
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "bandwidth_args.h"
+
+// Repetitions of a copy in MB/s (10^6 bytes per second).
+struct BandwidthSummary {
+  double best = 0;
+  double median = 0;
+  double mean = 0;
+  double spread = 0;  // (best - worst) / best
+};
+
+BandwidthSummary summarize(const std::vector<double>& mb_per_s);
+
+// STREAM counts a copy as one read and one write of every byte.
+double copy_mb_per_s(size_t bytes_copied, double seconds);
+
+// Repetitions that differ by more than this are flagged as noisy.
+constexpr double kNoisySpread = 0.10;
+
+// The last line; the front end keeps the text before "observed" and the text
+// from "bandwidth" on, e.g. "YMM copy, 2 threads, best of 6: bandwidth 21,530 MB/s".
+std::string bandwidth_result_line(const std::string& width, size_t threads, Figure figure,
+                                  int repetitions, size_t buffer_bytes, double mb_per_s);
+
+// The last line when nothing was measured, e.g. "YMM copy: <reason>, so
+// bandwidth not measured" once the front end has cut it.
+std::string bandwidth_failure_line(const std::string& width, const std::string& reason);
+
+// "21,530 MB/s": rounded to the nearest whole MB/s.
+std::string mb_per_s_text(double mb_per_s);
+
+// "1,016 MiB", "512 KiB" or "1,000 bytes": the largest unit that divides evenly.
+std::string size_text(size_t bytes);
