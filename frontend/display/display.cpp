@@ -294,7 +294,10 @@ void Display::pump() {
 void Display::wait_until(double until_ms) {
   pump();
   for (double now = platform_.monotonic_ms(); now < until_ms; now = platform_.monotonic_ms()) {
-    platform_.sleep_ms(std::min(until_ms - now, wait_slice_ms));
+    double wake = std::min(until_ms, now + wait_slice_ms);
+    // Waking for the next follow keeps the window on its 32 ms rhythm.
+    if (!presented_) wake = std::min(wake, last_follow_ms_ + follow_interval_ms);
+    platform_.sleep_ms(wake - now);
     pump();
   }
 }

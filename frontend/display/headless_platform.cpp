@@ -1,9 +1,9 @@
 #include "headless_platform.h"
 
-#include <sys/stat.h>
-
 #include <cmath>
 #include <stdexcept>
+
+#include "posix_services.h"
 
 namespace display {
 
@@ -92,10 +92,7 @@ void HeadlessPlatform::move_pointer(int x, int y) {
   pointer_moved_ = true;
 }
 
-bool HeadlessPlatform::file_exists(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
+bool HeadlessPlatform::file_exists(const std::string& path) { return is_regular_file(path); }
 
 std::tm HeadlessPlatform::local_time() {
   // The arithmetic is done as if in UTC so that no time zone or daylight

@@ -17,12 +17,32 @@ struct MouseMessage {
 
 // Key codes of Key hit and Key down. Ordinary keys use their byte (32 is the
 // space bar); extended keys use 256 times their scan code, as the two-byte key
-// texts carry the scan code after a zero byte.
+// texts carry the scan code after a zero byte. The scan codes are those of the
+// PC keyboard's extended keys (F11 and F12 as 133 and 134); keys that type
+// nothing (modifiers, Num Lock) have a code but no key text, and a modifier's
+// left and right keys share one code.
 namespace keycode {
 constexpr int32_t up = 72 * 256;
 constexpr int32_t down = 80 * 256;
 constexpr int32_t left = 75 * 256;
 constexpr int32_t right = 77 * 256;
+constexpr int32_t home = 71 * 256;
+constexpr int32_t end = 79 * 256;
+constexpr int32_t page_up = 73 * 256;
+constexpr int32_t page_down = 81 * 256;
+constexpr int32_t insert = 82 * 256;
+constexpr int32_t keypad_delete = 83 * 256;  // the main Delete key types byte 127
+constexpr int32_t keypad_centre = 76 * 256;
+constexpr int32_t f1 = 59 * 256;             // F1 to F10 are 59 to 68
+constexpr int32_t f11 = 133 * 256;
+constexpr int32_t f12 = 134 * 256;
+constexpr int32_t shift_left = 42 * 256;
+constexpr int32_t shift_right = 54 * 256;
+constexpr int32_t ctrl = 29 * 256;
+constexpr int32_t alt = 56 * 256;
+constexpr int32_t super_left = 91 * 256;
+constexpr int32_t super_right = 92 * 256;
+constexpr int32_t num_lock = 69 * 256;
 }  // namespace keycode
 
 // The stores that the platform fills between the program's polls: the mouse
