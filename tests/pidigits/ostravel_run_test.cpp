@@ -1,0 +1,238 @@
+// Runs small builds of Ostravel, and the start of the shipped one, as real
+// programs in scratch directories.
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "run_program.h"
+
+namespace {
+
+const std::string output_name = "Ostravel_CIFRITCHKI.txt";
+const std::string pi_99 =
+    "3.14159265358979323846264338327950288419716939937510"
+    "582097494459230781640628620899862803482534211706";
+// Decimals 99 and 100 are "79": the last release writes the 7 and then the
+// held nine, one digit past the count.
+const std::string pi_100 = pi_99 + "79";
+
+struct Console {
+  std::string header;                // everything before the first progress line
+  std::vector<std::string> progress;  // the lines ended by "\r", without it
+  std::string tail;                  // what follows the last "\r"
+};
+
+Console split_console(const std::string& out) {
+  Console console;
+  const size_t header_end = out.rfind('\n', out.find('\r'));
+  console.header = out.substr(0, header_end == std::string::npos ? 0 : header_end + 1);
+  size_t from = console.header.size();
+  for (size_t cr; (cr = out.find('\r', from)) != std::string::npos; from = cr + 1)
+    console.progress.push_back(out.substr(from, cr - from));
+  console.tail = out.substr(from);
+  return console;
+}
+
+// Drops the Linux build's priority line after checking its form.
+std::string after_priority_line(const std::string& out) {
+  static const std::regex priority("Current priority is -?[0-9]+\\.\n");
+  const size_t end = out.find('\n');
+  EXPECT_NE(end, std::string::npos) << out;
+  if (end == std::string::npos) return out;
+  EXPECT_TRUE(std::regex_match(out.substr(0, end + 1), priority)) << out;
+  return out.substr(end + 1);
+}
+
+int digits_so_far(const std::string& line) {
+  static const std::regex count("Digits-So-Far = ([0-9,]+);");
+  std::smatch m;
+  if (!std::regex_search(line, m, count)) return -1;
+  std::string digits = m[1];
+  digits.erase(std::remove(digits.begin(), digits.end(), ','), digits.end());
+  return std::stoi(digits);
+}
+
+const char spinner[] = "|/-\\";
+
+RunResult run_in(const std::string& program, const std::string& dir) {
+  RunOptions options;
+  options.dir = dir;
+  return run_program({program}, options);
+}
+
+struct ContentCase {
+  const char* name;
+  const char* program;
+  const std::string* expected;
+};
+
+void PrintTo(const ContentCase& c, std::ostream* os) { *os << c.name; }
+
+class OstravelContent : public testing::TestWithParam<ContentCase> {};
+
+TEST_P(OstravelContent, WritesExactlyTheseDigits) {
+  TempDir dir;
+  const RunResult run = run_in(GetParam().program, dir.path);
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(read_file(dir.path + "/" + output_name), *GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, OstravelContent,
+                         testing::Values(ContentCase{"digits99", OSTRAVEL_99, &pi_99},
+                                         ContentCase{"digits100", OSTRAVEL_100, &pi_100},
+                                         ContentCase{"digits100_win32_rules", OSTRAVEL_100_WIN32_RULES, &pi_100}),
+                         [](const testing::TestParamInfo<ContentCase>& info) { return info.param.name; });
+
+TEST(OstravelContent, TenThousandDigitsMatchDebiansPi) {
+  TempDir dir;
+  const RunResult run = run_in(OSTRAVEL_10000, dir.path);
+  ASSERT_EQ(run.status, 0);
+  const std::string digits = read_file(dir.path + "/" + output_name);
+  ASSERT_EQ(digits.size(), 10'001u) << "3, the point and 9,999 decimals";
+
+  RunOptions options;
+  const RunResult pi = run_program({"pi", "10000"}, options);
+  ASSERT_EQ(pi.status, 0);
+  EXPECT_EQ(pi.out, digits + "\n");
+}
+
+TEST(OstravelConsole, PrintsPriorityAnnouncementAndOneLinePerDigit) {
+  TempDir dir;
+  const RunResult run = run_in(OSTRAVEL_100, dir.path);
+  ASSERT_EQ(run.status, 0) << run.out;
+
+  const Console console = split_console(run.out);
+  EXPECT_EQ(after_priority_line(console.header), "Dumping 100 digits to 'Ostravel_CIFRITCHKI.txt' ...\n");
+  EXPECT_EQ(console.tail, "");
+  const std::regex form("[|/\\\\-]; Digits-So-Far = [0-9]+; Digits-Per-Second = [0-9,]+ DPS; "
+                        "ETA: [0-9]{3},[0-9]{3} seconds");
+  ASSERT_EQ(console.progress.size(), 101u);
+  for (int n = 0; n < 101; ++n) {
+    const std::string& line = console.progress[n];
+    EXPECT_TRUE(std::regex_match(line, form)) << line;
+    EXPECT_EQ(line[0], spinner[n % 4]) << line;
+    EXPECT_EQ(digits_so_far(line), n + 1) << line;
+  }
+}
+
+// The Windows rules, built natively: no priority line, minutes with two
+// decimals, and one line per pass rather than per digit.
+TEST(OstravelConsole, Win32RulesPrintOneLinePerPassInMinutes) {
+  TempDir dir;
+  const RunResult run = run_in(OSTRAVEL_100_WIN32_RULES, dir.path);
+  ASSERT_EQ(run.status, 0) << run.out;
+
+  const Console console = split_console(run.out);
+  EXPECT_EQ(console.header, "Dumping 100 digits to 'Ostravel_CIFRITCHKI.txt' ...\n");
+  EXPECT_EQ(console.tail, "");
+  const std::regex form("[|/\\\\-]; Digits-So-Far = [0-9]+; Digits-Per-Second = [0-9,]+ DPS; "
+                        "ETA: [0-9]+\\.[0-9]{2} minutes ");
+  ASSERT_GE(console.progress.size(), 3u);
+  int previous = 0;
+  bool held_nine_line = false;
+  for (size_t n = 0; n < console.progress.size(); ++n) {
+    const std::string& line = console.progress[n];
+    EXPECT_TRUE(std::regex_match(line, form)) << line;
+    EXPECT_EQ(line[0], spinner[n % 4]) << line;
+    const int count = digits_so_far(line);
+    EXPECT_GE(count, previous) << line;
+    held_nine_line |= count == previous;
+    previous = count;
+  }
+  EXPECT_EQ(digits_so_far(console.progress.front()), 1);
+  EXPECT_TRUE(held_nine_line) << "a pass that only holds a nine still gets its line";
+  // The last pass releases the 7 and the nine held before it in one line.
+  const size_t last = console.progress.size() - 1;
+  EXPECT_EQ(digits_so_far(console.progress[last - 1]), 99);
+  EXPECT_EQ(digits_so_far(console.progress[last]), 101);
+}
+
+// Places where the output file cannot be created, even by root, who ignores
+// directory permissions.
+enum class Place { proc_directory, name_taken_by_directory };
+
+struct OpenFailureCase {
+  const char* name;
+  const char* program;
+  bool priority_line;
+  Place place;
+};
+
+void PrintTo(const OpenFailureCase& c, std::ostream* os) { *os << c.name; }
+
+class OstravelOpenFailure : public testing::TestWithParam<OpenFailureCase> {};
+
+TEST_P(OstravelOpenFailure, SaysSoAndExitsWithSeven) {
+  const OpenFailureCase& c = GetParam();
+  TempDir scratch;
+  std::string dir = scratch.path;
+  if (c.place == Place::proc_directory) dir = "/proc";  // refuses new files to everyone
+  if (c.place == Place::name_taken_by_directory) std::filesystem::create_directory(dir + "/" + output_name);
+
+  const RunResult run = run_in(c.program, dir);
+  EXPECT_EQ(run.status, 7);
+  const std::string rest = c.priority_line ? after_priority_line(run.out) : run.out;
+  EXPECT_EQ(rest, "Gortashime: Can't open file Ostravel_CIFRITCHKI.txt.\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, OstravelOpenFailure,
+    testing::Values(OpenFailureCase{"proc", OSTRAVEL_100, true, Place::proc_directory},
+                    OpenFailureCase{"name_is_directory", OSTRAVEL_100, true, Place::name_taken_by_directory},
+                    OpenFailureCase{"name_is_directory_win32_rules", OSTRAVEL_100_WIN32_RULES, false,
+                                    Place::name_taken_by_directory}),
+    [](const testing::TestParamInfo<OpenFailureCase>& info) { return info.param.name; });
+
+struct WriteFailureCase {
+  const char* name;
+  const char* program;
+  bool priority_line;
+};
+
+void PrintTo(const WriteFailureCase& c, std::ostream* os) { *os << c.name; }
+
+class OstravelWriteFailure : public testing::TestWithParam<WriteFailureCase> {};
+
+TEST_P(OstravelWriteFailure, FullDeviceIsReportedWithSeven) {
+  const WriteFailureCase& c = GetParam();
+  TempDir dir;
+  std::filesystem::create_symlink("/dev/full", dir.path + "/" + output_name);
+
+  const RunResult run = run_in(c.program, dir.path);
+  EXPECT_EQ(run.status, 7);
+  const Console console = split_console(run.out);
+  const std::string header = c.priority_line ? after_priority_line(console.header) : console.header;
+  EXPECT_EQ(header, "Dumping 100 digits to 'Ostravel_CIFRITCHKI.txt' ...\n");
+  ASSERT_FALSE(console.progress.empty()) << run.out;
+  EXPECT_EQ(digits_so_far(console.progress.back()), 101);
+  EXPECT_EQ(console.tail, "Gortashime: Can't write file Ostravel_CIFRITCHKI.txt.\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, OstravelWriteFailure,
+                         testing::Values(WriteFailureCase{"linux", OSTRAVEL_100, true},
+                                         WriteFailureCase{"win32_rules", OSTRAVEL_100_WIN32_RULES, false}),
+                         [](const testing::TestParamInfo<WriteFailureCase>& info) { return info.param.name; });
+
+// The shipped program runs for hours; its first lines are enough.
+TEST(OstravelShipped, StartsTheMillionDigitRun) {
+  TempDir dir;
+  RunOptions options;
+  options.dir = dir.path;
+  options.enough = [](const std::string& out) { return out.find('\r') != std::string::npos; };
+  const RunResult run = run_program({OSTRAVEL_SHIPPED}, options);
+
+  const Console console = split_console(run.out);
+  EXPECT_EQ(after_priority_line(console.header),
+            "Dumping 1,000,000 digits to 'Ostravel_CIFRITCHKI.txt' ...\n");
+  ASSERT_FALSE(console.progress.empty()) << run.out;
+  const std::regex first("\\|; Digits-So-Far = 1; Digits-Per-Second = [01] DPS; ETA: [0-9]{3},000 seconds");
+  EXPECT_TRUE(std::regex_match(console.progress.front(), first)) << console.progress.front();
+}
+
+}  // namespace
