@@ -1,0 +1,258 @@
+// The real Quorvist in a real window on a private X server, in a copy of the
+// program's folder, with fake tools first on its search path.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "read_back.h"
+#include "report_oracle.h"
+#include "report_rows.h"
+#include "result_cut.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::string output_of(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return out;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  pclose(pipe);
+  return out;
+}
+
+// "KEY=value" lines as xdotool --shell prints them.
+int shell_value(const std::string& text, const std::string& key) {
+  const size_t at = text.find(key + "=");
+  return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + key.size() + 1);
+}
+
+struct Folder {
+  std::string path;
+  Folder() {
+    char name[] = "/tmp/report-e2e-XXXXXX";
+    path = mkdtemp(name);
+  }
+  ~Folder() { fs::remove_all(path); }
+};
+
+// A copy of build/bin with the fake benchmark programs in place of the real ones.
+void copy_programs(const std::string& to) {
+  for (const fs::directory_entry& e : fs::directory_iterator(SUITE_BIN_DIR))
+    if (e.is_regular_file()) fs::copy_file(e.path(), to + "/" + e.path().filename().string());
+  for (const char* program : {"Femsorid.elf", "Glenwarp.elf", "Ruvalto.elf"})
+    fs::copy_file(std::string(FAKE_BENCHMARKS) + "/" + program, to + "/" + program,
+                  fs::copy_options::overwrite_existing);
+}
+
+class Quorvist {
+ public:
+  Quorvist(const std::string& folder, const std::string& tools) : folder_(folder) {
+    std::vector<std::string> env_text;
+    for (char** e = environ; *e; ++e)
+      if (std::string(*e).rfind("PATH=", 0) != 0) env_text.emplace_back(*e);
+    env_text.push_back("PATH=" + tools + ":" + std::getenv("PATH"));
+    std::vector<char*> env;
+    for (std::string& s : env_text) env.push_back(s.data());
+    env.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, (folder + "/stdout.txt").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, (folder + "/stderr.txt").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::string program = folder + "/Quorvist";
+    char* args[] = {program.data(), nullptr};
+    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, args, env.data()) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~Quorvist() {
+    if (pid_ > 0 && !ended_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  bool started() const { return pid_ > 0; }
+  bool running() {
+    if (ended_) return false;
+    int status;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      ended_ = true;
+      status_ = status;
+    }
+    return !ended_;
+  }
+  // The exit status, or -1 if it did not end within the time or ended by a signal.
+  int wait_exit(std::chrono::seconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (running() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(50ms);
+    if (!ended_ || !WIFEXITED(status_)) return -1;
+    return WEXITSTATUS(status_);
+  }
+  std::string errors() const { return slurp(folder_ + "/stderr.txt"); }
+
+ private:
+  std::string folder_;
+  pid_t pid_ = -1;
+  bool ended_ = false;
+  int status_ = 0;
+};
+
+std::string window_id() {
+  std::string id = output_of("xdotool search --name '^Pervatino: Quorvist' 2>/dev/null");
+  return id.substr(0, id.find('\n'));
+}
+
+// The benchmark run is over once the pointer rests at the end position the
+// runs leave it at; before that it stands at the two progress positions.
+bool pointer_at_end(const std::string& id) {
+  const std::string window = output_of("xdotool getwindowgeometry --shell " + id);
+  const std::string mouse = output_of("xdotool getmouselocation --shell");
+  return shell_value(mouse, "X") - shell_value(window, "X") == 1110 &&
+         shell_value(mouse, "Y") - shell_value(window, "Y") == 671;
+}
+
+display::Image screenshot(const std::string& id, const std::string& folder) {
+  const std::string file = folder + "/shot.rgb";
+  display::Image img;
+  const std::string geometry = output_of("xdotool getwindowgeometry --shell " + id);
+  img = display::Image(shell_value(geometry, "WIDTH"), shell_value(geometry, "HEIGHT"));
+  std::system(("import -window " + id + " -depth 8 rgb:" + file + " 2>/dev/null").c_str());
+  const std::string bytes = slurp(file);
+  if (img.w <= 0 || bytes.size() != img.px.size() * 3) return display::Image();
+  for (size_t i = 0; i < img.px.size(); ++i)
+    img.px[i] = 0xFF000000u | uint32_t(uint8_t(bytes[3 * i])) << 16 |
+                uint32_t(uint8_t(bytes[3 * i + 1])) << 8 | uint8_t(bytes[3 * i + 2]);
+  return img;
+}
+
+// Two equal screenshots in a row: the loop has presented its frame.
+display::Image steady_screenshot(const std::string& id, const std::string& folder) {
+  display::Image last = screenshot(id, folder);
+  for (int tries = 0; tries < 100; ++tries) {
+    std::this_thread::sleep_for(100ms);
+    display::Image now = screenshot(id, folder);
+    if (now.w > 0 && now.w == last.w && now.px == last.px) return now;
+    last = now;
+  }
+  return last;
+}
+
+std::string findings_text(const std::vector<RowFindings>& findings) {
+  std::string text;
+  for (const RowFindings& f : findings)
+    if (f.wrong || f.text_pixels < 20)
+      text += "row " + std::to_string(f.row) + ": " + std::to_string(f.text_pixels) +
+              " text pixels, " + std::to_string(f.wrong) + " wrong, first " + f.first_wrong + "\n";
+  return text;
+}
+
+// What the report must show, from the probe log as the fake tee found it when
+// the governor was set and from the benchmark outputs.
+std::vector<ExpectedRow> report_for(const std::string& probe_log, const std::string& bandwidth_line,
+                                    const std::string& factorization_line, State& s) {
+  read_back_probe(s, probe_log, [](const std::string& m) { ADD_FAILURE() << m; });
+  s.L2 = from_second(s.L2);
+  s.L3 = from_second(s.L3);
+  s.L2L3 = "RAM Type/Manufacturer: ";
+  return expected_report(s, cut_bandwidth_line(bandwidth_line),
+                         cut_factorization_line(factorization_line));
+}
+
+// Runs the benchmark to its end, checks the report, scrolls, quits with "q".
+void run_and_check(const std::string& tools, const std::function<void(const State&)>& probe_check) {
+  Folder folder;
+  copy_programs(folder.path);
+  const std::string font_path = folder.path + "/Grivatol-Regular-V01.02b.ttf";
+  std::string reason;
+  std::unique_ptr<display::Font> font = display::load_font(font_path, 32, reason);
+  ASSERT_TRUE(font) << reason;
+
+  Quorvist quorvist(folder.path, tools);
+  ASSERT_TRUE(quorvist.started());
+  std::string id;
+  const auto until = std::chrono::steady_clock::now() + 120s;
+  while (quorvist.running() && std::chrono::steady_clock::now() < until) {
+    if (id.empty()) id = window_id();
+    if (!id.empty() && pointer_at_end(id)) break;
+    std::this_thread::sleep_for(100ms);
+  }
+  ASSERT_TRUE(quorvist.running()) << quorvist.errors();
+  ASSERT_FALSE(id.empty());
+  ASSERT_TRUE(pointer_at_end(id)) << "the benchmark run did not end";
+
+  EXPECT_EQ(slurp(folder.path + "/Quorvist.log"),
+            "Glenwarp: integer factorizations\nFactorizations per second: 987654\r\n");
+  EXPECT_EQ(slurp(folder.path + "/tee.record"),
+            "/sys/devices/system/cpu/cpu*/cpufreq/scaling_governor\n");
+
+  State s;
+  const std::vector<ExpectedRow> rows =
+      report_for(folder.path + "/probe-log.copy", "YMM 6 max observed memory bandwidth: 23456.78 MB/s",
+                 "Factorizations per second: 987654", s);
+  probe_check(s);
+  const display::Image shown = steady_screenshot(id, folder.path);
+  ASSERT_EQ(shown.w, 1344);
+  ASSERT_EQ(shown.h, 700);
+  EXPECT_EQ(findings_text(check_report(shown, font.get(), 32, rows, nullptr, true)), "");
+
+  // The report is part of the picture now: one step down moves it up with the picture.
+  std::system(("xdotool windowfocus --sync " + id + " key Down").c_str());
+  display::Image scrolled = steady_screenshot(id, folder.path);
+  for (int tries = 0; tries < 50 && scrolled.px == shown.px; ++tries)
+    scrolled = steady_screenshot(id, folder.path);
+  EXPECT_EQ(findings_text(check_report(scrolled, font.get(), 32, rows, nullptr, true, 16)), "");
+
+  std::system(("xdotool windowfocus --sync " + id + " key q").c_str());
+  EXPECT_EQ(quorvist.wait_exit(30s), 0) << quorvist.errors();
+}
+
+TEST(BenchmarkModeEndToEnd, FakeToolsFillEveryRow) {
+  run_and_check(FAKE_TOOLS, [](const State& s) {
+    EXPECT_EQ(s.L1, "\tFamily: Fakebook Family");
+    EXPECT_EQ(s.L2, "Type: DDR5");
+    EXPECT_EQ(s.L01, "Model name:                      Fakon Core i7-1165G7 @ 2.80GHz");
+    EXPECT_EQ(s.L09, "L3 cache:                        12 MiB (1 instance)");
+  });
+}
+
+TEST(BenchmarkModeEndToEnd, RealProbeToolsLinesLandWhereTheyFall) {
+  Folder tools;
+  for (const char* tool : {"sudo", "tee"})
+    fs::copy_file(std::string(FAKE_TOOLS) + "/" + tool, tools.path + "/" + tool);
+  run_and_check(tools.path, [](const State& s) {
+    // Whatever this machine's tools print, the rows show the log's lines by position;
+    // without dmidecode the processor lines move up to the first rows.
+    if (output_of("command -v dmidecode").empty()) {
+      EXPECT_EQ(s.L1.rfind("Model name:", 0), 0u) << s.L1;
+      EXPECT_EQ(s.L1PRODUCT.rfind("Thread(s) per core:", 0), 0u) << s.L1PRODUCT;
+    }
+  });
+}
+
+}  // namespace

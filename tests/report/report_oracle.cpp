@@ -1,0 +1,98 @@
+#include "report_oracle.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "report_layout.h"
+#include "report_rows.h"
+
+std::vector<ExpectedRow> expected_report(const State& s, const std::string& bandwidth_result,
+                                         const std::string& factorization_result) {
+  std::vector<ExpectedRow> rows;
+  rows.push_back({0, report_row_text(0, s), report_colour::heading});
+  for (int r = 1; r <= 13; ++r) rows.push_back({r, report_row_text(r, s), report_colour::row});
+  rows.push_back({15, "Calculating BANDWIDTH... " + bandwidth_result, report_colour::row});
+  rows.push_back({16, "Calculating INTEGER PROWESS to factorize..." + factorization_result + " FPS",
+                  report_colour::row});
+  rows.push_back({17, "Note: This number FPS (Factorizations-Per-Second) parallels the",
+                  report_colour::note});
+  rows.push_back({18, "combine FREQUENCY power of all cores since it DOESN'T stress any RAM.",
+                  report_colour::note});
+  return rows;
+}
+
+namespace {
+
+display::Image coverage(int w, int h, const display::Font* font, int x, int y,
+                        const std::string& text) {
+  display::Image img(w, h);
+  img.fg = 0xFFFFFFFF;
+  img.bg = 0x00000000;
+  display::print_text(img, font, x, y, text);
+  return img;
+}
+
+uint8_t alpha(uint32_t c) { return uint8_t(c >> 24); }
+
+}  // namespace
+
+std::vector<RowFindings> check_report(const display::Image& shown, const display::Font* font,
+                                      float FNTSZ, const std::vector<ExpectedRow>& rows,
+                                      const display::Image* untouched, bool rgb_only,
+                                      int scrolled) {
+  const int w = shown.w, h = shown.h;
+  std::vector<display::Image> mains, shadows;
+  std::vector<int> touched(size_t(w) * size_t(h), 0);  // how many rows touch each pixel
+  for (const ExpectedRow& r : rows) {
+    const int y = int(6 + (FNTSZ + 3) * float(r.row)) - scrolled;
+    mains.push_back(coverage(w, h, font, 9, y, r.text));
+    shadows.push_back(coverage(w, h, font, 12, y + 3, r.text));
+    for (size_t i = 0; i < touched.size(); ++i)
+      if (alpha(mains.back().px[i]) || alpha(shadows.back().px[i])) ++touched[i];
+  }
+  const uint32_t mask = rgb_only ? 0x00FFFFFFu : 0xFFFFFFFFu;
+  std::vector<RowFindings> findings;
+  for (size_t k = 0; k < rows.size(); ++k) {
+    RowFindings f;
+    f.row = rows[k].row;
+    const int top = int(6 + (FNTSZ + 3) * float(rows[k].row)) - scrolled;
+    const int bottom = top + int(FNTSZ + 3);
+    for (int y = std::max(0, top); y < std::min(h, bottom); ++y) {
+      for (int x = 0; x < w; ++x) {
+        const size_t i = size_t(y) * size_t(w) + size_t(x);
+        if (touched[i] > 1) continue;
+        const uint8_t m = alpha(mains[k].px[i]), sh = alpha(shadows[k].px[i]);
+        uint32_t want;
+        if (m == 255) {
+          want = rows[k].colour;
+          ++f.text_pixels;
+        } else if (m == 0 && sh == 255) {
+          want = report_colour::shadow;
+          ++f.shadow_pixels;
+        } else if (m == 0 && sh == 0 && untouched) {
+          want = untouched->px[i];
+        } else {
+          continue;
+        }
+        if ((shown.px[i] & mask) != (want & mask) && f.wrong++ == 0) {
+          char text[96];
+          std::snprintf(text, sizeof text, "(%d, %d) is %08X, expected %08X", x, y,
+                        unsigned(shown.px[i]), unsigned(want));
+          f.first_wrong = text;
+        }
+      }
+    }
+    findings.push_back(f);
+  }
+  return findings;
+}
+
+std::string findings_text(const std::vector<RowFindings>& findings) {
+  std::string text;
+  for (const RowFindings& f : findings)
+    if (f.wrong || f.text_pixels < 20 || f.shadow_pixels < 5)
+      text += "row " + std::to_string(f.row) + ": " + std::to_string(f.text_pixels) + " text and " +
+              std::to_string(f.shadow_pixels) + " shadow pixels, " + std::to_string(f.wrong) +
+              " wrong, first " + f.first_wrong + "\n";
+  return text;
+}

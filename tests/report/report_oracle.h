@@ -1,0 +1,41 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "display/image.h"
+#include "display/text.h"
+#include "state.h"
+
+// What a finished report should show, row by row, and a check of a picture
+// against it that does not depend on the rasteriser's details: each row's text
+// is rendered alone, and only pixels that no other row touches are judged.
+struct ExpectedRow {
+  int row;
+  std::string text;
+  uint32_t colour;
+};
+
+// Rows 0 to 18 for the probe variables (L2 and L3 as the report cut them) and
+// the two cut benchmark results.
+std::vector<ExpectedRow> expected_report(const State& s, const std::string& bandwidth_result,
+                                         const std::string& factorization_result);
+
+struct RowFindings {
+  int row = 0;
+  int text_pixels = 0;      // fully covered by the row's text: must be its colour
+  int shadow_pixels = 0;    // fully covered by its shadow alone: must be the shadow colour
+  int wrong = 0;            // pixels that differ
+  std::string first_wrong;  // where and what, for the failure message
+};
+
+// Judges `shown` (the report drawn at pitch FNTSZ + 3, shifted up by `scrolled`
+// pixels). With `untouched` given, pixels no text or shadow covers at all must
+// equal it. rgb_only compares red, green and blue (a screenshot has no alpha).
+std::vector<RowFindings> check_report(const display::Image& shown, const display::Font* font,
+                                      float FNTSZ, const std::vector<ExpectedRow>& rows,
+                                      const display::Image* untouched, bool rgb_only,
+                                      int scrolled = 0);
+
+// One line per row that is wrong or shows too few pixels to judge; "" when all is well.
+std::string findings_text(const std::vector<RowFindings>& findings);
