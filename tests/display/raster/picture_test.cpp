@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <stb/stb_image_write.h>
+
+#include "picture.h"
+
+namespace display {
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+std::string temp_path(const std::string& name) { return ::testing::TempDir() + "/picture_test_" + name; }
+
+void write_file(const std::string& path, const Bytes& bytes) {
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+Bytes read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+// RGBA bytes whose colours name their coordinates, with an alpha per row.
+Bytes coordinate_rgba(int w, int h) {
+  Bytes rgba;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      rgba.insert(rgba.end(), {uint8_t(x * 16), uint8_t(y * 16), uint8_t(x + y), uint8_t(255 - y * 40)});
+  return rgba;
+}
+
+uint32_t coordinate_pixel(int x, int y, bool with_alpha) {
+  const uint32_t a = with_alpha ? uint32_t(255 - y * 40) : 255;
+  return a << 24 | uint32_t(x * 16) << 16 | uint32_t(y * 16) << 8 | uint32_t(x + y);
+}
+
+TEST(Picture, LosslessFormatsLoadPixelExactTopRowFirst) {
+  const int w = 5, h = 4;
+  const Bytes rgba = coordinate_rgba(w, h);
+  Bytes rgb;
+  for (size_t i = 0; i < rgba.size(); i += 4) rgb.insert(rgb.end(), {rgba[i], rgba[i + 1], rgba[i + 2]});
+  const std::string png4 = temp_path("rgba.png"), png3 = temp_path("rgb.png"), bmp4 = temp_path("rgba.bmp"),
+                    bmp3 = temp_path("rgb.bmp");
+  ASSERT_TRUE(stbi_write_png(png4.c_str(), w, h, 4, rgba.data(), w * 4));
+  ASSERT_TRUE(stbi_write_png(png3.c_str(), w, h, 3, rgb.data(), w * 3));
+  ASSERT_TRUE(stbi_write_bmp(bmp4.c_str(), w, h, 4, rgba.data()));
+  ASSERT_TRUE(stbi_write_bmp(bmp3.c_str(), w, h, 3, rgb.data()));
+  const std::pair<std::string, bool> cases[] = {{png4, true}, {png3, false}, {bmp4, true}, {bmp3, false}};
+  for (const auto& [path, with_alpha] : cases) {
+    Image img;
+    std::string reason;
+    ASSERT_TRUE(load_picture_file(path, img, reason)) << path << ": " << reason;
+    ASSERT_EQ(img.w, w);
+    ASSERT_EQ(img.h, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        EXPECT_EQ(img.at(x, y), coordinate_pixel(x, y, with_alpha)) << path << " " << x << "," << y;
+  }
+}
+
+TEST(Picture, GreyPngBecomesOpaqueGrey) {
+  const Bytes grey = {0, 100, 200, 255};
+  const std::string path = temp_path("grey.png");
+  ASSERT_TRUE(stbi_write_png(path.c_str(), 2, 2, 1, grey.data(), 2));
+  Image img;
+  std::string reason;
+  ASSERT_TRUE(load_picture_file(path, img, reason)) << reason;
+  EXPECT_EQ(img.px, (std::vector<uint32_t>{0xFF000000, 0xFF646464, 0xFFC8C8C8, 0xFFFFFFFF}));
+}
+
+// JPEG is lossy: flat halves keep their colours closely, and the red half
+// stays on top.
+TEST(Picture, JpegLoadsUpright) {
+  const int w = 16, h = 16;
+  Bytes rgb;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const uint8_t red = y < 8 ? 220 : 30, blue = y < 8 ? 30 : 220;
+      rgb.insert(rgb.end(), {red, 30, blue});
+    }
+  const std::string path = temp_path("halves.jpg");
+  ASSERT_TRUE(stbi_write_jpg(path.c_str(), w, h, 3, rgb.data(), 100));
+  Image img;
+  std::string reason;
+  ASSERT_TRUE(load_picture_file(path, img, reason)) << reason;
+  ASSERT_EQ(img.w, w);
+  ASSERT_EQ(img.h, h);
+  auto near = [](uint32_t p, int r, int g, int b) {
+    return p >> 24 == 255 && std::abs(int(p >> 16 & 255) - r) <= 8 && std::abs(int(p >> 8 & 255) - g) <= 8 &&
+           std::abs(int(p & 255) - b) <= 8;
+  };
+  EXPECT_TRUE(near(img.at(3, 2), 220, 30, 30)) << std::hex << img.at(3, 2);
+  EXPECT_TRUE(near(img.at(12, 13), 30, 30, 220)) << std::hex << img.at(12, 13);
+}
+
+void put_be32(Bytes& b, uint32_t v) { b.insert(b.end(), {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)}); }
+void put_le32(Bytes& b, uint32_t v) { b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}); }
+
+// Headers that promise a huge picture and carry no pixels.
+Bytes png_header(uint32_t w, uint32_t h) {
+  Bytes b = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  put_be32(b, 13);
+  b.insert(b.end(), {'I', 'H', 'D', 'R'});
+  put_be32(b, w);
+  put_be32(b, h);
+  b.insert(b.end(), {8, 6, 0, 0, 0});
+  put_be32(b, 0);  // CRC, which the decoder does not check
+  put_be32(b, 0);
+  b.insert(b.end(), {'I', 'E', 'N', 'D'});
+  put_be32(b, 0xAE426082);
+  return b;
+}
+
+Bytes bmp_header(int32_t w, int32_t h) {
+  Bytes b = {'B', 'M'};
+  put_le32(b, 54);
+  put_le32(b, 0);
+  put_le32(b, 54);
+  put_le32(b, 40);
+  put_le32(b, uint32_t(w));
+  put_le32(b, uint32_t(h));
+  b.insert(b.end(), {1, 0, 32, 0});
+  for (int i = 0; i < 6; ++i) put_le32(b, 0);
+  return b;
+}
+
+Bytes jpeg_header(uint16_t w, uint16_t h) {
+  return {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 8, uint8_t(h >> 8), uint8_t(h), uint8_t(w >> 8), uint8_t(w), 3,
+          1,    0x11, 0,    2,    0x11, 0,    3, 0x11,           0,          0xFF,           0xD9};
+}
+
+TEST(Picture, RefusesBadFilesWithAReasonAndKeepsTheImage) {
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    const char* reason_has;
+  };
+  const std::string png = temp_path("good.png");
+  const Bytes rgba = coordinate_rgba(4, 4);
+  ASSERT_TRUE(stbi_write_png(png.c_str(), 4, 4, 4, rgba.data(), 16));
+  Bytes half_png = read_file(png);
+  half_png.resize(half_png.size() / 2);
+  const Case cases[] = {
+      {"empty", {}, "empty"},
+      {"text", Bytes{'h', 'e', 'l', 'l', 'o', '\n'}, "not a PNG"},
+      {"gif", Bytes{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, ';'}, "not a PNG"},
+      {"half png", half_png, "cannot be decoded"},
+      {"png over the pixel budget", png_header(30000, 30000), "over the limit"},
+      {"png over the side limit", png_header(100000, 10), "not a PNG"},
+      {"png of 2^31 - 1 columns", png_header(0x7FFFFFFF, 0x7FFFFFFF), "not a PNG"},
+      {"png of no pixels", png_header(0, 5), "not a PNG"},
+      {"bmp over the pixel budget", bmp_header(30000, 30000), "over the limit"},
+      {"bmp top-down over the budget", bmp_header(30000, -30000), "over the limit"},
+      {"bmp of negative width", bmp_header(-5, 5), "not a PNG"},
+      {"jpeg over the pixel budget", jpeg_header(30000, 30000), "over the limit"},
+      {"jpeg over the side limit", jpeg_header(65000, 65000), "not a PNG"},
+  };
+  for (const Case& c : cases) {
+    const std::string path = temp_path(std::string("bad_") + c.name);
+    write_file(path, c.bytes);
+    Image img(1, 1);
+    img.px[0] = 0x12345678;
+    std::string reason;
+    EXPECT_FALSE(load_picture_file(path, img, reason)) << c.name;
+    EXPECT_NE(reason.find(c.reason_has), std::string::npos) << c.name << ": " << reason;
+    EXPECT_EQ(img.w, 1);
+    EXPECT_EQ(img.px, std::vector<uint32_t>{0x12345678}) << c.name;
+  }
+  for (const std::string& path : {temp_path("missing.png"), ::testing::TempDir()}) {
+    Image img;
+    std::string reason;
+    EXPECT_FALSE(load_picture_file(path, img, reason)) << path;
+    EXPECT_NE(reason.find(path), std::string::npos) << reason;
+  }
+}
+
+// Every truncation and many single-byte corruptions of small valid files:
+// each either loads as a sane picture or fails with a reason; none crashes.
+TEST(Picture, CorruptFilesNeverCrash) {
+  const int w = 16, h = 16;
+  const Bytes rgba = coordinate_rgba(w, h);
+  const std::string png = temp_path("corpus.png"), jpg = temp_path("corpus.jpg"), bmp = temp_path("corpus.bmp");
+  ASSERT_TRUE(stbi_write_png(png.c_str(), w, h, 4, rgba.data(), w * 4));
+  ASSERT_TRUE(stbi_write_jpg(jpg.c_str(), w, h, 4, rgba.data(), 90));
+  ASSERT_TRUE(stbi_write_bmp(bmp.c_str(), w, h, 4, rgba.data()));
+  const std::string mutant = temp_path("mutant");
+  for (const std::string& path : {png, jpg, bmp}) {
+    const Bytes good = read_file(path);
+    std::vector<Bytes> mutants;
+    for (size_t n = 1; n < good.size(); n += 1 + n / 64) mutants.emplace_back(good.begin(), good.begin() + std::ptrdiff_t(n));
+    for (size_t i = 0; i < good.size(); i += 1 + i / 128) {
+      for (unsigned char flip : {0xFF, 0x80, 0x01}) {
+        Bytes b = good;
+        b[i] ^= flip;
+        mutants.push_back(std::move(b));
+      }
+    }
+    int loaded = 0;
+    for (const Bytes& b : mutants) {
+      write_file(mutant, b);
+      Image img;
+      std::string reason;
+      if (load_picture_file(mutant, img, reason)) {
+        ++loaded;
+        ASSERT_GT(img.w, 0);
+        ASSERT_GT(img.h, 0);
+        ASSERT_EQ(img.px.size(), size_t(img.w) * size_t(img.h));
+      } else {
+        ASSERT_FALSE(reason.empty());
+      }
+    }
+    EXPECT_LT(loaded, int(mutants.size())) << path;
+  }
+}
+
+}  // namespace
+}  // namespace display
