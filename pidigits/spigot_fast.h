@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdint>
+
+#include "spigot_passes.h"
+
+// The fast engines behind best_passes(). Each runs several passes in one sweep
+// over the cells, pass p+1 one cell behind pass p, so that the carry chains of
+// different passes overlap; each replaces the division by an exact reciprocal.
+// All give the same x values and cells as reference_passes.
+
+// The largest array the fast engines serve: the cells of the 1,000,000-digit
+// run. Larger arrays go to reference_passes.
+constexpr uint32_t fast_cell_capacity = 3333334;
+
+// Plain C++ with eight passes in flight and 32-bit integer arithmetic plus one
+// 32x32->64 multiply, so that it runs the same on the 32-bit Windows build.
+void portable_passes(uint32_t* a, uint32_t cells, bool first, int count, int64_t* out);
+
+#if defined(__x86_64__)
+// Vector engines: one pass per double-precision lane. Only call them on a
+// processor that has the features (avx2 and fma; avx512f).
+void avx2_passes(uint32_t* a, uint32_t cells, bool first, int count, int64_t* out);
+void avx512_passes(uint32_t* a, uint32_t cells, bool first, int count, int64_t* out);
+
+// The same engines with 8, 16, 32 or 64 passes in flight, for measuring how the
+// speed follows the depth of the wavefront; nullptr for other depths.
+PassBatchFn avx2_passes_in_flight(int passes);
+PassBatchFn avx512_passes_in_flight(int passes);
+#endif
+
+// The quotient v / d for 0 <= v < 2^27 and odd d as (v * m) >> shift.
+struct DivMagic {
+  uint32_t m;
+  uint32_t shift;
+};
+DivMagic div_magic(uint32_t d);
+
+// 1/d rounded up to the next double, so that floor(v * r) never falls short.
+double reciprocal_up(uint32_t d);
+
+// Tables indexed by cell c (divisor 2c+1), valid from c = -table_pad up to
+// `cells` + table_pad - 1; filled on first use up to the largest request.
+// Cells left of 0 get the divisor 1, so that a pass that has left the array
+// keeps its carry x unchanged. Not thread-safe (the program has one thread).
+constexpr int table_pad = 128;
+const DivMagic* div_magic_table(uint32_t cells);
+#if defined(__x86_64__)
+const double* reciprocal_table(uint32_t cells);
+#endif

@@ -1,0 +1,75 @@
+#include <cmath>
+
+#include "spigot_fast.h"
+
+// Why the quotients are exact. Every value divided is an integer
+// v = 10*a + q*i with a < d = 2i-1 and carry q <= 20 (if q <= 20 comes in,
+// v <= 10*(2i-2) + 20*i = 20*(2i-1), so at most 20 goes out; the first pass
+// reads a = 2, which the same sum covers for i >= 2). So v < 40i < 2^27 for
+// every cell of the 1,000,000-digit run. Write v = n*d + m, 0 <= m < d.
+//
+// Integer magic: with l = ceil(log2 d), shift = 31 + l and m' = ceil(2^shift/d),
+// the excess e = m'*d - 2^shift lies in [0, d), so
+// v*m'/2^shift = v/d + v*e/(d*2^shift) < v/d + 2^(27+l)/(d*2^(31+l)) < v/d + 1/d,
+// which stays below n + 1: the floor is n. m' < 2^32 because d > 2^(l-1), and
+// v*m' < 2^59 fits the 64-bit product.
+//
+// Reciprocal: r = 1/d rounded up, so 1/d <= r < (1/d)(1 + 2^-52). Then
+// v*r >= v/d >= n, and rounding to nearest cannot fall below the representable
+// n. From above, v*r < n + 1 - 1/d + v*2^-52/d < n + 1 - 1/(2d), a gap far wider
+// than the spacing of doubles near n + 1 <= 41 (2^-47), so the rounded product
+// stays below n + 1 and its floor is n. The remainder v - n*d is an integer below
+// 2^27, so one fused multiply-add gives it exactly.
+
+DivMagic div_magic(uint32_t d) {
+  const uint32_t bits = d == 1 ? 0 : 32 - static_cast<uint32_t>(__builtin_clz(d - 1));
+  const uint32_t shift = 31 + bits;
+  const uint64_t m = ((uint64_t{1} << shift) + d - 1) / d;
+  return {static_cast<uint32_t>(m), shift};
+}
+
+double reciprocal_up(uint32_t d) {
+  const double r = 1.0 / d;
+  // The fused product is exact before its one rounding, so its sign tells
+  // whether r fell short of 1/d.
+  return std::fma(r, static_cast<double>(d), -1.0) < 0 ? std::nextafter(r, 2.0) : r;
+}
+
+namespace {
+
+constexpr uint32_t table_size = table_pad + fast_cell_capacity + table_pad;
+
+DivMagic magic_table[table_size];
+uint32_t magic_filled = 0;  // entries from index 0 that hold their value
+
+#if defined(__x86_64__)
+alignas(64) double recip_table[table_size];
+uint32_t recip_filled = 0;
+#endif
+
+// Divisor of table entry e: cells left of 0 get 1.
+uint32_t divisor_at(uint32_t e) {
+  return e < static_cast<uint32_t>(table_pad) ? 1 : 2 * (e - table_pad) + 1;
+}
+
+uint32_t entries_for(uint32_t cells) {
+  return cells < fast_cell_capacity ? table_pad + cells + table_pad : table_size;
+}
+
+}  // namespace
+
+const DivMagic* div_magic_table(uint32_t cells) {
+  for (const uint32_t end = entries_for(cells); magic_filled < end; ++magic_filled) {
+    magic_table[magic_filled] = div_magic(divisor_at(magic_filled));
+  }
+  return magic_table + table_pad;
+}
+
+#if defined(__x86_64__)
+const double* reciprocal_table(uint32_t cells) {
+  for (const uint32_t end = entries_for(cells); recip_filled < end; ++recip_filled) {
+    recip_table[recip_filled] = reciprocal_up(divisor_at(recip_filled));
+  }
+  return recip_table + table_pad;
+}
+#endif

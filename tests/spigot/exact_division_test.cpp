@@ -1,0 +1,82 @@
+// The reciprocal division of the fast engines against integer division, for
+// every divisor of the 1,000,000-digit run over the whole range of values a
+// pass can divide by it.
+#include <cmath>
+#include <cstdint>
+
+#include <gtest/gtest.h>
+
+#include "spigot_fast.h"
+
+namespace {
+
+// Largest value divided at cell position i: 10*(2i-2) + 20*i, rounded up.
+uint32_t largest_value(uint32_t i) { return 40 * i; }
+
+// Both quotients grow with v, so they are right for every v in [0, top] when
+// they are right on both sides of each multiple of d up to top.
+template <typename Check>
+void at_every_quotient_step(uint32_t d, uint32_t top, Check check) {
+  check(0u, 0u);
+  check(top, top / d);
+  for (uint32_t n = 1; uint64_t{n} * d - 1 <= top; ++n) {
+    check(n * d - 1, n - 1);
+    if (uint64_t{n} * d <= top) check(n * d, n);
+  }
+}
+
+TEST(ExactDivision, IntegerMagicGivesTheQuotientForEveryDivisorOfTheRun) {
+  uint64_t wrong = 0;
+  for (uint32_t i = 1; i <= fast_cell_capacity; ++i) {
+    const uint32_t d = 2 * i - 1;
+    const DivMagic magic = div_magic(d);
+    at_every_quotient_step(d, largest_value(i), [&](uint32_t v, uint32_t q) {
+      const uint32_t got = static_cast<uint32_t>((uint64_t{v} * magic.m) >> magic.shift);
+      if (got != q) {
+        if (wrong++ < 5) ADD_FAILURE() << v << " / " << d << " gave " << got << ", not " << q;
+      }
+    });
+  }
+  EXPECT_EQ(wrong, 0u);
+}
+
+TEST(ExactDivision, ReciprocalGivesQuotientAndRemainderForEveryDivisorOfTheRun) {
+  uint64_t wrong = 0;
+  for (uint32_t i = 1; i <= fast_cell_capacity; ++i) {
+    const uint32_t d = 2 * i - 1;
+    const double r = reciprocal_up(d);
+    at_every_quotient_step(d, largest_value(i), [&](uint32_t v, uint32_t q) {
+      // The vector engines' steps: floor of the rounded product, then one fused
+      // multiply-add for the remainder.
+      const double got_q = std::floor(static_cast<double>(v) * r);
+      const double got_m = std::fma(-got_q, static_cast<double>(d), static_cast<double>(v));
+      if (got_q != q || got_m != v - q * d) {
+        if (wrong++ < 5) {
+          ADD_FAILURE() << v << " / " << d << " gave " << got_q << " rest " << got_m;
+        }
+      }
+    });
+  }
+  EXPECT_EQ(wrong, 0u);
+}
+
+// Rounding 1/d to nearest instead of up would fail on exact multiples: here the
+// check that the table's entries never fall short of 1/d.
+TEST(ExactDivision, TablesHoldTheValuesForEachCell) {
+  const uint32_t cells = 1000;
+  const DivMagic* magic = div_magic_table(cells);
+#if defined(__x86_64__)
+  const double* recip = reciprocal_table(cells);
+#endif
+  for (int64_t c = -table_pad; c < int64_t{cells} + table_pad; ++c) {
+    const uint32_t d = c < 0 ? 1 : static_cast<uint32_t>(2 * c + 1);
+    EXPECT_EQ(magic[c].m, div_magic(d).m) << c;
+    EXPECT_EQ(magic[c].shift, div_magic(d).shift) << c;
+#if defined(__x86_64__)
+    EXPECT_EQ(recip[c], reciprocal_up(d)) << c;
+    EXPECT_GE(std::fma(recip[c], static_cast<double>(d), -1.0), 0.0) << c;
+#endif
+  }
+}
+
+}  // namespace
