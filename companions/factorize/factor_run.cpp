@@ -1,0 +1,113 @@
+#include "factor_run.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+#include "primality.h"
+#include "processors.h"
+#include "rho_lanes.h"
+#include "workload.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// One cache line per thread, so the counters do not bounce between cores.
+struct alignas(64) ThreadTally {
+  std::atomic<uint64_t> factored{0};
+  Clock::time_point begin;
+  Clock::time_point end;
+  bool pinned = false;
+};
+
+struct SharedRun {
+  std::atomic<bool> stop{false};
+  std::mutex wrong_lock;
+  std::vector<WrongFactorization> wrong;
+};
+
+void factor_share(size_t thread, size_t threads, ThreadTally& tally, SharedRun& run) {
+  std::array<RhoLane, kLanesPerThread> lanes;
+  std::array<uint64_t, kLanesPerThread> numbers{};
+  uint64_t next_index = thread;
+  for (size_t i = 0; i < lanes.size(); ++i, next_index += threads) {
+    numbers[i] = workload_semiprime(next_index).n;
+    start_lane(lanes[i], numbers[i]);
+  }
+  tally.begin = Clock::now();
+  while (!run.stop.load(std::memory_order_relaxed)) {
+    advance_lanes(lanes.data(), lanes.size());
+    for (size_t i = 0; i < lanes.size(); ++i) {
+      const uint64_t divisor = check_lane(lanes[i]);
+      if (divisor == 0) continue;
+      if (!splits_into_two_primes(numbers[i], divisor)) {
+        std::lock_guard<std::mutex> hold(run.wrong_lock);
+        run.wrong.push_back({numbers[i], divisor});
+        run.stop.store(true);
+      } else {
+        tally.factored.fetch_add(1, std::memory_order_relaxed);
+      }
+      numbers[i] = workload_semiprime(next_index).n;
+      next_index += threads;
+      start_lane(lanes[i], numbers[i]);
+    }
+  }
+  tally.end = Clock::now();
+}
+
+}  // namespace
+
+bool splits_into_two_primes(uint64_t n, uint64_t divisor) {
+  if (divisor <= 1 || divisor >= n || n % divisor != 0) return false;
+  const uint64_t cofactor = n / divisor;
+  return divisor * cofactor == n && is_prime(divisor) && is_prime(cofactor);
+}
+
+FactorRunResult run_factorization(double seconds, const std::vector<int>& processors,
+                                  const std::function<void(double, uint64_t)>& progress) {
+  const size_t threads = processors.size();
+  std::vector<ThreadTally> tallies(threads);
+  SharedRun run;
+  std::vector<std::thread> workers;
+  for (size_t t = 0; t < threads; ++t)
+    workers.emplace_back([&, t] {
+      tallies[t].pinned = pin_to_processor(processors[t]);
+      factor_share(t, threads, tallies[t], run);
+    });
+
+  const auto total = [&] {
+    uint64_t sum = 0;
+    for (const ThreadTally& tally : tallies) sum += tally.factored.load(std::memory_order_relaxed);
+    return sum;
+  };
+  const auto start = Clock::now();
+  const auto deadline = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  auto next_report = start + std::chrono::seconds(1);
+  while (!run.stop.load() && Clock::now() < deadline) {
+    std::this_thread::sleep_until(std::min({deadline, next_report, Clock::now() + std::chrono::milliseconds(50)}));
+    if (Clock::now() >= next_report && Clock::now() < deadline) {
+      progress(std::chrono::duration<double>(Clock::now() - start).count(), total());
+      next_report += std::chrono::seconds(1);
+    }
+  }
+  run.stop.store(true);
+  for (std::thread& worker : workers) worker.join();
+
+  FactorRunResult result;
+  result.threads = threads;
+  result.factored = total();
+  result.wrong = run.wrong;
+  Clock::time_point first = tallies[0].begin;
+  Clock::time_point last = tallies[0].end;
+  for (const ThreadTally& tally : tallies) {
+    first = std::min(first, tally.begin);
+    last = std::max(last, tally.end);
+    result.pinned = result.pinned && tally.pinned;
+  }
+  result.seconds = std::chrono::duration<double>(last - first).count();
+  return result;
+}

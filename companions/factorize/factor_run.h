@@ -1,0 +1,33 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+// A number whose factors failed the check, and what was found for it.
+struct WrongFactorization {
+  uint64_t n = 0;
+  uint64_t divisor = 0;
+};
+
+struct FactorRunResult {
+  size_t threads = 0;
+  uint64_t factored = 0;  // numbers factored and checked
+  double seconds = 0;     // from the first thread's start to the last one's end
+  bool pinned = true;     // every thread on its own processor
+  std::vector<WrongFactorization> wrong;
+};
+
+// Numbers a thread keeps in flight at once.
+constexpr size_t kLanesPerThread = 4;
+
+// True when divisor splits n into two primes: the check every result passes.
+bool splits_into_two_primes(uint64_t n, uint64_t divisor);
+
+// One thread per processor, each pinned to it and factoring its own share of
+// the workload (thread t takes the numbers t, t + T, t + 2T, ...), until
+// `seconds` have passed. `progress` is called about once a second from the
+// calling thread with the seconds so far and the numbers factored so far.
+// A wrong result stops the run early.
+FactorRunResult run_factorization(double seconds, const std::vector<int>& processors,
+                                  const std::function<void(double, uint64_t)>& progress);

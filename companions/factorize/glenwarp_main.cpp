@@ -1,0 +1,70 @@
+#include <cinttypes>
+#include <cstdio>
+#include <string>
+#include <system_error>
+
+#include "factor_lines.h"
+#include "factor_run.h"
+#include "grouping.h"
+#include "processors.h"
+
+namespace {
+
+// Long enough for a steady figure, short enough for the front end's wait.
+constexpr double kDefaultSeconds = 4.0;
+
+void usage(const char* program) {
+  std::fprintf(stderr,
+               "usage: %s [SECONDS]\n"
+               "  SECONDS  how long to factor, 0.01 to 60 (default 4)\n",
+               program);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  const char* program = argc > 0 ? argv[0] : "factorize";
+  double seconds = kDefaultSeconds;
+  if (argc > 2) {
+    std::fprintf(stderr, "%s: too many arguments (at most one)\n", program);
+    usage(program);
+    return 2;
+  }
+  if (argc == 2) {
+    seconds = parse_factor_seconds(argv[1]);
+    if (seconds < 0) {
+      std::fprintf(stderr, "%s: the seconds must be a number from 0.01 to 60, not \"%s\"\n", program, argv[1]);
+      usage(program);
+      return 2;
+    }
+  }
+
+  const std::vector<int> processors = usable_processors();
+  std::printf("Integer factorization: 64-bit semiprimes with two 32-bit prime factors, a fixed seeded series\n");
+  std::printf("method: Pollard-Brent rho in Montgomery arithmetic, %zu numbers interleaved per thread\n",
+              kLanesPerThread);
+  std::printf("threads: %zu, one per processor; factoring for %.2f s; every result checked\n", processors.size(),
+              seconds);
+
+  FactorRunResult result;
+  try {
+    result = run_factorization(seconds, processors, [](double elapsed, uint64_t factored) {
+      std::printf("  %.0f s: %s numbers factored\n", elapsed, grouped(factored).c_str());
+    });
+  } catch (const std::system_error&) {
+    std::printf("%s\n", factorization_failure_line("the threads could not be started").c_str());
+    return 1;
+  }
+  if (!result.pinned) std::printf("note: not every thread could be pinned to its processor\n");
+  if (!result.wrong.empty()) {
+    for (const WrongFactorization& wrong : result.wrong)
+      std::printf("WRONG: %" PRIu64 " is not %" PRIu64 " times a prime\n", wrong.n, wrong.divisor);
+    std::printf("%s\n", factorization_failure_line("WRONG RESULT").c_str());
+    return 1;
+  }
+  std::printf("numbers factored: %s in %.3f s, each checked: two primes whose product is the number\n",
+              grouped(result.factored).c_str(), result.seconds);
+  std::printf("%s\n", factorization_result_line(result.threads, result.factored, result.seconds).c_str());
+  return 0;
+}
