@@ -219,7 +219,11 @@ void GlutPlatform::on_reshape(int w, int h) {
   instance->window_h_ = h;
 }
 
-void GlutPlatform::on_close() { instance->closed_ = true; }
+// freeglut destroys windows late, at the next event pass or at exit, and
+// calls this then: possibly after the platform itself is gone.
+void GlutPlatform::on_close() {
+  if (instance) instance->closed_ = true;
+}
 
 void GlutPlatform::push_pointer(int x, int y, int wheel) {
   if (!feeding_) return;
