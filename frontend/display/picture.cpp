@@ -1,12 +1,15 @@
 #include "picture.h"
 
+#include <climits>
 #include <cstdint>
-#include <fstream>
+#include <new>
 #include <memory>
 #include <vector>
 
 #define STBI_NO_STDIO
 #include <stb/stb_image.h>
+
+#include "file_bytes.h"
 
 namespace display {
 namespace {
@@ -16,7 +19,7 @@ namespace {
 constexpr int64_t max_pixels = int64_t(1) << 26;
 // No PNG, JPEG or BMP within that budget needs more than 8 bytes a pixel
 // (16-bit RGBA PNG stored, plus headers).
-constexpr std::streamoff max_file_bytes = std::streamoff(max_pixels) * 8 + (std::streamoff(1) << 20);
+constexpr size_t max_file_bytes = size_t(max_pixels) * 8 + (size_t(1) << 20);
 
 struct StbiFree {
   void operator()(stbi_uc* p) const { stbi_image_free(p); }
@@ -25,52 +28,53 @@ struct StbiFree {
 }  // namespace
 
 bool load_picture_file(const std::string& path, Image& out, std::string& reason) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) {
-    reason = "cannot open " + path;
-    return false;
-  }
-  const std::streamoff length = in.tellg();
-  if (length <= 0) {
-    reason = path + " is empty or not a regular file";
-    return false;
-  }
-  if (length > max_file_bytes) {
-    reason = path + " is too large for a picture";
-    return false;
-  }
-  std::vector<stbi_uc> bytes(static_cast<size_t>(length));
-  in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), length)) {
-    reason = "cannot read " + path;
-    return false;
-  }
+  std::vector<unsigned char> bytes;
+  if (!read_file_bytes(path, max_file_bytes, bytes, reason)) return false;
+  if (decode_picture(bytes.data(), bytes.size(), out, reason)) return true;
+  reason = path + ": " + reason;
+  return false;
+}
 
+bool decode_picture(const unsigned char* bytes, size_t size, Image& out, std::string& reason) {
+  if (size > max_file_bytes) {
+    reason = "too large for a picture";
+    return false;
+  }
   int w = 0, h = 0, channels = 0;
-  if (!stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels)) {
+  if (!stbi_info_from_memory(bytes, int(size), &w, &h, &channels)) {
     reason = std::string("not a PNG, JPEG or BMP picture (") + stbi_failure_reason() + ")";
     return false;
   }
-  if (w <= 0 || h <= 0 || int64_t(w) * h > max_pixels) {
-    reason = "picture of " + std::to_string(w) + " x " + std::to_string(h) + " pixels exceeds the limit of " +
+  // A top-down BMP reports a negative height.
+  if (h < 0 && h != INT_MIN) h = -h;
+  if (w <= 0 || h <= 0) {
+    reason = "declares an impossible size of " + std::to_string(w) + " x " + std::to_string(h) + " pixels";
+    return false;
+  }
+  if (int64_t(w) * h > max_pixels) {
+    reason = "declares " + std::to_string(w) + " x " + std::to_string(h) + " pixels, over the limit of " +
              std::to_string(max_pixels) + " pixels";
     return false;
   }
-  std::unique_ptr<stbi_uc, StbiFree> rgba(stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4));
+  std::unique_ptr<stbi_uc, StbiFree> rgba(stbi_load_from_memory(bytes, int(size), &w, &h, &channels, 4));
   if (!rgba) {
-    reason = std::string("picture cannot be decoded (") + stbi_failure_reason() + ")";
+    reason = std::string("cannot be decoded (") + stbi_failure_reason() + ")";
     return false;
   }
-  bytes = {};
 
-  Image img(w, h);
-  const stbi_uc* p = rgba.get();
-  for (uint32_t& px : img.px) {
-    px = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
-    p += 4;
+  try {
+    Image img(w, h);
+    const stbi_uc* p = rgba.get();
+    for (uint32_t& px : img.px) {
+      px = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+      p += 4;
+    }
+    out = std::move(img);
+    return true;
+  } catch (const std::bad_alloc&) {
+    reason = "not enough memory for " + std::to_string(w) + " x " + std::to_string(h) + " pixels";
+    return false;
   }
-  out = std::move(img);
-  return true;
 }
 
 }  // namespace display

@@ -6,10 +6,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
+#include "file_bytes.h"
 #include "raster.h"
 
 namespace display {
@@ -22,7 +21,7 @@ namespace {
 
 constexpr int max_font_size = 2048;
 // Fonts are read whole into memory; no real font comes near this.
-constexpr std::streamoff max_font_file = std::streamoff(64) << 20;
+constexpr size_t max_font_file = size_t(64) << 20;
 
 struct Glyph {
   bool rendered = false;
@@ -63,9 +62,12 @@ const Glyph& glyph_of(const Font& font, unsigned char byte) {
   if (FT_Load_Glyph(face, index, FT_LOAD_RENDER) != 0) return g;
   const FT_Bitmap& bm = face->glyph->bitmap;
   if (bm.pixel_mode != FT_PIXEL_MODE_GRAY || bm.width == 0 || bm.rows == 0) return g;
-  g.left = face->glyph->bitmap_left;
-  g.top = font.baseline() - face->glyph->bitmap_top;
   g.w = int(bm.width);
+  // A glyph that sticks out of its cell sideways (an anti-aliased fringe, a
+  // wide letter of a proportional font) is moved back in as far as it fits;
+  // what still sticks out is cut off when printed.
+  g.left = std::max(0, std::min(face->glyph->bitmap_left, font.advance() - g.w));
+  g.top = font.baseline() - face->glyph->bitmap_top;
   g.h = int(bm.rows);
   g.coverage.resize(size_t(g.w) * size_t(g.h));
   for (int y = 0; y < g.h; ++y) {
@@ -93,23 +95,8 @@ std::unique_ptr<Font> load_font(const std::string& path, int size, std::string& 
     reason = "font size " + std::to_string(size) + " is outside 1.." + std::to_string(max_font_size);
     return nullptr;
   }
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) {
-    reason = "cannot open " + path;
-    return nullptr;
-  }
-  const std::streamoff length = in.tellg();
-  if (length <= 0 || length > max_font_file) {
-    reason = path + " is not a font file of a plausible size";
-    return nullptr;
-  }
   auto face = std::make_unique<Font::Face>();
-  face->file.resize(size_t(length));
-  in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(face->file.data()), length)) {
-    reason = "cannot read " + path;
-    return nullptr;
-  }
+  if (!read_file_bytes(path, max_font_file, face->file, reason)) return nullptr;
   if (FT_Init_FreeType(&face->library) != 0) {
     face->library = nullptr;
     reason = "FreeType could not start";
@@ -148,9 +135,8 @@ int row_height(const Font* font) { return font ? font->size() : 16; }
 
 void print_text(Image& img, const Font* font, int x, int y, const std::string& text) {
   const int64_t cw = char_width(font), rh = row_height(font);
-  // The text's box, clipped to the image: coverage is gathered there first,
-  // so a pixel reached by two glyphs (or by a glyph and a neighbour's cell)
-  // is still blended once.
+  // The text's box, clipped to the image. Coverage is gathered there first
+  // and then turned into colours and blended row by row.
   const int64_t bx1 = std::max<int64_t>(x, 0), by1 = std::max<int64_t>(y, 0);
   const int64_t bx2 = std::min<int64_t>(int64_t(x) + cw * int64_t(text.size()), img.w);
   const int64_t by2 = std::min<int64_t>(int64_t(y) + rh, img.h);
@@ -159,36 +145,31 @@ void print_text(Image& img, const Font* font, int x, int y, const std::string& t
 
   thread_local std::vector<uint8_t> coverage;
   coverage.assign(size_t(bw) * size_t(bh), 0);
-  auto stamp = [&](int64_t gx, int64_t gy, int gw, int gh, auto covered) {
-    const int64_t x1 = std::max(gx, bx1), x2 = std::min(gx + gw, bx2);
+  // Puts a glyph's coverage into the part of cell [cell_x, cell_x + cw) that
+  // shows; the glyph's own box starts at (gx, gy).
+  auto stamp = [&](int64_t cell_x, int64_t gx, int64_t gy, int gw, int gh, auto covered) {
+    const int64_t x1 = std::max({gx, cell_x, bx1}), x2 = std::min({gx + gw, cell_x + cw, bx2});
     const int64_t y1 = std::max(gy, by1), y2 = std::min(gy + gh, by2);
     for (int64_t py = y1; py < y2; ++py) {
       uint8_t* row = coverage.data() + size_t(py - by1) * size_t(bw);
-      for (int64_t px = x1; px < x2; ++px) {
-        const uint8_t c = covered(int(px - gx), int(py - gy));
-        uint8_t& dst = row[px - bx1];
-        dst = std::max(dst, c);
-      }
+      for (int64_t px = x1; px < x2; ++px) row[px - bx1] = covered(int(px - gx), int(py - gy));
     }
   };
 
-  // Glyphs reach at most a font size beyond their cell.
-  const int64_t reach = font ? font->size() : 0;
-  const int64_t first = std::max<int64_t>(0, (bx1 - x - reach) / cw - 1);
-  const int64_t last = std::min<int64_t>(int64_t(text.size()) - 1, (bx2 - x + reach) / cw + 1);
+  const int64_t first = (bx1 - x) / cw, last = (bx2 - 1 - x) / cw;
   for (int64_t i = first; i <= last; ++i) {
     const unsigned char byte = static_cast<unsigned char>(text[size_t(i)]);
     const int64_t cell_x = int64_t(x) + i * cw;
     if (!font) {
       const uint8_t* rows = builtin_glyphs[byte];
-      stamp(cell_x, y, 8, 16, [rows](int gx, int gy) -> uint8_t { return (rows[gy] >> (7 - gx)) & 1 ? 255 : 0; });
+      stamp(cell_x, cell_x, y, 8, 16, [rows](int gx, int gy) -> uint8_t { return (rows[gy] >> (7 - gx)) & 1 ? 255 : 0; });
       continue;
     }
     const Glyph& g = glyph_of(*font, byte);
     if (g.coverage.empty()) continue;
     const uint8_t* cov = g.coverage.data();
     const int gw = g.w;
-    stamp(cell_x + g.left, int64_t(y) + g.top, g.w, g.h, [cov, gw](int gx, int gy) { return cov[gy * gw + gx]; });
+    stamp(cell_x, cell_x + g.left, int64_t(y) + g.top, g.w, g.h, [cov, gw](int gx, int gy) { return cov[gy * gw + gx]; });
   }
 
   std::array<uint32_t, 256> colour;

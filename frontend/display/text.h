@@ -11,8 +11,10 @@ namespace display {
 // high and every character advancing by the width of "W" (its hinted advance,
 // rounded). The baseline sits at s * ascender / (ascender - descender) from
 // the top of the row, so the font's own ascent and descent share the row in
-// their proportion; parts of a glyph beyond the row (deep descenders, tall
-// accents) are cut off, so rows never overwrite their neighbours. Bytes are
+// their proportion. Each character is drawn inside its cell (advance x s): a
+// glyph that sticks out sideways is moved back in as far as it fits, and what
+// still falls outside (deep descenders, tall accents, over-wide glyphs) is cut
+// off, so neither neighbours nor rows overwrite each other. Bytes are
 // read as Latin-1 code points; a byte the font has no glyph for, and every
 // control byte, draws no glyph but still takes its cell. Glyphs are rendered
 // once, on first use, and kept.

@@ -55,7 +55,8 @@ TEST(Blend, RowMatchesPixelByPixelAcrossRunBoundaries) {
   const uint32_t alphas[] = {0x00, 0xFF, 0x7F, 0xFF, 0x00, 0x01};
   for (int n = 0; n <= 41; ++n) {
     for (int run = 1; run <= 11; run += 3) {
-      std::vector<uint32_t> src(size_t(n)), dst(size_t(n)), want(size_t(n));
+      const size_t count = static_cast<size_t>(n);
+      std::vector<uint32_t> src(count), dst(count), want(count);
       for (int i = 0; i < n; ++i) {
         const uint32_t a = alphas[(i / run) % 6];
         src[size_t(i)] = a << 24 | uint32_t(i * 37 % 256) << 16 | 0x5A00u | uint32_t(i);

@@ -94,10 +94,9 @@ TEST(Span, CoversBothEndsClippedInEitherOrder) {
     std::string row1;
     for (int x = 0; x < 10; ++x) row1 += img.at(x, 1) ? '#' : '.';
     EXPECT_EQ(row1, c.row1) << c.x1 << ".." << c.x2 << " y " << c.y;
-    if (c.y != 1) {
-      for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 10; ++x)
-          if (y != c.y) EXPECT_EQ(img.at(x, y), 0u);
+    for (int y = 0; y < 3; ++y) {
+      if (y == c.y) continue;
+      for (int x = 0; x < 10; ++x) EXPECT_EQ(img.at(x, y), 0u) << "row " << y;
     }
   }
 }

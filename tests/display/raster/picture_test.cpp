@@ -136,6 +136,21 @@ Bytes jpeg_header(uint16_t w, uint16_t h) {
           1,    0x11, 0,    2,    0x11, 0,    3, 0x11,           0,          0xFF,           0xD9};
 }
 
+// Most BMP files store the bottom row first; a negative height means the top
+// row comes first, and both must come out upright.
+TEST(Picture, TopDownBmpLoadsUpright) {
+  Bytes bmp = bmp_header(2, -2);
+  const uint32_t bgra[] = {0x80010203, 0xFF040506, 0x7F070809, 0x000A0B0C};  // rows top to bottom
+  for (uint32_t p : bgra) put_le32(bmp, p);
+  Image img;
+  std::string reason;
+  ASSERT_TRUE(decode_picture(bmp.data(), bmp.size(), img, reason)) << reason;
+  ASSERT_EQ(img.w, 2);
+  ASSERT_EQ(img.h, 2);
+  EXPECT_EQ(img.at(0, 0) & 0x00FFFFFF, 0x010203u);
+  EXPECT_EQ(img.at(1, 1) & 0x00FFFFFF, 0x0A0B0Cu);
+}
+
 TEST(Picture, RefusesBadFilesWithAReasonAndKeepsTheImage) {
   struct Case {
     const char* name;
@@ -152,13 +167,14 @@ TEST(Picture, RefusesBadFilesWithAReasonAndKeepsTheImage) {
       {"text", Bytes{'h', 'e', 'l', 'l', 'o', '\n'}, "not a PNG"},
       {"gif", Bytes{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, ';'}, "not a PNG"},
       {"half png", half_png, "cannot be decoded"},
-      {"png over the pixel budget", png_header(30000, 30000), "over the limit"},
+      {"png over the pixel budget", png_header(10000, 10000), "over the limit"},
+      {"png over the decoder's own limit", png_header(30000, 30000), "not a PNG"},
       {"png over the side limit", png_header(100000, 10), "not a PNG"},
       {"png of 2^31 - 1 columns", png_header(0x7FFFFFFF, 0x7FFFFFFF), "not a PNG"},
       {"png of no pixels", png_header(0, 5), "not a PNG"},
       {"bmp over the pixel budget", bmp_header(30000, 30000), "over the limit"},
       {"bmp top-down over the budget", bmp_header(30000, -30000), "over the limit"},
-      {"bmp of negative width", bmp_header(-5, 5), "not a PNG"},
+      {"bmp of negative width", bmp_header(-5, 5), "impossible size"},
       {"jpeg over the pixel budget", jpeg_header(30000, 30000), "over the limit"},
       {"jpeg over the side limit", jpeg_header(65000, 65000), "not a PNG"},
   };
@@ -181,7 +197,8 @@ TEST(Picture, RefusesBadFilesWithAReasonAndKeepsTheImage) {
   }
 }
 
-// Every truncation and many single-byte corruptions of small valid files:
+// Every truncation and many single-byte corruptions of small valid files,
+// decoded from memory:
 // each either loads as a sane picture or fails with a reason; none crashes.
 TEST(Picture, CorruptFilesNeverCrash) {
   const int w = 16, h = 16;
@@ -190,7 +207,6 @@ TEST(Picture, CorruptFilesNeverCrash) {
   ASSERT_TRUE(stbi_write_png(png.c_str(), w, h, 4, rgba.data(), w * 4));
   ASSERT_TRUE(stbi_write_jpg(jpg.c_str(), w, h, 4, rgba.data(), 90));
   ASSERT_TRUE(stbi_write_bmp(bmp.c_str(), w, h, 4, rgba.data()));
-  const std::string mutant = temp_path("mutant");
   for (const std::string& path : {png, jpg, bmp}) {
     const Bytes good = read_file(path);
     std::vector<Bytes> mutants;
@@ -204,10 +220,9 @@ TEST(Picture, CorruptFilesNeverCrash) {
     }
     int loaded = 0;
     for (const Bytes& b : mutants) {
-      write_file(mutant, b);
       Image img;
       std::string reason;
-      if (load_picture_file(mutant, img, reason)) {
+      if (decode_picture(b.data(), b.size(), img, reason)) {
         ++loaded;
         ASSERT_GT(img.w, 0);
         ASSERT_GT(img.h, 0);
