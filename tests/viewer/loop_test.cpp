@@ -1,0 +1,457 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "display/display.h"
+#include "display/headless_platform.h"
+#include "display/text.h"
+#include "test_pictures.h"
+#include "viewer/commands.h"
+#include "viewer/epoch_time.h"
+#include "viewer/loop.h"
+#include "viewer/magnifier.h"
+#include "viewer/overlay.h"
+
+namespace {
+
+using display::PointerShape;
+
+struct Runaway {};
+
+// The state start-up hands to the loop, on a small canvas and picture so that
+// minutes of scripted time run in moments. Every platform call takes a
+// little scripted time, as on a real machine, so input scripted for later
+// also arrives during a drag, which has no frame limit.
+class Session {
+ public:
+  explicit Session(int picture_w = 200, int picture_h = 150, int canvas_w = 64, int canvas_h = 48) {
+    p.keep_show_copies = false;
+    p.on_pump = [this](double now, display::InputQueues&) {
+      p.advance_ms(0.01);
+      if (now > time_limit_ms) throw Runaway{};
+      if (on_pump) on_pump(now);
+    };
+    s.DEST_HANDLE = d.create_image(canvas_w, canvas_h);
+    d.make_screen(s.DEST_HANDLE);
+    s.SOURCE_HANDLE = d.create_image(picture_w, picture_h);
+    picture = coordinate_picture(picture_w, picture_h);
+    *d.image(s.SOURCE_HANDLE) = picture;
+    s.MAGSIZ = 40;
+    build_mask(d, s);
+    s.RATIO = 1;
+    s.MAGFACTOR = 1;
+    s.SCRLSTP = 16;
+    s.FRAMESPERSECOND = 500;
+    s.TRG_HORIZONTALENDPOS = float(canvas_w - 1);
+    s.TRG_VERTICALENDPOS = float(canvas_h - 1);
+    s.SRC_HORIZONTALENDPOS = float(picture_w - 1);
+    s.SRC_VERTICALENDPOS = float(picture_h - 1);
+    s.FIELDLINELENPNG = 6;
+    s.STEPPING = 10;
+    s.LASTHIT = EPOCHTIME(d);
+  }
+
+  // Runs the loop until it ends; the exit status.
+  int run() {
+    try {
+      viewer_loop(d, s);
+    } catch (const display::ProgramEnded& e) {
+      return e.status;
+    } catch (const Runaway&) {
+      ADD_FAILURE() << "the session did not end";
+    }
+    return -1;
+  }
+
+  void type(double at, char c) {
+    p.key_press_at(at, c, std::string(1, c));
+    p.key_release_at(at + 5, c);
+  }
+  void extended(double at, int32_t code) {
+    p.key_press_at(at, code, std::string(1, '\0') + char(code / 256));
+    p.key_release_at(at + 5, code);
+  }
+  void mouse(double at, int x, int y, bool left = false, bool right = false, bool middle = false) {
+    display::MouseMessage m;
+    m.x = x;
+    m.y = y;
+    m.left = left;
+    m.right = right;
+    m.middle = middle;
+    p.mouse_at(at, m);
+  }
+
+  // Whether the screen shows the picture from (SX1, SY1), pixel for pixel.
+  bool screen_shows_view() {
+    const display::Image& screen = *d.image(0);
+    for (int y = 0; y < screen.h; ++y)
+      for (int x = 0; x < screen.w; ++x) {
+        const int px = x + int(s.SX1), py = y + int(s.SY1);
+        const uint32_t want = px < picture.w && py < picture.h ? picture.at(px, py) : 0xFF000000u;
+        if (screen.at(x, y) != want) return false;
+      }
+    return true;
+  }
+
+  // Counts moments at which the scroll position left its range.
+  void watch_scroll_range() {
+    on_pump = [this](double) {
+      const float max_x = std::max(0.0f, s.SRC_HORIZONTALENDPOS - s.TRG_HORIZONTALENDPOS);
+      const float max_y = std::max(0.0f, s.SRC_VERTICALENDPOS - s.TRG_VERTICALENDPOS);
+      if (s.SX1 < 0 || s.SX1 > max_x || s.SY1 < 0 || s.SY1 > max_y) ++out_of_range;
+    };
+  }
+
+  display::HeadlessPlatform p;
+  display::Display d{p};
+  State s;
+  display::Image picture;
+  std::function<void(double now)> on_pump;
+  double time_limit_ms = 600000;
+  int out_of_range = 0;
+};
+
+TEST(ViewerLoop, ArrowScrollingKeepsTheViewInsideThePicture) {
+  struct Case {
+    const char* keys;  // R D L U arrows, other characters typed
+    int picture_w, picture_h;
+    float sx1, sy1;
+  };
+  const Case cases[] = {
+      {"RRRRRRRRRR", 200, 150, 128, 0},  // 144 would pass the last start column, 136
+      {"DDDDDDDDDD", 200, 150, 0, 96},   // 112 would pass 102
+      {"RRLU", 200, 150, 16, 0},
+      {"LLUU", 200, 150, 0, 0},
+      {"0RRR", 200, 150, 3, 0},
+      {"5RRRRRR", 200, 150, 128, 0},
+      {"9D", 200, 400, 0, 0},            // 512 does not fit into the 352 rows left
+      {"RDRD", 64, 48, 0, 0},            // as large as the canvas: never moves
+      {"RDRD", 40, 30, 0, 0},            // smaller than the canvas
+      {"RD", 65, 49, 0, 0},              // one pixel more than the canvas, less than a step
+      {"0RDRD", 65, 49, 1, 1},
+  };
+  for (const auto& c : cases) {
+    Session t(c.picture_w, c.picture_h);
+    t.watch_scroll_range();
+    double at = 50;
+    for (const char* k = c.keys; *k; ++k, at += 50) {
+      switch (*k) {
+        case 'R': t.extended(at, display::keycode::right); break;
+        case 'D': t.extended(at, display::keycode::down); break;
+        case 'L': t.extended(at, display::keycode::left); break;
+        case 'U': t.extended(at, display::keycode::up); break;
+        default: t.type(at, *k);
+      }
+    }
+    t.type(at, 'q');
+    ASSERT_EQ(t.run(), 0) << c.keys;
+    EXPECT_EQ(t.s.SX1, c.sx1) << c.keys;
+    EXPECT_EQ(t.s.SY1, c.sy1) << c.keys;
+    EXPECT_EQ(t.out_of_range, 0) << c.keys;
+    EXPECT_TRUE(t.screen_shows_view()) << c.keys;
+  }
+}
+
+TEST(ViewerLoop, DraggingMovesOneStepPerAxisAndPass) {
+  // Left button: the press comes twice, as a real pointer repeats its state,
+  // so that one copy reaches the wait whichever message the hover takes.
+  Session left;
+  left.watch_scroll_range();
+  left.mouse(100, 30, 20);
+  left.mouse(101, 30, 20, true);
+  left.mouse(102, 30, 20, true);
+  left.mouse(110, 35, 20, true);   // right
+  left.mouse(120, 36, 28, true);   // right and down
+  left.mouse(130, 90, 30, true);   // right and down, however far
+  left.mouse(140, 90, 30, true);   // no motion, no step
+  left.mouse(150, 20, 10, true);   // left and up
+  left.mouse(160, 20, 10);         // released
+  left.type(300, 'q');
+  ASSERT_EQ(left.run(), 0);
+  EXPECT_EQ(left.s.SX1, 32);
+  EXPECT_EQ(left.s.SY1, 16);
+  EXPECT_EQ(left.out_of_range, 0);
+
+  // A drag begun far from where the last one ended does not jump the view.
+  Session jump;
+  jump.mouse(100, 60, 40);
+  jump.mouse(101, 60, 40, true);
+  jump.mouse(102, 60, 40, true);
+  jump.mouse(110, 60, 40);
+  jump.type(200, 'q');
+  ASSERT_EQ(jump.run(), 0);
+  EXPECT_EQ(jump.s.SX1, 0);
+  EXPECT_EQ(jump.s.SY1, 0);
+
+  // Space bar: its key text " " then switches the magnifier off.
+  Session space;
+  space.type(20, 'c');
+  space.mouse(50, 30, 20);
+  space.p.key_press_at(100, 32, " ");
+  space.mouse(110, 40, 20);
+  space.mouse(120, 40, 30);
+  space.p.key_release_at(150, 32);
+  int factor_while_dragging = 0;
+  space.on_pump = [&](double now) {
+    if (now > 130 && now < 140) factor_while_dragging = space.s.MAGFACTOR;
+  };
+  space.type(300, 'q');
+  ASSERT_EQ(space.run(), 0);
+  EXPECT_EQ(space.s.SX1, 16);
+  EXPECT_EQ(space.s.SY1, 16);
+  EXPECT_EQ(factor_while_dragging, 4);
+  EXPECT_NE(std::find(space.p.pointer_shapes.begin(), space.p.pointer_shapes.end(), PointerShape::Crosshair),
+            space.p.pointer_shapes.end());
+}
+
+TEST(ViewerLoop, LeftButtonDragKeepsTheMagnifier) {
+  Session t;
+  t.type(20, 'b');
+  // The hover with the magnifier on drains the queue; a steady stream of
+  // messages with the button held still starts the drag.
+  for (int i = 0; i < 20; ++i) t.mouse(100 + i, 30 + i, 20, true);
+  t.mouse(130, 50, 20);
+  int factor = 0;
+  t.on_pump = [&](double now) {
+    if (now > 200 && now < 210) factor = t.s.MAGFACTOR;
+  };
+  t.type(250, 'q');
+  ASSERT_EQ(t.run(), 0);
+  EXPECT_EQ(factor, 6);
+  EXPECT_GT(t.s.SX1, 0) << "the drag happened";
+}
+
+TEST(ViewerLoop, OneByteCommands) {
+  struct Case {
+    const char* kk;
+    int16_t factor;
+    float step;
+    std::vector<PointerShape> shapes;
+  };
+  const Case cases[] = {
+      {"z", 2, 16, {PointerShape::Hidden}},  {"Z", 2, 16, {PointerShape::Hidden}},
+      {"x", 3, 16, {PointerShape::Hidden}},  {"C", 4, 16, {PointerShape::Hidden}},
+      {"v", 5, 16, {PointerShape::Hidden}},  {"B", 6, 16, {PointerShape::Hidden}},
+      {"n", 7, 16, {PointerShape::Hidden}},  {"m", 8, 16, {PointerShape::Hidden}},
+      {"0", 1, 1, {PointerShape::Default}},  {"4", 1, 16, {PointerShape::Default}},
+      {"7", 1, 128, {PointerShape::Default}}, {"9", 1, 512, {PointerShape::Default}},
+      {" ", 1, 16, {}},                       {"q", 1, 16, {PointerShape::Default}},
+      {"a", 1, 16, {PointerShape::Default}},  {"\x1b", 1, 16, {PointerShape::Default}},
+  };
+  for (const auto& c : cases) {
+    Session t;
+    t.s.MAGFACTOR = 5;
+    t.s.STEPPING = 0;
+    t.s.LASTHIT = 0;
+    t.s.KK = c.kk;
+    const size_t shows = t.p.show_count;
+    one_byte_command(t.d, t.s);
+    EXPECT_EQ(t.s.MAGFACTOR, c.factor) << c.kk;
+    EXPECT_EQ(t.s.SCRLSTP, c.step) << c.kk;
+    EXPECT_EQ(t.p.pointer_shapes, c.shapes) << c.kk;
+    EXPECT_EQ(t.s.STEPPING, 10) << c.kk;
+    EXPECT_EQ(t.s.LASTHIT, EPOCHTIME(t.d)) << c.kk;
+    EXPECT_EQ(t.p.show_count, shows) << "nothing is drawn: " << c.kk;
+  }
+}
+
+TEST(ViewerLoop, TwoByteCommandsRedrawWithoutTheMagnifier) {
+  struct Case {
+    int code;
+    float sx1, sy1;
+  };
+  const Case cases[] = {{80, 32, 48}, {72, 32, 16}, {77, 48, 32}, {75, 16, 32}, {59, 32, 32}, {83, 32, 32}};
+  for (const auto& c : cases) {
+    Session t;
+    t.s.SX1 = t.s.SY1 = 32;
+    t.s.MAGFACTOR = 4;
+    t.s.STEPPING = 0;
+    t.s.KK = std::string(1, '\0') + char(c.code);
+    const size_t shows = t.p.show_count;
+    two_byte_command(t.d, t.s);
+    EXPECT_EQ(t.s.SX1, c.sx1) << c.code;
+    EXPECT_EQ(t.s.SY1, c.sy1) << c.code;
+    EXPECT_EQ(t.s.STEPPING, 10) << c.code;
+    EXPECT_EQ(t.p.show_count, shows + 1) << c.code;
+    EXPECT_TRUE(t.screen_shows_view()) << c.code;
+  }
+}
+
+TEST(ViewerLoop, WheelRuleKeepsTheMagnifierSizeWithinBounds) {
+  struct Case {
+    int16_t size;
+    float wheel;
+    int16_t after;
+  };
+  const Case cases[] = {{1200, -1, 1300}, {1300, -1, 1300}, {700, -1, 800}, {300, 1, 200},
+                        {200, 1, 200},    {700, 1, 600},    {700, 0, 700}};
+  for (const auto& c : cases) {
+    Session t;
+    t.s.MAGSIZ = c.size;
+    t.mouse(0, 30, 20);
+    t.d.next_mouse();
+    const display::Image before = *t.d.image(0);
+    const size_t shows = t.p.show_count;
+    wheel_rule(t.d, t.s, c.wheel);
+    EXPECT_EQ(t.s.MAGSIZ, c.after) << c.size << " " << c.wheel;
+    const bool changed = c.after != c.size;
+    EXPECT_EQ(t.p.show_count, shows + (changed ? 1 : 0)) << "a change is drawn and presented";
+    EXPECT_EQ(t.d.image(0)->px != before.px, changed) << "the lens is drawn";
+  }
+
+  // Many notches in a session: some are taken by the hover and change
+  // nothing, the rest stop at the bounds.
+  Session t;
+  t.s.MAGSIZ = 700;
+  std::vector<int16_t> sizes;
+  t.on_pump = [&](double) {
+    if (sizes.empty() || sizes.back() != t.s.MAGSIZ) sizes.push_back(t.s.MAGSIZ);
+  };
+  for (int i = 0; i < 40; ++i) t.p.wheel_at(100 + 10 * i, {30, 20}, -1);
+  for (int i = 0; i < 60; ++i) t.p.wheel_at(600 + 10 * i, {30, 20}, +1);
+  t.type(1300, 'q');
+  ASSERT_EQ(t.run(), 0);
+  EXPECT_EQ(*std::max_element(sizes.begin(), sizes.end()), 1300);
+  EXPECT_EQ(*std::min_element(sizes.begin(), sizes.end()), 200);
+  EXPECT_EQ(t.s.MAGSIZ, 200);
+}
+
+TEST(ViewerLoop, IdleAfterTwoMinutesAndWhenTheClockGoesBack) {
+  Session t;
+  std::vector<std::pair<double, float>> stepping;
+  t.on_pump = [&](double now) {
+    if (stepping.empty() || stepping.back().second != t.s.STEPPING) stepping.push_back({now, t.s.STEPPING});
+  };
+  t.type(130000, '4');
+  t.type(131000, 'q');
+  ASSERT_EQ(t.run(), 0);
+  ASSERT_EQ(stepping.size(), 3u);
+  EXPECT_EQ(stepping[0].second, 10);
+  EXPECT_EQ(stepping[1].second, 0);
+  EXPECT_GE(stepping[1].first, 121000);  // more than 120 whole seconds
+  EXPECT_LT(stepping[1].first, 121500);
+  EXPECT_EQ(stepping[2].second, 10);
+  EXPECT_GE(stepping[2].first, 130000);
+  // While idle, each wait takes two frames at 5 per second.
+  std::vector<double> gaps;
+  for (size_t i = 1; i < t.p.show_times.size(); ++i)
+    if (t.p.show_times[i] > 122000 && t.p.show_times[i] < 129000) gaps.push_back(t.p.show_times[i] - t.p.show_times[i - 1]);
+  ASSERT_FALSE(gaps.empty());
+  for (double g : gaps) EXPECT_NEAR(g, 400, 1);
+
+  Session back;
+  back.s.LASTHIT = EPOCHTIME(back.d) + 3600;  // the clock was set back an hour
+  float first = -1;
+  back.on_pump = [&](double now) {
+    if (now > 10 && first < 0) first = back.s.STEPPING;
+  };
+  back.type(2000, 'q');
+  ASSERT_EQ(back.run(), 0);
+  EXPECT_EQ(first, 0);
+}
+
+TEST(ViewerLoop, KeyReleasesAndOtherButtonsEndAWait) {
+  // "4" leaves KK = "4"; the event at 300 ends the next wait, with an empty
+  // KK, or does not.
+  struct Case {
+    const char* what;
+    bool ends_wait;
+  };
+  const Case cases[] = {{"key release", true}, {"right button", true}, {"middle button", true}, {"pointer motion", false}};
+  for (const auto& c : cases) {
+    Session t;
+    t.p.key_press_at(100, '4', "4");
+    const std::string what = c.what;
+    if (what == "key release") t.p.key_release_at(300, '4');
+    for (double at : {300.0, 300.5}) {
+      if (what == "right button") t.mouse(at, 10, 10, false, true);
+      if (what == "middle button") t.mouse(at, 10, 10, false, false, true);
+      if (what == "pointer motion") t.mouse(at, 10, 10);
+    }
+    std::string kk_before, kk_after;
+    t.on_pump = [&](double now) {
+      if (now < 250) kk_before = t.s.KK;
+      if (now < 450) kk_after = t.s.KK;
+    };
+    t.type(500, 'q');
+    ASSERT_EQ(t.run(), 0) << c.what;
+    EXPECT_EQ(kk_before, "4") << c.what;
+    EXPECT_EQ(kk_after, c.ends_wait ? "" : "4") << c.what;
+  }
+}
+
+TEST(ViewerLoop, QuitFreesThePictureAndEndsWithStatus0) {
+  for (char key : {'q', 'Q'}) {
+    Session t;
+    t.type(100, key);
+    const int32_t picture = t.s.SOURCE_HANDLE;
+    EXPECT_EQ(t.run(), 0) << key;
+    EXPECT_EQ(t.d.image(picture), nullptr) << key;
+    EXPECT_NE(t.d.image(t.s.MSK), nullptr) << key;
+    EXPECT_TRUE(t.p.failures.empty()) << key;
+  }
+}
+
+TEST(ViewerLoop, HoverWithTheMagnifierDrawsALensAtThePointer) {
+  Session t(200, 150, 120, 90);
+  t.type(20, 'm');
+  t.mouse(100, 60, 45);
+  display::Image during;
+  t.on_pump = [&](double now) {
+    if (now > 200 && during.w == 0) during = *t.d.image(0);
+  };
+  t.type(300, 'q');
+  ASSERT_EQ(t.run(), 0);
+  ASSERT_EQ(during.w, 120);
+  // The ring of the 40-pixel mask, centred two pixels up and left of the pointer.
+  EXPECT_EQ(during.at(60 - 2 - 19, 45 - 2), 0xFF111111u);
+  // At factor 8 the pointer's picture pixel fills the middle of the lens.
+  EXPECT_EQ(during.at(58, 43), t.picture.at(60, 45));
+  EXPECT_EQ(during.at(56, 41), t.picture.at(60, 45));
+  EXPECT_EQ(t.p.pointer_shapes.back(), PointerShape::Default) << "q shows the pointer again";
+}
+
+// The overlay, against the same lines printed whole at their rows.
+TEST(ViewerLoop, HelpOverlayInBothFonts) {
+  struct Case {
+    bool report_font;
+    uint32_t fg, bg;
+  };
+  for (const Case c : {Case{false, 0xFFFFFFFF, 0xFF000000}, Case{true, 0xFF14506E, 0x00000000}}) {
+    Session t(2000, 1500, 1344, 700);
+    t.s.SX1 = 1024;
+    t.s.SY1 = 16;
+    std::string reason;
+    std::unique_ptr<display::Font> font;
+    if (c.report_font) {
+      const int32_t f = t.d.load_font(REPORT_FONT_SOURCE, 32);
+      ASSERT_GE(f, 32);
+      t.d.select_font(f);
+      t.d.set_foreground(c.fg);
+      t.d.set_background(c.bg);
+      font = display::load_font(REPORT_FONT_SOURCE, 32, reason);
+    }
+    display::Image want = *t.d.image(0);
+    draw_help_overlay(t.d, t.s);
+    const int cw = display::char_width(font.get()), rh = display::row_height(font.get());
+    if (!c.report_font) {
+      EXPECT_EQ(cw, 8);
+      EXPECT_EQ(rh, 16);
+    }
+    const char* lines[] = {"Use Arrows (or hold {Space|LeftButton} and move Mouse);",
+                           "Use Mouse Wheel to increase/decrease MagScope size;",
+                           "Use 0..9 for Scroll Granularity, 4 is default;",
+                           "Use Z..M for MagScope; Z is 2x, X is 3x ...",
+                           "ImageDimensions: 2000 x 1500",
+                           "TopLeftVerPos: 00,016; TopLeftHorPos: 01,024"};
+    for (int row = 2; row <= 7; ++row) display::print_text(want, font.get(), cw, (row - 1) * rh, lines[row - 2]);
+    const display::Image& got = *t.d.image(0);
+    int wrong = 0;
+    for (size_t i = 0; i < want.px.size(); ++i) wrong += got.px[i] != want.px[i];
+    EXPECT_EQ(wrong, 0) << (c.report_font ? "report font" : "built-in font");
+  }
+}
+
+}  // namespace

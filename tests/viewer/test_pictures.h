@@ -1,0 +1,19 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "display/image.h"
+
+// A colour that tells which picture pixel it came from: red and green carry x
+// and y, blue is fixed, so it is never black and never magenta.
+inline uint32_t coordinate_colour(int x, int y) {
+  return 0xFF000040u | (uint32_t(x & 0xFF) << 16) | (uint32_t(y & 0xFF) << 8);
+}
+
+display::Image coordinate_picture(int w, int h);
+
+// Writes img as an opaque RGB PNG file.
+void write_png(const std::string& path, const display::Image& img);
+
+// A fresh empty folder under the system's temporary folder.
+std::string make_temp_folder();
