@@ -55,6 +55,7 @@ std::vector<RowFindings> check_report(const display::Image& shown, const display
   for (size_t k = 0; k < rows.size(); ++k) {
     RowFindings f;
     f.row = rows[k].row;
+    f.blank = rows[k].text.find_first_not_of(' ') == std::string::npos;
     const int top = int(6 + (FNTSZ + 3) * float(rows[k].row)) - scrolled;
     const int bottom = top + int(FNTSZ + 3);
     for (int y = std::max(0, top); y < std::min(h, bottom); ++y) {
@@ -90,7 +91,7 @@ std::vector<RowFindings> check_report(const display::Image& shown, const display
 std::string findings_text(const std::vector<RowFindings>& findings) {
   std::string text;
   for (const RowFindings& f : findings)
-    if (f.wrong || f.text_pixels < 20 || f.shadow_pixels < 5)
+    if (f.wrong || (!f.blank && (f.text_pixels < 20 || f.shadow_pixels < 5)))
       text += "row " + std::to_string(f.row) + ": " + std::to_string(f.text_pixels) + " text and " +
               std::to_string(f.shadow_pixels) + " shadow pixels, " + std::to_string(f.wrong) +
               " wrong, first " + f.first_wrong + "\n";

@@ -23,6 +23,7 @@ std::vector<ExpectedRow> expected_report(const State& s, const std::string& band
 
 struct RowFindings {
   int row = 0;
+  bool blank = false;       // the text is blanks only: nothing to see
   int text_pixels = 0;      // fully covered by the row's text: must be its colour
   int shadow_pixels = 0;    // fully covered by its shadow alone: must be the shadow colour
   int wrong = 0;            // pixels that differ

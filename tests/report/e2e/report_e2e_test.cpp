@@ -1,5 +1,6 @@
 // The real Quorvist in a real window on a private X server, in a copy of the
 // program's folder, with fake tools first on its search path.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -11,6 +12,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -163,20 +166,13 @@ display::Image steady_screenshot(const std::string& id, const std::string& folde
   return last;
 }
 
-std::string findings_text(const std::vector<RowFindings>& findings) {
-  std::string text;
-  for (const RowFindings& f : findings)
-    if (f.wrong || f.text_pixels < 20)
-      text += "row " + std::to_string(f.row) + ": " + std::to_string(f.text_pixels) +
-              " text pixels, " + std::to_string(f.wrong) + " wrong, first " + f.first_wrong + "\n";
-  return text;
-}
-
 // What the report must show, from the probe log as the fake tee found it when
 // the governor was set and from the benchmark outputs.
 std::vector<ExpectedRow> report_for(const std::string& probe_log, const std::string& bandwidth_line,
-                                    const std::string& factorization_line, State& s) {
-  read_back_probe(s, probe_log, [](const std::string& m) { ADD_FAILURE() << m; });
+                                    const std::string& factorization_line, State& s,
+                                    int& failed_reads) {
+  failed_reads = 0;
+  read_back_probe(s, probe_log, [&](const std::string&) { ++failed_reads; });
   s.L2 = from_second(s.L2);
   s.L3 = from_second(s.L3);
   s.L2L3 = "RAM Type/Manufacturer: ";
@@ -185,7 +181,11 @@ std::vector<ExpectedRow> report_for(const std::string& probe_log, const std::str
 }
 
 // Runs the benchmark to its end, checks the report, scrolls, quits with "q".
-void run_and_check(const std::string& tools, const std::function<void(const State&)>& probe_check) {
+// `probe_check` gets the probe variables, the number of reads past the log's
+// end and what Quorvist wrote on its error stream.
+using ProbeCheck = std::function<void(const State&, int failed_reads, const std::string& errors)>;
+
+void run_and_check(const std::string& tools, const ProbeCheck& probe_check) {
   Folder folder;
   copy_programs(folder.path);
   const std::string font_path = folder.path + "/Grivatol-Regular-V01.02b.ttf";
@@ -212,10 +212,11 @@ void run_and_check(const std::string& tools, const std::function<void(const Stat
             "/sys/devices/system/cpu/cpu*/cpufreq/scaling_governor\n");
 
   State s;
+  int failed_reads;
   const std::vector<ExpectedRow> rows =
       report_for(folder.path + "/probe-log.copy", "YMM 6 max observed memory bandwidth: 23456.78 MB/s",
-                 "Factorizations per second: 987654", s);
-  probe_check(s);
+                 "Factorizations per second: 987654", s, failed_reads);
+  probe_check(s, failed_reads, quorvist.errors());
   const display::Image shown = steady_screenshot(id, folder.path);
   ASSERT_EQ(shown.w, 1344);
   ASSERT_EQ(shown.h, 700);
@@ -233,7 +234,8 @@ void run_and_check(const std::string& tools, const std::function<void(const Stat
 }
 
 TEST(BenchmarkModeEndToEnd, FakeToolsFillEveryRow) {
-  run_and_check(FAKE_TOOLS, [](const State& s) {
+  run_and_check(FAKE_TOOLS, [](const State& s, int failed_reads, const std::string&) {
+    EXPECT_EQ(failed_reads, 0);
     EXPECT_EQ(s.L1, "\tFamily: Fakebook Family");
     EXPECT_EQ(s.L2, "Type: DDR5");
     EXPECT_EQ(s.L01, "Model name:                      Fakon Core i7-1165G7 @ 2.80GHz");
@@ -245,9 +247,14 @@ TEST(BenchmarkModeEndToEnd, RealProbeToolsLinesLandWhereTheyFall) {
   Folder tools;
   for (const char* tool : {"sudo", "tee"})
     fs::copy_file(std::string(FAKE_TOOLS) + "/" + tool, tools.path + "/" + tool);
-  run_and_check(tools.path, [](const State& s) {
-    // Whatever this machine's tools print, the rows show the log's lines by position;
-    // without dmidecode the processor lines move up to the first rows.
+  run_and_check(tools.path, [](const State& s, int failed_reads, const std::string& errors) {
+    // Whatever this machine's tools print, the rows show the log's lines by position,
+    // and each read past the log's end was reported.
+    int reported = 0;
+    for (size_t at = 0; (at = errors.find("Input past end of file", at)) != std::string::npos; ++at)
+      ++reported;
+    EXPECT_EQ(reported, failed_reads) << errors;
+    // Without dmidecode the processor lines move up to the first rows.
     if (output_of("command -v dmidecode").empty()) {
       EXPECT_EQ(s.L1.rfind("Model name:", 0), 0u) << s.L1;
       EXPECT_EQ(s.L1PRODUCT.rfind("Thread(s) per core:", 0), 0u) << s.L1PRODUCT;
