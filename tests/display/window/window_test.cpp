@@ -222,8 +222,8 @@ TEST_F(Window, ClipboardTextIsReadBack) {
   EXPECT_TRUE(handle_events_until(d(), [&] { return d().clipboard_text().empty(); }));
 }
 
-// Runs in a child process of its own: it ends with exit(3) only if the close
-// request was ignored.
+// Each runs in a child process of its own and ends with exit(3) only if the
+// program outlived its window.
 void close_window_and_keep_polling() {
   static char name[] = "display_window_tests";
   static char* argv[] = {name, nullptr};
@@ -235,10 +235,21 @@ void close_window_and_keep_polling() {
   std::exit(3);
 }
 
-TEST(WindowClose, ClosingTheWindowEndsTheProgramWithStatus0) {
+void end_with_the_window_open() {
+  static char name[] = "display_window_tests";
+  static char* argv[] = {name, nullptr};
+  std::unique_ptr<Platform> platform = make_window_platform(1, argv);
+  Display d(*platform);
+  d.wait_window_open();
+  d.present();
+  d.end_program(7);
+}
+
+TEST(WindowEnd, ProgramEndsCleanlyWithItsStatus) {
   // A fresh process, not a fork: the child needs a window toolkit of its own.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(close_window_and_keep_polling(), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(close_window_and_keep_polling(), ::testing::ExitedWithCode(0), "") << "closed by the user";
+  EXPECT_EXIT(end_with_the_window_open(), ::testing::ExitedWithCode(7), "") << "ended by the program";
 }
 
 }  // namespace
