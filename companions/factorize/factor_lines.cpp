@@ -1,6 +1,5 @@
 #include "factor_lines.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 
@@ -17,10 +16,15 @@ std::string factorization_failure_line(const std::string& reason) {
 }
 
 double parse_factor_seconds(const char* text) {
-  if ((*text < '0' || *text > '9') && *text != '.') return -1;
-  errno = 0;
-  char* end = nullptr;
-  const double seconds = std::strtod(text, &end);
-  if (errno != 0 || *end != '\0' || !(seconds >= 0.01 && seconds <= 60)) return -1;
-  return seconds;
+  // Plain decimals only: strtod alone would also take "1e1", "0x10" and "inf".
+  int digits = 0;
+  int dots = 0;
+  for (const char* c = text; *c != '\0'; ++c) {
+    if (*c >= '0' && *c <= '9') ++digits;
+    else if (*c == '.') ++dots;
+    else return -1;
+  }
+  if (digits == 0 || dots > 1) return -1;
+  const double seconds = std::strtod(text, nullptr);
+  return seconds >= 0.01 && seconds <= 60 ? seconds : -1;
 }

@@ -1,0 +1,92 @@
+// The three programs run as the front end runs them, at short settings.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <ostream>
+#include <string>
+
+#include "result_cut.h"
+
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string output;
+  std::string last_line;
+};
+
+Outcome run(const std::string& command) {
+  Outcome outcome;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return outcome;
+  char buffer[4096];
+  size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) outcome.output.append(buffer, got);
+  const int status = pclose(pipe);
+  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::string text = outcome.output;
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  outcome.last_line = text.substr(text.rfind('\n') + 1);
+  return outcome;
+}
+
+struct BandwidthProgram {
+  const char* path;
+  const char* width;
+};
+
+void PrintTo(const BandwidthProgram& program, std::ostream* out) { *out << program.width << " build"; }
+
+class BandwidthProgramTest : public ::testing::TestWithParam<BandwidthProgram> {};
+
+TEST_P(BandwidthProgramTest, ShortRunEndsWithAResultLine) {
+  const Outcome best = run(std::string(GetParam().path) + " 2 max 4 2>&1");
+  if (best.status == 1 && best.last_line.find("no AVX") != std::string::npos) GTEST_SKIP() << best.last_line;
+  ASSERT_EQ(best.status, 0) << best.output;
+  const std::string kept = cut_bandwidth_line(best.last_line);
+  EXPECT_EQ(kept.rfind(std::string(GetParam().width) + " copy, ", 0), 0u) << best.output;
+  EXPECT_NE(kept.find(", best of 2: bandwidth "), std::string::npos) << kept;
+  EXPECT_EQ(kept.substr(kept.size() - 5), " MB/s") << kept;
+  EXPECT_NE(best.output.find("destination checksum: correct"), std::string::npos) << best.output;
+  EXPECT_NE(best.output.find("repetition 2: "), std::string::npos) << best.output;
+
+  const Outcome mean = run(std::string(GetParam().path) + " 1 avg 2 2>&1");
+  ASSERT_EQ(mean.status, 0) << mean.output;
+  EXPECT_NE(cut_bandwidth_line(mean.last_line).find(", mean of 1: bandwidth "), std::string::npos) << mean.output;
+}
+
+TEST_P(BandwidthProgramTest, BadArgumentsAreRefusedWithAReason) {
+  for (const char* arguments : {" 0 max", " 6 median", " 6 max 4 more", " six"}) {
+    const Outcome outcome = run(std::string(GetParam().path) + arguments + " 2>&1 >/dev/null");
+    EXPECT_EQ(outcome.status, 2) << arguments;
+    EXPECT_NE(outcome.output.find("usage: "), std::string::npos) << arguments << ": " << outcome.output;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothBuilds, BandwidthProgramTest,
+                         ::testing::Values(BandwidthProgram{RUVALTO_PATH, "XMM"}, BandwidthProgram{FEMSORID_PATH, "YMM"}),
+                         [](const ::testing::TestParamInfo<BandwidthProgram>& info) {
+                           return std::string(info.param.width);
+                         });
+
+TEST(FactorizationProgram, ShortRunEndsWithAFigure) {
+  const Outcome outcome = run(std::string(GLENWARP_PATH) + " 0.3 2>&1");
+  ASSERT_EQ(outcome.status, 0) << outcome.output;
+  const std::string kept = cut_factorization_line(outcome.last_line);
+  ASSERT_GE(kept.size(), 2u) << outcome.last_line;
+  EXPECT_EQ(kept[0], ' ');
+  EXPECT_EQ(kept.find_first_not_of("0123456789,", 1), std::string::npos) << kept;
+  EXPECT_NE(kept, " 0") << outcome.output;
+  EXPECT_NE(outcome.output.find("numbers factored: "), std::string::npos) << outcome.output;
+}
+
+TEST(FactorizationProgram, BadArgumentsAreRefusedWithAReason) {
+  for (const char* arguments : {" 0", " 61", " 1 2", " soon"}) {
+    const Outcome outcome = run(std::string(GLENWARP_PATH) + arguments + " 2>&1 >/dev/null");
+    EXPECT_EQ(outcome.status, 2) << arguments;
+    EXPECT_NE(outcome.output.find("usage: "), std::string::npos) << arguments << ": " << outcome.output;
+  }
+}
+
+}  // namespace
