@@ -64,10 +64,12 @@ struct Folder {
   ~Folder() { fs::remove_all(path); }
 };
 
-// A copy of build/bin with the fake benchmark programs in place of the real ones.
-void copy_programs(const std::string& to) {
+// A copy of build/bin, with the fake benchmark programs in place of the real
+// ones when asked.
+void copy_programs(const std::string& to, bool fake_benchmarks) {
   for (const fs::directory_entry& e : fs::directory_iterator(SUITE_BIN_DIR))
     if (e.is_regular_file()) fs::copy_file(e.path(), to + "/" + e.path().filename().string());
+  if (!fake_benchmarks) return;
   for (const char* program : {"Femsorid.elf", "Glenwarp.elf", "Ruvalto.elf"})
     fs::copy_file(std::string(FAKE_BENCHMARKS) + "/" + program, to + "/" + program,
                   fs::copy_options::overwrite_existing);
@@ -185,9 +187,9 @@ std::vector<ExpectedRow> report_for(const std::string& probe_log, const std::str
 // end and what Quorvist wrote on its error stream.
 using ProbeCheck = std::function<void(const State&, int failed_reads, const std::string& errors)>;
 
-void run_and_check(const std::string& tools, const ProbeCheck& probe_check) {
+void run_and_check(const std::string& tools, bool fake_benchmarks, const ProbeCheck& probe_check) {
   Folder folder;
-  copy_programs(folder.path);
+  copy_programs(folder.path, fake_benchmarks);
   const std::string font_path = folder.path + "/Grivatol-Regular-V01.02b.ttf";
   std::string reason;
   std::unique_ptr<display::Font> font = display::load_font(font_path, 32, reason);
@@ -206,16 +208,34 @@ void run_and_check(const std::string& tools, const ProbeCheck& probe_check) {
   ASSERT_FALSE(id.empty());
   ASSERT_TRUE(pointer_at_end(id)) << "the benchmark run did not end";
 
-  EXPECT_EQ(slurp(folder.path + "/Quorvist.log"),
-            "Glenwarp: integer factorizations\nFactorizations per second: 987654\r\n");
+  // The fake sudo kept each benchmark's log; the last one is the log itself.
+  const std::string bandwidth_log = folder.path + "/Femsorid.elf.log";
+  const std::string factorization_log = folder.path + "/Glenwarp.elf.log";
+  EXPECT_EQ(slurp(folder.path + "/Quorvist.log"), slurp(factorization_log));
+  if (fake_benchmarks)
+    EXPECT_EQ(slurp(factorization_log),
+              "Glenwarp: integer factorizations\nFactorizations per second: 987654\r\n");
   EXPECT_EQ(slurp(folder.path + "/tee.record"),
             "/sys/devices/system/cpu/cpu*/cpufreq/scaling_governor\n");
+  std::string bandwidth_line, factorization_line;
+  const FailureSink no_failure = [](const std::string& m) { ADD_FAILURE() << m; };
+  read_last_line(bandwidth_line, bandwidth_log, no_failure);
+  read_last_line(factorization_line, factorization_log, no_failure);
+  if (fake_benchmarks) {
+    EXPECT_EQ(bandwidth_line, "YMM 6 max observed memory bandwidth: 23456.78 MB/s");
+    EXPECT_EQ(factorization_line, "Factorizations per second: 987654");
+  } else {
+    EXPECT_NE(cut_bandwidth_line(bandwidth_line).find_first_of("0123456789"), std::string::npos)
+        << bandwidth_line;
+    EXPECT_NE(cut_factorization_line(factorization_line).find_first_of("0123456789"),
+              std::string::npos)
+        << factorization_line;
+  }
 
   State s;
   int failed_reads;
-  const std::vector<ExpectedRow> rows =
-      report_for(folder.path + "/probe-log.copy", "YMM 6 max observed memory bandwidth: 23456.78 MB/s",
-                 "Factorizations per second: 987654", s, failed_reads);
+  const std::vector<ExpectedRow> rows = report_for(folder.path + "/probe-log.copy", bandwidth_line,
+                                                   factorization_line, s, failed_reads);
   probe_check(s, failed_reads, quorvist.errors());
   const display::Image shown = steady_screenshot(id, folder.path);
   ASSERT_EQ(shown.w, 1344);
@@ -234,7 +254,7 @@ void run_and_check(const std::string& tools, const ProbeCheck& probe_check) {
 }
 
 TEST(BenchmarkModeEndToEnd, FakeToolsFillEveryRow) {
-  run_and_check(FAKE_TOOLS, [](const State& s, int failed_reads, const std::string&) {
+  run_and_check(FAKE_TOOLS, true, [](const State& s, int failed_reads, const std::string&) {
     EXPECT_EQ(failed_reads, 0);
     EXPECT_EQ(s.L1, "\tFamily: Fakebook Family");
     EXPECT_EQ(s.L2, "Type: DDR5");
@@ -247,18 +267,26 @@ TEST(BenchmarkModeEndToEnd, RealProbeToolsLinesLandWhereTheyFall) {
   Folder tools;
   for (const char* tool : {"sudo", "tee"})
     fs::copy_file(std::string(FAKE_TOOLS) + "/" + tool, tools.path + "/" + tool);
-  run_and_check(tools.path, [](const State& s, int failed_reads, const std::string& errors) {
+  run_and_check(tools.path, true, [](const State& s, int failed_reads, const std::string& errors) {
     // Whatever this machine's tools print, the rows show the log's lines by position,
     // and each read past the log's end was reported.
     int reported = 0;
     for (size_t at = 0; (at = errors.find("Input past end of file", at)) != std::string::npos; ++at)
       ++reported;
     EXPECT_EQ(reported, failed_reads) << errors;
-    // Without dmidecode the processor lines move up to the first rows.
-    if (output_of("command -v dmidecode").empty()) {
+    // Where dmidecode finds nothing (missing, no rights, no tables), the
+    // processor lines move up to the first rows.
+    if (output_of("dmidecode --type 1 2>/dev/null | grep -i -m1 Family:").empty()) {
       EXPECT_EQ(s.L1.rfind("Model name:", 0), 0u) << s.L1;
       EXPECT_EQ(s.L1PRODUCT.rfind("Thread(s) per core:", 0), 0u) << s.L1PRODUCT;
     }
+  });
+}
+
+TEST(BenchmarkModeEndToEnd, RealCompanionProgramsFillTheResultRows) {
+  run_and_check(FAKE_TOOLS, false, [](const State& s, int failed_reads, const std::string&) {
+    EXPECT_EQ(failed_reads, 0);
+    EXPECT_EQ(s.L04, "Socket(s):                       1");
   });
 }
 
