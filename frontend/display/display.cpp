@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 #include <stdexcept>
 
@@ -413,6 +414,12 @@ void Display::shell(const std::string& command_line) {
   // The one update before the command; the window then waits for its end.
   if (!presented_) show_screen();
   platform_.run_shell(command_line);
+}
+
+void Display::end_program(int status) {
+  platform_.end_program(status);
+  // Never reached: the compiler cannot see through the virtual call that it does not return.
+  std::abort();
 }
 
 void Display::delay(double seconds) { wait_until(platform_.monotonic_ms() + seconds * 1000); }

@@ -109,7 +109,7 @@ class Display {
   void delay(double seconds);
   void frame_limit(double frames_per_second);
   void report_failure(const std::string& message) { platform_.report_failure(message); }
-  [[noreturn]] void end_program(int status) { platform_.end_program(status); }
+  [[noreturn]] void end_program(int status);
 
  private:
   void pump();         // window events, and the screen-following before the first present
