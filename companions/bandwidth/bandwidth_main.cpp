@@ -1,8 +1,5 @@
 // One source for both bandwidth programs: COPY_WITH_YMM selects the 256-bit
 // AVX build, otherwise the 128-bit SSE2 build is made.
-#include <unistd.h>
-
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -12,10 +9,10 @@
 
 #include "bandwidth_args.h"
 #include "bandwidth_report.h"
+#include "buffer_size.h"
 #include "cache_size.h"
 #include "copy_kernels.h"
 #include "copy_team.h"
-#include "grouping.h"
 #include "processors.h"
 
 namespace {
@@ -31,26 +28,10 @@ constexpr CopyKernel kKernel = stream_copy_xmm;
 #endif
 
 constexpr size_t kMiB = size_t{1} << 20;
-// When the cache size is unknown the buffers still dwarf any cache of today.
-constexpr size_t kUnknownCacheBufferBytes = 512 * kMiB;
 
 int fail(const std::string& reason) {
   std::printf("%s\n", bandwidth_failure_line(kWidth, reason).c_str());
   return 1;
-}
-
-size_t free_memory_bytes() {
-  const long pages = sysconf(_SC_AVPHYS_PAGES);
-  const long page_size = sysconf(_SC_PAGESIZE);
-  return pages > 0 && page_size > 0 ? static_cast<size_t>(pages) * static_cast<size_t>(page_size) : 0;
-}
-
-// Each buffer is twice the cache, so source and destination together are four
-// times it and no repetition finds its data still cached from the last one.
-size_t automatic_buffer_bytes(size_t cache_bytes) {
-  if (cache_bytes == 0) return kUnknownCacheBufferBytes;
-  const size_t bytes = (2 * cache_bytes + kMiB - 1) / kMiB * kMiB;
-  return std::max(bytes, 16 * kMiB);
 }
 
 }  // namespace
@@ -69,14 +50,12 @@ int main(int argc, char** argv) {
   if (COPY_WITH_YMM && !avx_usable()) return fail("this processor has no AVX");
 
   const size_t cache_bytes = last_level_cache_bytes();
-  size_t buffer_bytes = args.buffer_mib > 0 ? args.buffer_mib * kMiB : automatic_buffer_bytes(cache_bytes);
   std::printf("last-level cache: %s\n", cache_bytes > 0 ? size_text(cache_bytes).c_str() : "unknown");
+  size_t buffer_bytes = args.buffer_mib * kMiB;
   if (args.buffer_mib == 0) {
-    const size_t free_bytes = free_memory_bytes();
-    if (free_bytes > 0 && 2 * buffer_bytes > free_bytes / 2) {
-      buffer_bytes = std::max(kMiB, free_bytes / 4 / kMiB * kMiB);
-      std::printf("buffers limited to half of the free memory\n");
-    }
+    const BufferSize size = automatic_buffer_size(cache_bytes, free_memory_bytes());
+    buffer_bytes = size.bytes;
+    if (size.limited_by_memory) std::printf("buffers limited to a quarter of the free memory each\n");
   }
   if (cache_bytes > 0 && 2 * buffer_bytes < 4 * cache_bytes)
     std::printf("note: the buffers are smaller than four times the cache, so caching inflates the figures\n");

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "bandwidth_report.h"
+#include "buffer_size.h"
 #include "cache_size.h"
 #include "result_cut.h"
 
@@ -65,6 +66,27 @@ TEST(CacheSize, ParsesSysfsSizes) {
                         {"512", 512},                 {"", 0},                  {"K", 0},
                         {"12X", 0},                   {"12KB", 0}};
   for (const Case& c : cases) EXPECT_EQ(parse_cache_size(c.text), c.bytes) << '"' << c.text << '"';
+}
+
+TEST(BufferSize, FourTimesTheCacheInAllWithinTheFreeMemory) {
+  constexpr size_t kMiB = size_t{1} << 20;
+  struct Case {
+    size_t cache, free_memory, each;
+    bool limited;
+  };
+  const Case cases[] = {
+      {508 * kMiB, 24000 * kMiB, 1016 * kMiB, false},
+      {20 * kMiB + 1, 0, 41 * kMiB, false},  // rounded up to whole MiB; free memory unknown
+      {1 * kMiB, 24000 * kMiB, 16 * kMiB, false},
+      {0, 24000 * kMiB, 512 * kMiB, false},  // cache unknown
+      {512 * kMiB, 1024 * kMiB, 256 * kMiB, true},
+      {512 * kMiB, 3 * kMiB, 1 * kMiB, true},
+  };
+  for (const Case& c : cases) {
+    const BufferSize size = automatic_buffer_size(c.cache, c.free_memory);
+    EXPECT_EQ(size.bytes, c.each) << c.cache << " cache, " << c.free_memory << " free";
+    EXPECT_EQ(size.limited_by_memory, c.limited) << c.cache << " cache, " << c.free_memory << " free";
+  }
 }
 
 }  // namespace
