@@ -10,6 +10,7 @@
 #include <stb/stb_image.h>
 
 #include "file_bytes.h"
+#include "jpeg_tables.h"
 
 namespace display {
 namespace {
@@ -38,6 +39,10 @@ bool load_picture_file(const std::string& path, Image& out, std::string& reason)
 bool decode_picture(const unsigned char* bytes, size_t size, Image& out, std::string& reason) {
   if (size > max_file_bytes) {
     reason = "too large for a picture";
+    return false;
+  }
+  if (!jpeg_huffman_tables_fit(bytes, size)) {
+    reason = "corrupt JPEG (a Huffman table of more than 256 symbols)";
     return false;
   }
   int w = 0, h = 0, channels = 0;

@@ -17,6 +17,7 @@ add_library(display_raster STATIC
   ${CMAKE_CURRENT_LIST_DIR}/text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/picture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_bytes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/jpeg_tables.cpp
   ${CMAKE_CURRENT_LIST_DIR}/stb_image_impl.c
   ${CMAKE_CURRENT_BINARY_DIR}/builtin_font_glyphs.cpp)
 target_include_directories(display_raster PUBLIC ${CMAKE_CURRENT_LIST_DIR}/.. ${CMAKE_CURRENT_LIST_DIR})

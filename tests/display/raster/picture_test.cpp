@@ -177,6 +177,10 @@ TEST(Picture, RefusesBadFilesWithAReasonAndKeepsTheImage) {
       {"bmp of negative width", bmp_header(-5, 5), "impossible size"},
       {"jpeg over the pixel budget", jpeg_header(30000, 30000), "over the limit"},
       {"jpeg over the side limit", jpeg_header(65000, 65000), "not a PNG"},
+      // 510 symbols in one table: the decoder would write past its arrays.
+      {"jpeg huffman table overflow",
+       Bytes{0xFF, 0xD8, 0xFF, 0xC4, 0x00, 0x13, 0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 255, 0xFF, 0xD9},
+       "Huffman"},
   };
   for (const Case& c : cases) {
     const std::string path = temp_path(std::string("bad_") + c.name);
