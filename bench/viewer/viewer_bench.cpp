@@ -1,0 +1,86 @@
+// The two frames the viewer draws most: a hover with the largest magnifier at
+// the highest factor, and a drag pass with its help overlay, on the 1,344 x 700
+// canvas. The reference is one plain copy of that canvas's pixels.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "display/display.h"
+#include "display/headless_platform.h"
+#include "viewer/magnifier.h"
+#include "viewer/overlay.h"
+#include "viewer/view.h"
+
+namespace {
+
+constexpr int canvas_w = 1344, canvas_h = 700;
+
+// The state of benchmark mode after start-up: a large picture, the 1200-pixel
+// mask, the report font in the report's overlay colour.
+struct Scene {
+  display::HeadlessPlatform p;
+  display::Display d{p};
+  State s;
+
+  Scene() {
+    p.keep_show_copies = false;
+    s.DEST_HANDLE = d.create_image(canvas_w, canvas_h);
+    d.make_screen(s.DEST_HANDLE);
+    s.SOURCE_HANDLE = d.create_image(2048, 1500);
+    display::Image& picture = *d.image(s.SOURCE_HANDLE);
+    for (int y = 0; y < picture.h; ++y)
+      for (int x = 0; x < picture.w; ++x) picture.at(x, y) = 0xFF000000u | uint32_t(x * 7 ^ y * 13) << 4;
+    s.MAGSIZ = 1200;
+    build_mask(d, s);
+    s.RATIO = 1;
+    s.SX1 = 320;
+    s.SY1 = 320;
+    s.TRG_HORIZONTALENDPOS = canvas_w - 1;
+    s.TRG_VERTICALENDPOS = canvas_h - 1;
+    s.SRC_HORIZONTALENDPOS = 2047;
+    s.SRC_VERTICALENDPOS = 1499;
+    s.FIELDLINELENPNG = 6;
+    const int32_t font = d.load_font(REPORT_FONT_SOURCE, 32);
+    if (font >= 32) d.select_font(font);
+    d.set_foreground(0xFF14506E);
+    d.set_background(0x00000000);
+    p.mouse_at(0, {canvas_w / 2, canvas_h / 2});
+    d.next_mouse();
+  }
+};
+
+void BM_ReferenceCanvasCopy(benchmark::State& state) {
+  std::vector<uint32_t> from(size_t(canvas_w) * canvas_h, 0xFF336699u), to(from.size());
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), from.size() * sizeof(uint32_t));
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+void BM_HoverRedrawMagnifier8x1300(benchmark::State& state) {
+  Scene scene;
+  for (auto _ : state) {
+    redraw(scene.d, scene.s);
+    MAGNIFY(scene.d, scene.s, 8, scene.s.SOURCE_HANDLE, 1300, scene.s.RATIO, scene.s.MSK);
+    benchmark::DoNotOptimize(scene.d.image(0)->px.data());
+  }
+}
+
+void BM_DragPassWithOverlay(benchmark::State& state) {
+  Scene scene;
+  for (auto _ : state) {
+    redraw(scene.d, scene.s);
+    draw_help_overlay(scene.d, scene.s);
+    scene.d.present();
+    benchmark::DoNotOptimize(scene.d.image(0)->px.data());
+  }
+}
+
+}  // namespace
+
+BENCHMARK(BM_ReferenceCanvasCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HoverRedrawMagnifier8x1300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragPassWithOverlay)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
