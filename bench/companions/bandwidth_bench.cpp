@@ -34,21 +34,47 @@ std::unique_ptr<CopyTeam> team;
 std::vector<int> processors;
 std::map<std::string, std::vector<double>> figures;  // MB/s of every copy, by benchmark
 
-void reference_copy_xmm(char* dst, const char* src, size_t bytes) {
-  const long blocks = static_cast<long>(bytes / 16);
-#pragma omp parallel for schedule(static) num_threads(static_cast<int>(processors.size()))
-  for (long i = 0; i < blocks; ++i)
-    _mm_stream_si128(reinterpret_cast<__m128i*>(dst) + i, _mm_load_si128(reinterpret_cast<const __m128i*>(src) + i));
-  _mm_sfence();
+using Clock = std::chrono::steady_clock;
+
+// Timed as the programs time themselves, from the first thread's start to the
+// last one's end, so the ratio compares the copies and not the clocks.
+template <typename CopyBlocks>
+double timed_parallel(const CopyBlocks& copy_blocks) {
+  const size_t threads = processors.size();
+  std::vector<Clock::time_point> begin(threads), end(threads);
+#pragma omp parallel num_threads(static_cast<int>(threads))
+  {
+    const size_t t = static_cast<size_t>(omp_get_thread_num());
+    begin[t] = Clock::now();
+    copy_blocks();
+    end[t] = Clock::now();
+  }
+  return std::chrono::duration<double>(*std::max_element(end.begin(), end.end()) -
+                                       *std::min_element(begin.begin(), begin.end()))
+      .count();
 }
 
-__attribute__((target("avx"))) void reference_copy_ymm(char* dst, const char* src, size_t bytes) {
-  const long blocks = static_cast<long>(bytes / 32);
-#pragma omp parallel for schedule(static) num_threads(static_cast<int>(processors.size()))
+double reference_copy_xmm(char* dst, const char* src, size_t bytes) {
+  const long blocks = static_cast<long>(bytes / 16);
+  return timed_parallel([=] {
+#pragma omp for schedule(static) nowait
+    for (long i = 0; i < blocks; ++i)
+      _mm_stream_si128(reinterpret_cast<__m128i*>(dst) + i, _mm_load_si128(reinterpret_cast<const __m128i*>(src) + i));
+    _mm_sfence();
+  });
+}
+
+__attribute__((target("avx"))) void copy_ymm_blocks(char* dst, const char* src, long blocks) {
+#pragma omp for schedule(static) nowait
   for (long i = 0; i < blocks; ++i)
     _mm256_stream_si256(reinterpret_cast<__m256i*>(dst) + i,
                         _mm256_load_si256(reinterpret_cast<const __m256i*>(src) + i));
   _mm_sfence();
+}
+
+double reference_copy_ymm(char* dst, const char* src, size_t bytes) {
+  const long blocks = static_cast<long>(bytes / 32);
+  return timed_parallel([=] { copy_ymm_blocks(dst, src, blocks); });
 }
 
 // OpenMP thread t on processor t, as the programs' worker t.
@@ -68,12 +94,8 @@ void BM_ProgramCopy(benchmark::State& state, CopyKernel kernel, const std::strin
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * 2 * team->buffer_bytes()));
 }
 
-void BM_ReferenceCopy(benchmark::State& state, void (*copy)(char*, const char*, size_t), const std::string& name) {
-  for (auto _ : state) {
-    const auto begin = std::chrono::steady_clock::now();
-    copy(team->destination(), team->source(), team->buffer_bytes());
-    record(state, name, std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
-  }
+void BM_ReferenceCopy(benchmark::State& state, double (*copy)(char*, const char*, size_t), const std::string& name) {
+  for (auto _ : state) record(state, name, copy(team->destination(), team->source(), team->buffer_bytes()));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * 2 * team->buffer_bytes()));
 }
 
