@@ -75,17 +75,24 @@ CopyTeam::CopyTeam(size_t buffer_bytes, const std::vector<int>& processors)
   pthread_barrier_init(&start_, nullptr, static_cast<unsigned>(count + 1));
   pthread_barrier_init(&done_, nullptr, static_cast<unsigned>(count + 1));
   std::atomic<size_t> pinned{0};
-  for (size_t worker = 0; worker < count; ++worker)
-    workers_.emplace_back([this, worker, processor = processors[worker], &pinned] {
-      if (pin_to_processor(processor)) pinned.fetch_add(1);
-      const size_t offset = part_offsets_[worker];
-      const size_t bytes = part_bytes(worker);
-      fill_pattern(source_ + offset, bytes, offset);
-      std::memset(destination_ + offset, 0, bytes);
-      source_sums_[worker] = block_checksum(source_ + offset, bytes);
-      pthread_barrier_wait(&done_);
-      work(worker);
-    });
+  try {
+    for (size_t worker = 0; worker < count; ++worker)
+      workers_.emplace_back([this, worker, processor = processors[worker], &pinned] {
+        if (pin_to_processor(processor)) pinned.fetch_add(1);
+        const size_t offset = part_offsets_[worker];
+        const size_t bytes = part_bytes(worker);
+        fill_pattern(source_ + offset, bytes, offset);
+        std::memset(destination_ + offset, 0, bytes);
+        source_sums_[worker] = block_checksum(source_ + offset, bytes);
+        pthread_barrier_wait(&done_);
+        work(worker);
+      });
+  } catch (...) {
+    // The workers already started wait for the missing ones forever; they
+    // end with the process, which can only report the failure and exit.
+    for (std::thread& worker : workers_) worker.detach();
+    throw;
+  }
   pthread_barrier_wait(&done_);
   pinned_ = pinned.load();
 }

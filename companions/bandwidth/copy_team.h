@@ -15,7 +15,8 @@ using CopyKernel = void (*)(void* dst, const void* src, size_t bytes);
 // exactly that part. The source holds a known pattern, the destination zeros.
 class CopyTeam {
  public:
-  // Throws std::bad_alloc when the buffers cannot be had.
+  // Throws std::bad_alloc when the buffers cannot be had and std::system_error
+  // when a worker cannot be started; the process should then exit.
   CopyTeam(size_t buffer_bytes, const std::vector<int>& processors);
   ~CopyTeam();
   CopyTeam(const CopyTeam&) = delete;

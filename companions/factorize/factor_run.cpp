@@ -73,11 +73,17 @@ FactorRunResult run_factorization(double seconds, const std::vector<int>& proces
   std::vector<ThreadTally> tallies(threads);
   SharedRun run;
   std::vector<std::thread> workers;
-  for (size_t t = 0; t < threads; ++t)
-    workers.emplace_back([&, t] {
-      tallies[t].pinned = pin_to_processor(processors[t]);
-      factor_share(t, threads, tallies[t], run);
-    });
+  try {
+    for (size_t t = 0; t < threads; ++t)
+      workers.emplace_back([&, t] {
+        tallies[t].pinned = pin_to_processor(processors[t]);
+        factor_share(t, threads, tallies[t], run);
+      });
+  } catch (...) {
+    run.stop.store(true);
+    for (std::thread& worker : workers) worker.join();
+    throw;
+  }
 
   const auto total = [&] {
     uint64_t sum = 0;

@@ -28,6 +28,7 @@ bool splits_into_two_primes(uint64_t n, uint64_t divisor);
 // the workload (thread t takes the numbers t, t + T, t + 2T, ...), until
 // `seconds` have passed. `progress` is called about once a second from the
 // calling thread with the seconds so far and the numbers factored so far.
-// A wrong result stops the run early.
+// A wrong result stops the run early. Throws std::system_error when a
+// thread cannot be started.
 FactorRunResult run_factorization(double seconds, const std::vector<int>& processors,
                                   const std::function<void(double, uint64_t)>& progress);
