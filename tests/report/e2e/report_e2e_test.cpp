@@ -64,11 +64,17 @@ struct Folder {
   ~Folder() { fs::remove_all(path); }
 };
 
-// A copy of build/bin, with the fake benchmark programs in place of the real
-// ones when asked.
+// A copy of what build/bin holds for Quorvist (the program, its pictures, its
+// font and the benchmark programs), with fake benchmark programs in place of
+// the real ones when asked.
 void copy_programs(const std::string& to, bool fake_benchmarks) {
-  for (const fs::directory_entry& e : fs::directory_iterator(SUITE_BIN_DIR))
-    if (e.is_regular_file()) fs::copy_file(e.path(), to + "/" + e.path().filename().string());
+  for (const fs::directory_entry& e : fs::directory_iterator(SUITE_BIN_DIR)) {
+    const fs::path& p = e.path();
+    const std::string ext = p.extension().string();
+    if (e.is_regular_file() &&
+        (p.filename() == "Quorvist" || ext == ".png" || ext == ".ttf" || ext == ".elf"))
+      fs::copy_file(p, to + "/" + p.filename().string());
+  }
   if (!fake_benchmarks) return;
   for (const char* program : {"Femsorid.elf", "Glenwarp.elf", "Ruvalto.elf"})
     fs::copy_file(std::string(FAKE_BENCHMARKS) + "/" + program, to + "/" + program,
