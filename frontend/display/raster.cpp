@@ -10,28 +10,18 @@
 namespace display {
 namespace {
 
-// Ends of the runs that blend_row hands to memcpy or skips; eight pixels are
-// tested per step so that long runs cost little more than the copy.
-int opaque_run_end(const uint32_t* s, int i, int n) {
-  while (i + 8 <= n) {
-    uint32_t all = 0xFFFFFFFFu;
-    for (int k = 0; k < 8; ++k) all &= s[i + k];
-    if ((all >> 24) != 255) break;
-    i += 8;
-  }
-  while (i < n && (s[i] >> 24) == 255) ++i;
-  return i;
-}
+// Eight pixels as one vector (GCC and Clang vector extensions): the same
+// arithmetic as blend, which is exact for alpha 0 and 255 too (255 gives
+// src, 0 gives dst), so a block needs no branch per pixel.
+typedef uint32_t u32x8 __attribute__((vector_size(32)));
 
-int transparent_run_end(const uint32_t* s, int i, int n) {
-  while (i + 8 <= n) {
-    uint32_t any = 0;
-    for (int k = 0; k < 8; ++k) any |= s[i + k];
-    if ((any >> 24) != 0) break;
-    i += 8;
-  }
-  while (i < n && (s[i] >> 24) == 0) ++i;
-  return i;
+inline void blend8(u32x8& dst, const u32x8& src) {
+  const u32x8 a = src >> 24, na = 255 - a, s = src | 0xFF000000u;
+  u32x8 rb = (s & 0x00FF00FFu) * a + (dst & 0x00FF00FFu) * na + 0x00800080u;
+  u32x8 ag = ((s >> 8) & 0x00FF00FFu) * a + ((dst >> 8) & 0x00FF00FFu) * na + 0x00800080u;
+  rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+  ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+  dst = rb | ag;
 }
 
 // One colour over n pixels: the source's share of the mix is the same for
@@ -94,21 +84,29 @@ void order(int& a, int& b) {
 
 }  // namespace
 
-void blend_row(uint32_t* d, const uint32_t* s, int n) {
+// Eight pixels a step: a step of opaque pixels is a plain copy, one of
+// transparent pixels is skipped, any other is mixed as a vector. Built also
+// for AVX2, picked at load time where the processor has it.
+__attribute__((target_clones("avx2", "default"))) void blend_row(uint32_t* d, const uint32_t* s, int n) {
   int i = 0;
-  while (i < n) {
-    const uint32_t a = s[i] >> 24;
-    if (a == 255) {
-      const int end = opaque_run_end(s, i + 1, n);
-      std::memcpy(d + i, s + i, size_t(end - i) * sizeof(uint32_t));
-      i = end;
-    } else if (a == 0) {
-      i = transparent_run_end(s, i + 1, n);
-    } else {
-      d[i] = blend(d[i], s[i]);
-      ++i;
+  for (; i + 8 <= n; i += 8) {
+    u32x8 src, dst;
+    std::memcpy(&src, s + i, sizeof src);
+    // AND and OR of the eight alphas, folded in halves.
+    uint64_t q[4];
+    std::memcpy(q, &src, sizeof q);
+    uint64_t all = (q[0] & q[1]) & (q[2] & q[3]), any = (q[0] | q[1]) | (q[2] | q[3]);
+    all &= all >> 32;
+    any |= any >> 32;
+    if ((all >> 24 & 0xFF) == 255) {
+      std::memcpy(d + i, &src, sizeof src);
+    } else if ((any >> 24 & 0xFF) != 0) {
+      std::memcpy(&dst, d + i, sizeof dst);
+      blend8(dst, src);
+      std::memcpy(d + i, &dst, sizeof dst);
     }
   }
+  for (; i < n; ++i) d[i] = blend(d[i], s[i]);
 }
 
 void clear(Image& img, uint32_t c) { std::fill(img.px.begin(), img.px.end(), c); }
