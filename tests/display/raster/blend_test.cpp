@@ -32,6 +32,25 @@ TEST(Blend, MatchesTheMixForEveryAlphaAndChannelValue) {
   }
 }
 
+// The row blend mixes eight pixels at a time in vector code of its own.
+TEST(Blend, RowMatchesBlendForEveryAlphaAndChannelValue) {
+  std::vector<uint32_t> src(256), dst(256), want(256);
+  for (uint32_t a = 0; a < 256; ++a) {
+    for (uint32_t d = 0; d < 256; ++d) {
+      for (uint32_t s = 0; s < 256; ++s) {
+        src[s] = a << 24 | s << 16 | (255 - s) << 8 | s;
+        dst[s] = d << 24 | d << 16 | d << 8 | (255 - d);
+        want[s] = blend(dst[s], src[s]);
+      }
+      blend_row(dst.data(), src.data(), 256);
+      if (dst != want) {
+        ADD_FAILURE() << "alpha " << a << " destination " << d;
+        return;
+      }
+    }
+  }
+}
+
 TEST(Blend, NamedCases) {
   struct Case {
     const char* what;
