@@ -194,14 +194,20 @@ TEST(ViewerLoop, DraggingMovesOneStepPerAxisAndPass) {
   space.mouse(120, 40, 30);
   space.p.key_release_at(150, 32);
   int factor_while_dragging = 0;
+  bool overlay_while_dragging = false;
   space.on_pump = [&](double now) {
-    if (now > 130 && now < 140) factor_while_dragging = space.s.MAGFACTOR;
+    if (now > 130 && now < 140) {
+      factor_while_dragging = space.s.MAGFACTOR;
+      overlay_while_dragging = !space.screen_shows_view();
+    }
   };
   space.type(300, 'q');
   ASSERT_EQ(space.run(), 0);
   EXPECT_EQ(space.s.SX1, 16);
   EXPECT_EQ(space.s.SY1, 16);
   EXPECT_EQ(factor_while_dragging, 4);
+  EXPECT_TRUE(overlay_while_dragging);
+  EXPECT_TRUE(space.screen_shows_view()) << "the next hover clears the overlay";
   EXPECT_NE(std::find(space.p.pointer_shapes.begin(), space.p.pointer_shapes.end(), PointerShape::Crosshair),
             space.p.pointer_shapes.end());
 }
