@@ -1,0 +1,111 @@
+// Cell updates per second of each engine at 20,000 and 100,000 digits, and
+// their ratio to the reference engine measured in the same run. Each engine
+// also runs with 8 to 64 passes in flight, to show how the wavefront's depth
+// pays. The machine is shared, so compare ratios, not absolute rates, and
+// repeat (--benchmark_repetitions) when they wander.
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "spigot_fast.h"
+
+namespace {
+
+constexpr int sizes[] = {20'000, 100'000};
+
+uint32_t cells_for(int digits) { return static_cast<uint32_t>(10LL * digits / 3 + 1); }
+
+// Batches of passes from the state after the run's first batch, as the program
+// runs them.
+void run_batches(benchmark::State& state, PassBatchFn passes, int digits) {
+  const uint32_t cells = cells_for(digits);
+  std::vector<uint32_t> a(cells, 0);
+  int64_t x[pass_batch];
+  passes(a.data(), cells, true, pass_batch, x);
+  for (auto _ : state) {
+    passes(a.data(), cells, false, pass_batch, x);
+    benchmark::DoNotOptimize(x);
+  }
+  state.counters["updates"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * pass_batch * cells, benchmark::Counter::kIsRate);
+}
+
+struct Entry {
+  std::string name;
+  PassBatchFn passes;
+};
+
+std::vector<Entry> engines() {
+  std::vector<Entry> all;
+  for (const char* name : {"reference", "portable", "avx2", "avx512"}) {
+    if (PassBatchFn passes = pass_engine(name)) all.push_back({name, passes});
+  }
+#if defined(__x86_64__)
+  for (int depth : {8, 16, 32, 64}) {
+    if (pass_engine("avx2")) {
+      all.push_back({"avx2/" + std::to_string(depth) + "_in_flight", avx2_passes_in_flight(depth)});
+    }
+    if (pass_engine("avx512")) {
+      all.push_back(
+          {"avx512/" + std::to_string(depth) + "_in_flight", avx512_passes_in_flight(depth)});
+    }
+  }
+#endif
+  return all;
+}
+
+// Keeps the best rate of each benchmark for the ratio table.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+      const auto it = run.counters.find("updates");
+      if (it == run.counters.end()) continue;
+      double& best = best_rate[run.run_name.function_name];
+      best = std::max(best, it->second.value);
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  std::map<std::string, double> best_rate;
+};
+
+std::string bench_name(const std::string& engine, int digits) {
+  return engine + "/" + std::to_string(digits) + "_digits";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<Entry> all = engines();
+  for (int digits : sizes) {
+    for (const Entry& e : all) {
+      benchmark::RegisterBenchmark(bench_name(e.name, digits).c_str(), run_batches, e.passes, digits)
+          ->Unit(benchmark::kMillisecond)
+          ->MinTime(0.5);
+    }
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+
+  std::printf("\n%-26s %10s %14s %12s %10s\n", "engine", "digits", "updates/s", "ns/update",
+              "x reference");
+  for (int digits : sizes) {
+    const auto ref = reporter.best_rate.find(bench_name("reference", digits));
+    for (const Entry& e : all) {
+      const auto it = reporter.best_rate.find(bench_name(e.name, digits));
+      if (it == reporter.best_rate.end()) continue;
+      const double ratio = ref == reporter.best_rate.end() ? 0 : it->second / ref->second;
+      std::printf("%-26s %10d %14.4g %12.3f %10.2f\n", e.name.c_str(), digits, it->second,
+                  1e9 / it->second, ratio);
+    }
+  }
+  return 0;
+}
