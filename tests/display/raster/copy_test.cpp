@@ -58,8 +58,10 @@ TEST(Copy, LensScaleUsesEverySourcePixelInOrder) {
   std::vector<int> count(200, 0);
   for (size_t i = 0; i < cols.size(); ++i) {
     ++count[size_t(cols[i])];
-    if (i) EXPECT_LE(cols[i] - cols[i - 1], 1) << i;
-    if (i) EXPECT_GE(cols[i] - cols[i - 1], 0) << i;
+    if (i > 0) {
+      EXPECT_LE(cols[i] - cols[i - 1], 1) << i;
+      EXPECT_GE(cols[i] - cols[i - 1], 0) << i;
+    }
   }
   for (int s = 20; s <= 182; ++s) EXPECT_TRUE(count[size_t(s)] == 7 || count[size_t(s)] == 8) << s << ": " << count[size_t(s)];
 }
