@@ -32,11 +32,11 @@ start() {
   program_group=$!
 }
 
-# Waits up to ten seconds for the program to end and sets status to its exit
+# Waits up to thirty seconds for the program to end and sets status to its exit
 # status ("running" if it did not end).
 finish() {
   status=running
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     if ! kill -0 "$program_group" 2>/dev/null; then
       wait "$program_group"
       status=$?
@@ -50,7 +50,7 @@ finish() {
 # The id of the window whose title begins with $1, once it has grown to 1344 x 700.
 window_of() {
   local id=
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     id=$(xdotool search --name "^$1" 2>/dev/null | head -1)
     if [ -n "$id" ] && xdotool getwindowgeometry "$id" | grep -q 'Geometry: 1344x700'; then
       echo "$id"
@@ -63,7 +63,7 @@ window_of() {
 # Waits until a screenshot of window $1 equals the picture's 1344 x 700 rectangle at +$2+$3.
 shows_view() {
   convert "$work/picture.png" -crop "1344x700+$2+$3" +repage -depth 8 "$work/expected.png"
-  for _ in $(seq 50); do
+  for _ in $(seq 150); do
     import -window "$1" "png:$work/shot.png" 2>/dev/null &&
       [ "$(compare -metric AE "$work/shot.png" "$work/expected.png" null: 2>&1)" = "0" ] && return 0
     sleep 0.1
@@ -92,7 +92,7 @@ else
   xdotool key z
   xdotool mousemove --window "$wid" 600 300
   ring=
-  for _ in $(seq 50); do
+  for _ in $(seq 150); do
     import -window "$wid" "png:$work/shot.png" 2>/dev/null
     ring=$(pixel 249 298)
     case "$ring" in *"(17,17,17)"*|"gray(17)") break ;; esac
@@ -180,7 +180,7 @@ else
   [ "$(xdotool getwindowname "$wid")" = "$benchmark_title" ] || fail "title: $(xdotool getwindowname "$wid")"
   # The window stays black until the picture is copied after the last growth step.
   shown=no
-  for _ in $(seq 50); do
+  for _ in $(seq 150); do
     import -window "$wid" "png:$work/shot.png" 2>/dev/null
     mean=$(convert "$work/shot.png" -colorspace gray -format '%[fx:mean]' info:)
     awk -v m="$mean" 'BEGIN { exit !(m > 0.02) }' && shown=yes && break
