@@ -194,3 +194,24 @@ TEST(Magnifier, LensAgainstIndependentComputation) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Magnifier, LensThatCannotBeCreatedIsSkipped) {
+  display::HeadlessPlatform p;
+  display::Display d(p);
+  State s;
+  s.MAGSIZ = 21;
+  const int32_t canvas = d.create_image(80, 60);
+  d.make_screen(canvas);
+  build_mask(d, s);
+  const int32_t pic = d.create_image(100, 70);
+  const display::Image before = *d.image(0);
+  // 32,000 x 32,000 pixels is more than an image may take.
+  MAGNIFY(d, s, 2, pic, 32000, 1, s.MSK);
+  EXPECT_EQ(d.image(0)->px, before.px);
+  EXPECT_EQ(d.image(d.destination()), d.image(0));
+  EXPECT_EQ(d.live_images(), 2);
+}
+
+}  // namespace
