@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <stb/stb_image_write.h>
+#include <unistd.h>
 
 #include "picture.h"
 
@@ -16,7 +17,10 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-std::string temp_path(const std::string& name) { return ::testing::TempDir() + "/picture_test_" + name; }
+// Named by process, so that test runs of other build trees never share a file.
+std::string temp_path(const std::string& name) {
+  return ::testing::TempDir() + "/picture_test_" + std::to_string(getpid()) + "_" + name;
+}
 
 void write_file(const std::string& path, const Bytes& bytes) {
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));

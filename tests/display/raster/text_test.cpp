@@ -4,6 +4,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "raster.h"
 #include "text.h"
 
@@ -212,8 +214,8 @@ TEST(Text, LongTextFarOffTheImageDrawsOnlyWhatShows) {
 }
 
 TEST(LoadFont, RefusesWithAReason) {
-  const std::string dir = ::testing::TempDir();
-  const std::string text_file = dir + "/not_a_font.ttf", empty_file = dir + "/empty.ttf", cut_font = dir + "/cut.ttf";
+  const std::string dir = ::testing::TempDir(), prefix = dir + "/text_test_" + std::to_string(getpid());
+  const std::string text_file = prefix + "_not_a_font.ttf", empty_file = prefix + "_empty.ttf", cut_font = prefix + "_cut.ttf";
   std::ofstream(text_file) << "this is not a font\n";
   std::ofstream{empty_file};
   {
