@@ -3,7 +3,9 @@
 #if defined(__x86_64__)
 // GCC 12's AVX-512 headers trip this warning on their own undefined-vector
 // placeholders (GCC bug 105593).
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <immintrin.h>
 
 #define FAST_TARGET __attribute__((target("avx512f")))

@@ -60,8 +60,8 @@ TEST(ExactDivision, ReciprocalGivesQuotientAndRemainderForEveryDivisorOfTheRun) 
   EXPECT_EQ(wrong, 0u);
 }
 
-// Rounding 1/d to nearest instead of up would fail on exact multiples: here the
-// check that the table's entries never fall short of 1/d.
+// The tables the engines read: each entry belongs to its cell's divisor, the
+// entries left of cell 0 to the divisor 1, and no reciprocal falls short of 1/d.
 TEST(ExactDivision, TablesHoldTheValuesForEachCell) {
   const uint32_t cells = 1000;
   const DivMagic* magic = div_magic_table(cells);
