@@ -42,7 +42,7 @@ struct Avx2 {
 #include "spigot_fast_wavefront.h"
 
 void avx2_passes(uint32_t* a, uint32_t cells, bool first, int count, int64_t* out) {
-  wavefront_passes<Avx2, 8>(a, cells, first, count, out);
+  wavefront_passes<Avx2, 16>(a, cells, first, count, out);
 }
 
 PassBatchFn avx2_passes_in_flight(int passes) {
