@@ -36,9 +36,12 @@ std::string size_text(size_t bytes) {
 std::string bandwidth_result_line(const std::string& width, size_t threads, Figure figure,
                                   int repetitions, size_t buffer_bytes, double mb_per_s) {
   const std::string threads_text = grouped(threads) + (threads == 1 ? " thread" : " threads");
+  // The front end's row keeps only the head and the figure, and at its font
+  // size about 45 characters fit after its own label; the details go between.
+  const std::string head = width + " copy, " + threads_text + (figure == Figure::mean ? ", mean" : "");
   const std::string figure_text = (figure == Figure::best ? "best of " : "mean of ") + std::to_string(repetitions);
-  return width + " copy, " + threads_text + ", " + figure_text + ": observed in copies of " +
-         size_text(buffer_bytes) + ", bandwidth " + mb_per_s_text(mb_per_s);
+  return head + ": observed " + figure_text + " copies of " + size_text(buffer_bytes) + ", bandwidth " +
+         mb_per_s_text(mb_per_s);
 }
 
 std::string bandwidth_failure_line(const std::string& width, const std::string& reason) {

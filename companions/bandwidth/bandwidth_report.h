@@ -22,7 +22,7 @@ double copy_mb_per_s(size_t bytes_copied, double seconds);
 constexpr double kNoisySpread = 0.10;
 
 // The last line; the front end keeps the text before "observed" and the text
-// from "bandwidth" on, e.g. "YMM copy, 2 threads, best of 6: bandwidth 21,530 MB/s".
+// from "bandwidth" on, e.g. "YMM copy, 2 threads: bandwidth 21,530 MB/s".
 std::string bandwidth_result_line(const std::string& width, size_t threads, Figure figure,
                                   int repetitions, size_t buffer_bytes, double mb_per_s);
 

@@ -15,9 +15,11 @@ std::string row(const std::string& last_line) { return "Calculating BANDWIDTH...
 
 TEST(BandwidthLines, ResultReadsWellAfterTheFrontEndsCut) {
   EXPECT_EQ(row(bandwidth_result_line("YMM", 2, Figure::best, 6, size_t{1016} << 20, 21530.4)),
-            "Calculating BANDWIDTH... YMM copy, 2 threads, best of 6: bandwidth 21,530 MB/s");
+            "Calculating BANDWIDTH... YMM copy, 2 threads: bandwidth 21,530 MB/s");
   EXPECT_EQ(row(bandwidth_result_line("XMM", 1, Figure::mean, 3, size_t{4} << 20, 999.5)),
-            "Calculating BANDWIDTH... XMM copy, 1 thread, mean of 3: bandwidth 1,000 MB/s");
+            "Calculating BANDWIDTH... XMM copy, 1 thread, mean: bandwidth 1,000 MB/s");
+  // The report row holds about 70 characters at its font size; the front end asks for the best figure.
+  EXPECT_LE(row(bandwidth_result_line("YMM", 128, Figure::best, 100, size_t{65536} << 20, 987654.0)).size(), 70u);
 }
 
 TEST(BandwidthLines, FailureSaysWhyAfterTheCut) {

@@ -46,14 +46,15 @@ TEST_P(BandwidthProgramTest, ShortRunEndsWithAResultLine) {
   ASSERT_EQ(best.status, 0) << best.output;
   const std::string kept = cut_bandwidth_line(best.last_line);
   EXPECT_EQ(kept.rfind(std::string(GetParam().width) + " copy, ", 0), 0u) << best.output;
-  EXPECT_NE(kept.find(", best of 2: bandwidth "), std::string::npos) << kept;
+  EXPECT_NE(kept.find(": bandwidth "), std::string::npos) << kept;
+  EXPECT_NE(best.last_line.find("observed best of 2 copies of 4 MiB"), std::string::npos) << best.last_line;
   EXPECT_EQ(kept.substr(kept.size() - 5), " MB/s") << kept;
   EXPECT_NE(best.output.find("destination checksum: correct"), std::string::npos) << best.output;
   EXPECT_NE(best.output.find("repetition 2: "), std::string::npos) << best.output;
 
   const Outcome mean = run(std::string(GetParam().path) + " 1 avg 2 2>&1");
   ASSERT_EQ(mean.status, 0) << mean.output;
-  EXPECT_NE(cut_bandwidth_line(mean.last_line).find(", mean of 1: bandwidth "), std::string::npos) << mean.output;
+  EXPECT_NE(cut_bandwidth_line(mean.last_line).find(", mean: bandwidth "), std::string::npos) << mean.output;
 }
 
 TEST_P(BandwidthProgramTest, BadArgumentsAreRefusedWithAReason) {
