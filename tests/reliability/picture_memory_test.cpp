@@ -1,0 +1,177 @@
+// How much memory hostile picture files get out of the decoder. The test is
+// linked with malloc and realloc wrapped, so every request stb_image makes
+// while decoding is seen, whether or not the pages are ever touched.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "display/picture.h"
+
+extern "C" void* __real_malloc(size_t n);
+extern "C" void* __real_realloc(void* p, size_t n);
+
+namespace {
+
+bool counting = false;
+size_t largest_request = 0;
+
+void note(size_t n) {
+  if (counting && n > largest_request) largest_request = n;
+}
+
+}  // namespace
+
+extern "C" void* __wrap_malloc(size_t n) {
+  note(n);
+  return __real_malloc(n);
+}
+
+extern "C" void* __wrap_realloc(void* p, size_t n) {
+  note(n);
+  return __real_realloc(p, n);
+}
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+void put_be32(Bytes& b, uint32_t v) {
+  b.insert(b.end(), {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)});
+}
+void put_le32(Bytes& b, uint32_t v) {
+  b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)});
+}
+
+uint32_t crc32(const Bytes& b, size_t from) {
+  uint32_t c = 0xFFFFFFFF;
+  for (size_t i = from; i < b.size(); ++i) {
+    c ^= b[i];
+    for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320 ^ (c >> 1) : c >> 1;
+  }
+  return ~c;
+}
+
+void png_chunk(Bytes& png, const char* type, const Bytes& data) {
+  put_be32(png, uint32_t(data.size()));
+  const size_t start = png.size();
+  png.insert(png.end(), type, type + 4);
+  png.insert(png.end(), data.begin(), data.end());
+  put_be32(png, crc32(png, start));
+}
+
+// An RGB PNG of w x h pixels whose one IDAT chunk carries `zlib`.
+Bytes png(uint32_t w, uint32_t h, const Bytes& zlib) {
+  Bytes b = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  Bytes ihdr;
+  put_be32(ihdr, w);
+  put_be32(ihdr, h);
+  ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});
+  png_chunk(b, "IHDR", ihdr);
+  if (!zlib.empty()) png_chunk(b, "IDAT", zlib);
+  png_chunk(b, "IEND", {});
+  return b;
+}
+
+// A zlib stream that inflates to `size` zero bytes from about size / 160
+// bytes: one fixed-Huffman block of a literal and copies of 258 bytes.
+Bytes zeros_deflated(size_t size) {
+  Bytes out = {0x78, 0x01};
+  uint32_t acc = 0;
+  int used = 0;
+  auto bits = [&](uint32_t v, int n) {  // least significant bit first
+    for (int i = 0; i < n; ++i) {
+      acc |= ((v >> i) & 1u) << used;
+      if (++used == 8) {
+        out.push_back(uint8_t(acc));
+        acc = 0;
+        used = 0;
+      }
+    }
+  };
+  auto code = [&](uint32_t v, int n) {  // Huffman codes go most significant bit first
+    for (int i = n - 1; i >= 0; --i) bits((v >> i) & 1u, 1);
+  };
+  bits(1, 1);      // the last block
+  bits(1, 2);      // fixed codes
+  code(0x30, 8);   // literal 0
+  for (size_t done = 1; done + 258 <= size; done += 258) {
+    code(0xC5, 8);  // length 258
+    bits(0, 5);     // distance 1
+  }
+  code(0, 7);  // end of block
+  if (used) out.push_back(uint8_t(acc));
+  put_be32(out, uint32_t((size % 65521) << 16 | 1));  // Adler-32 of zeros
+  return out;
+}
+
+Bytes jpeg_frame(uint16_t w, uint16_t h) {
+  return {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 8, uint8_t(h >> 8), uint8_t(h), uint8_t(w >> 8), uint8_t(w), 3,
+          1,    0x11, 0,    2,    0x11, 0,    3, 0x11,           0,          0xFF,           0xD9};
+}
+
+Bytes bmp(int32_t w, int32_t h) {
+  Bytes b = {'B', 'M'};
+  put_le32(b, 54);
+  put_le32(b, 0);
+  put_le32(b, 54);
+  put_le32(b, 40);
+  put_le32(b, uint32_t(w));
+  put_le32(b, uint32_t(h));
+  b.insert(b.end(), {1, 0, 24, 0});
+  for (int i = 0; i < 6; ++i) put_le32(b, 0);
+  return b;
+}
+
+constexpr size_t MiB = size_t(1) << 20;
+
+// Files that promise far more than they hold, or more than the limits allow,
+// are refused before the decoder asks for memory in proportion to the promise.
+TEST(PictureMemory, HostileFilesAreRefusedWithoutLargeAllocations) {
+  struct Case {
+    const char* name;
+    Bytes bytes;
+  };
+  const Case cases[] = {
+      {"png of 32768 x 32768, the decoder's largest side", png(32768, 32768, zeros_deflated(1000))},
+      {"png just over the pixel budget", png(8193, 8192, zeros_deflated(1000))},
+      {"png of 2^31 - 1 a side", png(0x7FFFFFFF, 0x7FFFFFFF, {})},
+      {"png of 2^32 - 1 a side", png(0xFFFFFFFF, 0xFFFFFFFF, {})},
+      {"jpeg of 65535 x 65535", jpeg_frame(65535, 65535)},
+      {"jpeg just over the pixel budget", jpeg_frame(8193, 8192)},
+      {"bmp of 40000 x 40000", bmp(40000, 40000)},
+      {"bmp top-down of the most negative height", bmp(1, INT32_MIN)},
+      {"bmp of 1 x 2^31 - 1", bmp(1, 0x7FFFFFFF)},
+      // A tiny picture whose pixel data inflates to 256 MB: a file of 1.6 MB.
+      {"1 x 1 png inflating to 256 MB", png(1, 1, zeros_deflated(256 * MiB))},
+  };
+  for (const Case& c : cases) {
+    display::Image img;
+    std::string reason;
+    largest_request = 0;
+    counting = true;
+    const bool decoded = display::decode_picture(c.bytes.data(), c.bytes.size(), img, reason);
+    counting = false;
+    EXPECT_FALSE(decoded && size_t(img.w) * size_t(img.h) > (size_t(1) << 26)) << c.name;
+    EXPECT_LE(largest_request, 8 * MiB) << c.name << " (" << c.bytes.size() << " bytes): " << reason;
+  }
+}
+
+// The JPEG guard against oversized Huffman tables must see the file as the
+// decoder does, which also takes fill bytes (0xFF) before the start marker.
+TEST(PictureMemory, OversizedHuffmanTableIsRefusedAfterFillBytes) {
+  for (size_t fill : {0, 1, 5}) {
+    Bytes b(fill, 0xFF);
+    const Bytes table = {0xFF, 0xD8, 0xFF, 0xC4, 0x00, 0x13, 0x00, 0, 0, 0, 0, 0,    0,
+                         0,    0,    0,    0,    0,    0,    0,    0, 255, 255, 0xFF, 0xD9};
+    b.insert(b.end(), table.begin(), table.end());
+    display::Image img;
+    std::string reason;
+    EXPECT_FALSE(display::decode_picture(b.data(), b.size(), img, reason));
+    EXPECT_NE(reason.find("Huffman"), std::string::npos) << fill << " fill bytes: " << reason;
+  }
+}
+
+}  // namespace
