@@ -3,6 +3,7 @@
 // run's end, held nines and the array's length at many positions relative to
 // the engines' groups of passes and lanes.
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ struct Engine {
   std::string name;
   PassBatchFn passes;  // nullptr when this processor cannot run it
 };
+
+void PrintTo(const Engine& e, std::ostream* os) { *os << e.name; }
 
 std::vector<Engine> engines() {
   std::vector<Engine> all = {{"portable", pass_engine("portable")},
