@@ -4,6 +4,7 @@
 #include "read_back.h"
 #include "report_layout.h"
 #include "result_cut.h"
+#include "view_rects.h"
 
 namespace {
 
@@ -41,12 +42,7 @@ void run_benchmarks(display::Display& d, State& s) {
   shadowed_print(d, s, "combine FREQUENCY power of all cores since it DOESN'T stress any RAM.", 18,
                  report_colour::note);
 
-  const display::Rect canvas{to_int(s.DX1), to_int(s.DY1), to_int(s.TRG_HORIZONTALENDPOS),
-                             to_int(s.TRG_VERTICALENDPOS)};
-  const display::Rect in_picture{to_int(s.SX1), to_int(s.SY1),
-                                 to_int(s.SX1 + s.TRG_HORIZONTALENDPOS),
-                                 to_int(s.SY1 + s.TRG_VERTICALENDPOS)};
-  d.copy(s.DEST_HANDLE, canvas, s.SOURCE_HANDLE, in_picture);
+  d.copy(s.DEST_HANDLE, canvas_rect(s), s.SOURCE_HANDLE, shown_picture_rect(s));
 
   d.set_foreground(0xFF14506E);
   d.set_background(0x00000000);

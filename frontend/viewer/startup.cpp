@@ -6,6 +6,7 @@
 #include "epoch_time.h"
 #include "magnifier.h"
 #include "picture_choice.h"
+#include "view_rects.h"
 
 namespace {
 
@@ -105,12 +106,7 @@ void start_up(display::Display& d, State& s) {
     s.SY1 = s.SY1 + s.FOXGIRLVEROFF;
   s.FIELDLINELENPNG = 6;
 
-  d.copy(s.SOURCE_HANDLE,
-         display::Rect{to_int(s.SX1), to_int(s.SY1), to_int(s.SX1 + s.TRG_HORIZONTALENDPOS),
-                       to_int(s.SY1 + s.TRG_VERTICALENDPOS)},
-         s.DEST_HANDLE,
-         display::Rect{to_int(s.DX1), to_int(s.DY1), to_int(s.TRG_HORIZONTALENDPOS),
-                       to_int(s.TRG_VERTICALENDPOS)});
+  d.copy(s.SOURCE_HANDLE, shown_picture_rect(s), s.DEST_HANDLE, canvas_rect(s));
 
   s.LASTX = float(d.mouse_x());
   s.LASTY = float(d.mouse_y());

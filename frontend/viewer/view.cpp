@@ -3,15 +3,11 @@
 #include <cmath>
 
 #include "epoch_time.h"
+#include "view_rects.h"
 
 void redraw(display::Display& d, const State& s) {
   d.clear();
-  d.copy(s.SOURCE_HANDLE,
-         display::Rect{to_int(s.SX1), to_int(s.SY1), to_int(s.SX1 + s.TRG_HORIZONTALENDPOS),
-                       to_int(s.SY1 + s.TRG_VERTICALENDPOS)},
-         s.DEST_HANDLE,
-         display::Rect{to_int(s.DX1), to_int(s.DY1), to_int(s.TRG_HORIZONTALENDPOS),
-                       to_int(s.TRG_VERTICALENDPOS)});
+  d.copy(s.SOURCE_HANDLE, shown_picture_rect(s), s.DEST_HANDLE, canvas_rect(s));
 }
 
 void scroll_down(State& s) {
