@@ -1,0 +1,362 @@
+// The real programs meeting faults: Quorvist in benchmark mode on a private X
+// server (run under tests/xvfb/with-xvfb) with the report tests' fake tools
+// first on its search path, in a scratch copy of its folder; and the shipped
+// Ostravel in a folder it cannot write.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "close_request.h"
+#include "read_back.h"
+#include "report_oracle.h"
+#include "report_rows.h"
+#include "result_cut.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void write_program(const std::string& path, const std::string& text, fs::perms mode = fs::perms(0755)) {
+  std::ofstream(path, std::ios::binary) << text;
+  fs::permissions(path, mode);
+}
+
+std::string output_of(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return out;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  pclose(pipe);
+  return out;
+}
+
+int shell_value(const std::string& text, const std::string& key) {
+  const size_t at = text.find(key + "=");
+  return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + key.size() + 1);
+}
+
+// Whether this machine lets a test give a process a read-only folder of its
+// own (a mount namespace; root alone would write through mere permissions).
+bool read_only_mounts_work() {
+  return std::system("unshare -m sh -c 'mount -t tmpfs -o ro tmpfs /mnt' >/dev/null 2>&1") == 0;
+}
+
+struct Folder {
+  std::string path;
+  Folder() {
+    char name[] = "/tmp/reliability-XXXXXX";
+    path = mkdtemp(name);
+  }
+  ~Folder() { fs::remove_all(path); }
+};
+
+// Quorvist, its pictures and its font, but none of the benchmark programs.
+void copy_program(const std::string& to) {
+  for (const fs::directory_entry& e : fs::directory_iterator(SUITE_BIN_DIR)) {
+    const fs::path& p = e.path();
+    if (e.is_regular_file() &&
+        (p.filename() == "Quorvist" || p.extension() == ".png" || p.extension() == ".ttf"))
+      fs::copy_file(p, to + "/" + p.filename().string());
+  }
+}
+
+void copy_fake_benchmarks(const std::string& to) {
+  for (const char* program : {"Femsorid.elf", "Glenwarp.elf", "Ruvalto.elf"})
+    fs::copy_file(std::string(FAKE_BENCHMARKS) + "/" + program, to + "/" + program,
+                  fs::copy_options::overwrite_existing);
+}
+
+// A running program with the given search path before the usual one; its
+// output streams go to files in `out`.
+class Process {
+ public:
+  Process(const std::vector<std::string>& argv, const std::string& path_first, const std::string& out,
+          const std::string& cwd = "")
+      : out_(out) {
+    std::vector<std::string> env_text;
+    for (char** e = environ; *e; ++e)
+      if (std::string(*e).rfind("PATH=", 0) != 0) env_text.emplace_back(*e);
+    env_text.push_back("PATH=" + path_first + ":" + std::getenv("PATH"));
+    std::vector<char*> env;
+    for (std::string& s : env_text) env.push_back(s.data());
+    env.push_back(nullptr);
+    std::vector<std::string> args = argv;
+    std::vector<char*> arg_ptrs;
+    for (std::string& a : args) arg_ptrs.push_back(a.data());
+    arg_ptrs.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, (out + "/stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, (out + "/stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+    if (posix_spawnp(&pid_, args[0].c_str(), &actions, nullptr, arg_ptrs.data(), env.data()) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~Process() {
+    if (pid_ > 0 && !ended_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  bool running() {
+    if (ended_ || pid_ <= 0) return false;
+    if (waitpid(pid_, &status_, WNOHANG) == pid_) ended_ = true;
+    return !ended_;
+  }
+  // "exit N", "signal N", or "still running".
+  std::string wait_end(std::chrono::seconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (running() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(50ms);
+    if (!ended_) return "still running";
+    if (WIFEXITED(status_)) return "exit " + std::to_string(WEXITSTATUS(status_));
+    return "signal " + std::to_string(WTERMSIG(status_));
+  }
+  std::string errors() const { return slurp(out_ + "/stderr.txt"); }
+  std::string output() const { return slurp(out_ + "/stdout.txt"); }
+
+ private:
+  std::string out_;
+  pid_t pid_ = -1;
+  bool ended_ = false;
+  int status_ = 0;
+};
+
+std::string window_id() {
+  const std::string id = output_of("xdotool search --name '^Pervatino: Quorvist' 2>/dev/null");
+  return id.substr(0, id.find('\n'));
+}
+
+// The benchmark runs leave the pointer at (1110, 671) of the window when they end.
+bool pointer_at_end(const std::string& id) {
+  const std::string window = output_of("xdotool getwindowgeometry --shell " + id);
+  const std::string mouse = output_of("xdotool getmouselocation --shell");
+  return shell_value(mouse, "X") - shell_value(window, "X") == 1110 &&
+         shell_value(mouse, "Y") - shell_value(window, "Y") == 671;
+}
+
+display::Image screenshot(const std::string& id, const std::string& folder) {
+  const std::string file = folder + "/shot.rgb";
+  const std::string geometry = output_of("xdotool getwindowgeometry --shell " + id);
+  display::Image img(std::max(1, shell_value(geometry, "WIDTH")), std::max(1, shell_value(geometry, "HEIGHT")));
+  std::system(("import -window " + id + " -depth 8 rgb:" + file + " 2>/dev/null").c_str());
+  const std::string bytes = slurp(file);
+  if (bytes.size() != img.px.size() * 3) return display::Image();
+  for (size_t i = 0; i < img.px.size(); ++i)
+    img.px[i] = 0xFF000000u | uint32_t(uint8_t(bytes[3 * i])) << 16 | uint32_t(uint8_t(bytes[3 * i + 1])) << 8 |
+                uint8_t(bytes[3 * i + 2]);
+  return img;
+}
+
+display::Image steady_screenshot(const std::string& id, const std::string& folder) {
+  display::Image last = screenshot(id, folder);
+  for (int tries = 0; tries < 100; ++tries) {
+    std::this_thread::sleep_for(100ms);
+    display::Image now = screenshot(id, folder);
+    if (now.w > 1 && now.w == last.w && now.px == last.px) return now;
+    last = now;
+  }
+  return last;
+}
+
+// Waits for the window and then for `ready` (up to two minutes); the window's id.
+std::string wait_for(Process& quorvist, const std::function<bool(const std::string& id)>& ready) {
+  std::string id;
+  const auto until = std::chrono::steady_clock::now() + 120s;
+  while (quorvist.running() && std::chrono::steady_clock::now() < until) {
+    if (id.empty()) id = window_id();
+    if (!id.empty() && ready(id)) return id;
+    std::this_thread::sleep_for(100ms);
+  }
+  return "";
+}
+
+struct ReportCase {
+  const char* name;
+  // Prepares the program's folder (Quorvist and its files are there already).
+  std::function<void(const std::string& folder)> setup;
+  bool read_only;               // the folder is mounted read-only for the program
+  bool probe_logged;            // the probe's lines reach the log (else every probe row is empty)
+  const char* bandwidth_line;   // the last line the report takes from each benchmark
+  const char* factorization_line;
+  std::vector<const char*> errors_have;  // texts the standard error must hold
+};
+
+void PrintTo(const ReportCase& c, std::ostream* os) { *os << c.name; }
+
+class QuorvistReport : public testing::TestWithParam<ReportCase> {};
+
+// The benchmark runs to its end whatever the fault, the report shows the rows
+// the fault leaves, and "q" ends the program with status 0.
+TEST_P(QuorvistReport, RunsToTheLoopAndShowsWhatTheFaultLeaves) {
+  const ReportCase& c = GetParam();
+  if (c.read_only && !read_only_mounts_work()) GTEST_SKIP() << "no mount namespaces here";
+  Folder folder, out;
+  copy_program(folder.path);
+  c.setup(folder.path);
+  std::vector<std::string> argv = {folder.path + "/Quorvist"};
+  if (c.read_only)
+    argv = {"unshare", "-m", "sh", "-c",
+            "mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" && exec \"$1/Quorvist\"", "sh",
+            folder.path};
+  Process quorvist(argv, FAKE_TOOLS, out.path);
+  const std::string id = wait_for(quorvist, pointer_at_end);
+  ASSERT_FALSE(id.empty()) << "the benchmark run did not end: " << quorvist.wait_end(0s) << "\n"
+                           << quorvist.errors().substr(0, 2000);
+
+  State s;
+  if (c.probe_logged) {
+    // The fake tee copies the probe's log when the governor is set.
+    read_back_probe(s, folder.path + "/probe-log.copy", [](const std::string&) {});
+    EXPECT_FALSE(s.L01.empty());
+  }
+  s.L2 = from_second(s.L2);
+  s.L3 = from_second(s.L3);
+  s.L2L3 = "RAM Type/Manufacturer: ";
+  const std::vector<ExpectedRow> rows =
+      expected_report(s, cut_bandwidth_line(c.bandwidth_line), cut_factorization_line(c.factorization_line));
+  std::string reason;
+  std::unique_ptr<display::Font> font = display::load_font(folder.path + "/Grivatol-Regular-V01.02b.ttf", 32, reason);
+  ASSERT_TRUE(font) << reason;
+  const display::Image shown = steady_screenshot(id, out.path);
+  ASSERT_EQ(shown.w, 1344);
+  EXPECT_EQ(findings_text(check_report(shown, font.get(), 32, rows, nullptr, true)), "");
+
+  const std::string errors = quorvist.errors();
+  for (const char* text : c.errors_have) EXPECT_NE(errors.find(text), std::string::npos) << text << " in:\n" << errors;
+
+  std::system(("xdotool windowfocus --sync " + id + " key q").c_str());
+  EXPECT_EQ(quorvist.wait_end(30s), "exit 0") << quorvist.errors().substr(0, 2000);
+}
+
+const char ymm_line[] = "YMM 6 max observed memory bandwidth: 23456.78 MB/s";
+const char fps_line[] = "Factorizations per second: 987654";
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, QuorvistReport,
+    testing::Values(
+        ReportCase{"log_path_is_a_directory",
+                   [](const std::string& f) {
+                     copy_fake_benchmarks(f);
+                     fs::create_directory(f + "/Quorvist.log");
+                   },
+                   false, false, "", "", {"cannot open the log", "Is a directory"}},
+        ReportCase{"read_only_program_folder", copy_fake_benchmarks, true, false, "", "",
+                   {"cannot open the log", "Read-only file system"}},
+        ReportCase{"benchmarks_missing", [](const std::string&) {}, false, true, "", "", {"No such file"}},
+        ReportCase{"benchmarks_not_executable",
+                   [](const std::string& f) {
+                     copy_fake_benchmarks(f);
+                     for (const char* p : {"Femsorid.elf", "Glenwarp.elf", "Ruvalto.elf"})
+                       fs::permissions(f + "/" + p, fs::perms(0644));
+                   },
+                   false, true, "", "", {"Permission denied"}},
+        ReportCase{"benchmark_hangs_three_seconds",
+                   [](const std::string& f) {
+                     copy_fake_benchmarks(f);
+                     write_program(f + "/Femsorid.elf", std::string("#!/bin/sh\nsleep 3\necho '") + ymm_line + "'\n");
+                   },
+                   false, true, ymm_line, fps_line, {}},
+        ReportCase{"benchmarks_print_megabytes",
+                   [](const std::string& f) {
+                     copy_fake_benchmarks(f);
+                     // Six and a half megabytes of lines, then the result.
+                     write_program(f + "/Femsorid.elf",
+                                   std::string("#!/bin/sh\nyes 'YMM bandwidth sample 0123456789 0123456789 0123456789"
+                                               " 0123456789' | head -n 100000\necho '") +
+                                       ymm_line + "'\n");
+                     // A line of four megabytes without a line feed of its own before the result.
+                     write_program(f + "/Glenwarp.elf",
+                                   std::string("#!/bin/sh\nhead -c 4000000 /dev/zero | tr '\\0' 'x'\nprintf '\\n") +
+                                       fps_line + "\\r\\n'\n");
+                   },
+                   false, true, ymm_line, fps_line, {}}),
+    [](const testing::TestParamInfo<ReportCase>& info) { return info.param.name; });
+
+// Closing the window while the program waits for a shell command ends it once
+// the command has ended, with status 0, and runs nothing further.
+struct CloseCase {
+  const char* name;
+  const char* marker;  // a file that appears when the moment to close has come; "" for the loop
+  const char* never;   // a file that must not appear once the window is closed
+};
+
+void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
+
+class QuorvistWindowClosed : public testing::TestWithParam<CloseCase> {};
+
+TEST_P(QuorvistWindowClosed, EndsCleanly) {
+  const CloseCase& c = GetParam();
+  Folder folder, out, tools;
+  copy_program(folder.path);
+  copy_fake_benchmarks(folder.path);
+  for (const char* tool : {"sudo", "tee", "lscpu", "dmidecode"})
+    fs::copy_file(std::string(FAKE_TOOLS) + "/" + tool, tools.path + "/" + tool);
+  // The first probe command and the bandwidth benchmark take their time.
+  write_program(tools.path + "/dmidecode", std::string("#!/bin/sh\n[ -f probe-started ] || { touch probe-started; sleep 2; }\nexec ") +
+                                               FAKE_TOOLS + "/dmidecode \"$@\"\n");
+  write_program(folder.path + "/Femsorid.elf",
+                std::string("#!/bin/sh\ntouch bandwidth-started\nsleep 2\necho '") + ymm_line + "'\n");
+
+  Process quorvist({folder.path + "/Quorvist"}, tools.path, out.path);
+  const std::string marker = folder.path + "/" + c.marker;
+  const std::string id = wait_for(quorvist, [&](const std::string& window) {
+    return *c.marker ? fs::exists(marker) : pointer_at_end(window);
+  });
+  ASSERT_FALSE(id.empty()) << quorvist.wait_end(0s) << "\n" << quorvist.errors().substr(0, 2000);
+  ASSERT_TRUE(send_close_request(std::stoul(id)));
+  EXPECT_EQ(quorvist.wait_end(60s), "exit 0") << quorvist.errors().substr(0, 2000);
+  if (*c.never) {
+    EXPECT_FALSE(fs::exists(folder.path + "/" + c.never)) << c.never;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, QuorvistWindowClosed,
+                         testing::Values(CloseCase{"during_the_probe", "probe-started", "tee.record"},
+                                         CloseCase{"during_a_benchmark", "bandwidth-started", "Glenwarp.elf.log"},
+                                         CloseCase{"in_the_loop", "", ""}),
+                         [](const testing::TestParamInfo<CloseCase>& info) { return info.param.name; });
+
+// Ostravel in a truly read-only folder: the open fails, the message says so,
+// and the status is 7. (A full device and the other unwritable places are
+// covered by the pi tests with small builds of the same source.)
+TEST(OstravelFault, ReadOnlyFolderEndsWithSeven) {
+  if (!read_only_mounts_work()) GTEST_SKIP() << "no mount namespaces here";
+  Folder folder, out;
+  Process ostravel({"unshare", "-m", "sh", "-c", "mount -t tmpfs -o ro tmpfs \"$1\" && cd \"$1\" && exec \"$2\"",
+                    "sh", folder.path, OSTRAVEL},
+                   "", out.path);
+  EXPECT_EQ(ostravel.wait_end(60s), "exit 7") << ostravel.errors();
+  const std::string console = ostravel.output();
+  EXPECT_EQ(console.rfind("Current priority is ", 0), 0u) << console;
+  EXPECT_NE(console.find("\nGortashime: Can't open file Ostravel_CIFRITCHKI.txt.\n"), std::string::npos) << console;
+}
+
+}  // namespace
