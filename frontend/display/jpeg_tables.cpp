@@ -3,10 +3,14 @@
 namespace display {
 
 bool jpeg_huffman_tables_fit(const unsigned char* b, size_t n) {
-  if (n < 2 || b[0] != 0xFF || b[1] != 0xD8) return true;
+  // The decoder takes any number of fill bytes (0xFF) before the start marker.
+  if (n < 2 || b[0] != 0xFF) return true;
+  size_t start = 1;
+  while (start < n && b[start] == 0xFF) ++start;
+  if (start >= n || b[start] != 0xD8) return true;
   // The decoder reads zeros past the end of the data; so does this walk.
   auto at = [b, n](size_t k) -> unsigned { return k < n ? b[k] : 0; };
-  size_t i = 2;
+  size_t i = start + 1;
   while (i < n) {
     // Anything but 0xFF is entropy-coded data (or junk the decoder refuses).
     if (b[i] != 0xFF) {

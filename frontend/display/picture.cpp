@@ -1,6 +1,8 @@
 #include "picture.h"
 
 #include <climits>
+#include <cstdlib>
+#include <optional>
 #include <cstdint>
 #include <new>
 #include <memory>
@@ -26,7 +28,40 @@ struct StbiFree {
   void operator()(stbi_uc* p) const { stbi_image_free(p); }
 };
 
+// The largest single request the decoders may make while one picture is
+// decoded; 0 while no decode runs. Within the declared size no decoder needs
+// more than 8 bytes a pixel in one block (16-bit RGBA PNG rows with their
+// filter bytes, JPEG coefficients of padded blocks, the RGBA result); the
+// margin covers the padding of JPEG blocks and small pictures.
+thread_local size_t decoder_request_limit = 0;
+
+size_t request_limit_for(int64_t w, int64_t h) { return size_t(8 * (w + 64) * (h + 64)) + (size_t(1) << 20); }
+
+// Holds the limit for the decode of one picture.
+class DecoderRequestLimit {
+ public:
+  explicit DecoderRequestLimit(size_t limit) { decoder_request_limit = limit; }
+  ~DecoderRequestLimit() { decoder_request_limit = 0; }
+  DecoderRequestLimit(const DecoderRequestLimit&) = delete;
+  DecoderRequestLimit& operator=(const DecoderRequestLimit&) = delete;
+};
+
+bool request_allowed(size_t n) { return decoder_request_limit == 0 || n <= decoder_request_limit; }
+
 }  // namespace
+}  // namespace display
+
+extern "C" void* picture_decoder_malloc(size_t n) {
+  return display::request_allowed(n) ? std::malloc(n) : nullptr;
+}
+
+extern "C" void* picture_decoder_realloc(void* p, size_t n) {
+  return display::request_allowed(n) ? std::realloc(p, n) : nullptr;
+}
+
+extern "C" void picture_decoder_free(void* p) { std::free(p); }
+
+namespace display {
 
 bool load_picture_file(const std::string& path, Image& out, std::string& reason) {
   std::vector<unsigned char> bytes;
@@ -46,6 +81,8 @@ bool decode_picture(const unsigned char* bytes, size_t size, Image& out, std::st
     return false;
   }
   int w = 0, h = 0, channels = 0;
+  // Reading the header needs only small blocks.
+  std::optional<DecoderRequestLimit> limit(std::in_place, request_limit_for(0, 0));
   if (!stbi_info_from_memory(bytes, int(size), &w, &h, &channels)) {
     reason = std::string("not a PNG, JPEG or BMP picture (") + stbi_failure_reason() + ")";
     return false;
@@ -61,7 +98,9 @@ bool decode_picture(const unsigned char* bytes, size_t size, Image& out, std::st
              std::to_string(max_pixels) + " pixels";
     return false;
   }
+  limit.emplace(request_limit_for(w, h));
   std::unique_ptr<stbi_uc, StbiFree> rgba(stbi_load_from_memory(bytes, int(size), &w, &h, &channels, 4));
+  limit.reset();
   if (!rgba) {
     reason = std::string("cannot be decoded (") + stbi_failure_reason() + ")";
     return false;

@@ -8,4 +8,16 @@
 #define STBI_ONLY_BMP
 #define STBI_NO_STDIO
 #define STBI_MAX_DIMENSIONS (1 << 15)
+
+/* Every allocation of the decoders goes through picture.cpp, which refuses
+   requests far beyond what the declared picture size can need: a tiny
+   picture whose compressed data inflates without end fails instead of
+   growing its buffer to gigabytes. */
+#include <stddef.h>
+void* picture_decoder_malloc(size_t n);
+void* picture_decoder_realloc(void* p, size_t n);
+void picture_decoder_free(void* p);
+#define STBI_MALLOC(n) picture_decoder_malloc(n)
+#define STBI_REALLOC(p, n) picture_decoder_realloc(p, n)
+#define STBI_FREE(p) picture_decoder_free(p)
 #include <stb/stb_image.h>
