@@ -10,7 +10,8 @@ bool read_file_bytes(const std::string& path, size_t max_bytes, std::vector<unsi
   namespace fs = std::filesystem;
   std::error_code error;
   const fs::file_status status = fs::status(path, error);
-  if (!fs::exists(status)) {
+  // A name with a NUL byte would reach the system cut short, naming another file.
+  if (path.find('\0') != std::string::npos || !fs::exists(status)) {
     reason = "cannot open " + path + ": no such file";
     return false;
   }

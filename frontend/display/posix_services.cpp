@@ -23,6 +23,8 @@ std::string without_trailing_slash(std::string dir) {
 }  // namespace
 
 bool is_regular_file(const std::string& path) {
+  // The system would see a name with a NUL byte cut short: another file.
+  if (path.find('\0') != std::string::npos) return false;
   struct stat st;
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }

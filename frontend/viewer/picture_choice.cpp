@@ -22,6 +22,8 @@ int hex_value(char c) {
 std::optional<std::string> percent_decoded(const std::string& text) {
   std::string out;
   for (size_t i = 0; i < text.size(); ++i) {
+    // No path holds a NUL byte: one would cut the name the system sees short.
+    if (text[i] == '\0') return std::nullopt;
     if (text[i] != '%') {
       out += text[i];
       continue;
@@ -30,7 +32,7 @@ std::optional<std::string> percent_decoded(const std::string& text) {
     int hi = hex_value(text[i + 1]), lo = hex_value(text[i + 2]);
     if (hi < 0 || lo < 0) return std::nullopt;
     char c = char(hi * 16 + lo);
-    if (c == '\0') return std::nullopt;  // no path holds a NUL byte
+    if (c == '\0') return std::nullopt;
     out += c;
     i += 2;
   }

@@ -40,6 +40,7 @@ TEST(PictureChoice, FileManagerUris) {
       {"file:///tmp/bad%2.png", std::nullopt},
       {"file:///tmp/bad%zz.png", std::nullopt},
       {"file:///tmp/nul%00.png", std::nullopt},
+      {std::string("file:///etc/hostname") + '\0' + ".png", std::nullopt},
       {"file:///tmp/end%2", std::nullopt},
       {"/tmp/a.png", std::nullopt},
       {"see file:///tmp/a.png", std::nullopt},

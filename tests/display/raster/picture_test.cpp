@@ -197,7 +197,8 @@ TEST(Picture, RefusesBadFilesWithAReasonAndKeepsTheImage) {
     EXPECT_EQ(img.w, 1);
     EXPECT_EQ(img.px, std::vector<uint32_t>{0x12345678}) << c.name;
   }
-  for (const std::string& path : {temp_path("missing.png"), ::testing::TempDir()}) {
+  // A NUL byte would cut the name short, leaving the good picture's name.
+  for (const std::string& path : {temp_path("missing.png"), ::testing::TempDir(), png + '\0' + ".png"}) {
     Image img;
     std::string reason;
     EXPECT_FALSE(load_picture_file(path, img, reason)) << path;

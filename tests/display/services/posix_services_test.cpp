@@ -37,7 +37,7 @@ TEST_F(TempDir, RegularFilesOnlyExist) {
     bool exists;
   } cases[] = {{dir + "/file", true},      {dir + "/link", true},     {dir + "/dangling", false},
                {dir + "/folder", false},   {dir + "/missing", false}, {"/dev/null", false},
-               {"", false}};
+               {"", false},                {dir + "/file" + std::string(1, '\0') + ".png", false}};
   for (const auto& c : cases) EXPECT_EQ(is_regular_file(c.path), c.exists) << c.path;
 }
 
