@@ -2,66 +2,28 @@
 // server (run under tests/xvfb/with-xvfb) with the report tests' fake tools
 // first on its search path, in a scratch copy of its folder; and the shipped
 // Ostravel in a folder it cannot write.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "close_request.h"
+#include "program_run.h"
+#include "quorvist_window.h"
 #include "read_back.h"
 #include "report_oracle.h"
 #include "report_rows.h"
 #include "result_cut.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void write_program(const std::string& path, const std::string& text, fs::perms mode = fs::perms(0755)) {
-  std::ofstream(path, std::ios::binary) << text;
-  fs::permissions(path, mode);
-}
-
-std::string output_of(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  pclose(pipe);
-  return out;
-}
-
-int shell_value(const std::string& text, const std::string& key) {
-  const size_t at = text.find(key + "=");
-  return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + key.size() + 1);
-}
+using namespace e2e;
 
 // Whether this machine lets a test give a process a read-only folder of its
 // own (a mount namespace; root alone would write through mere permissions).
@@ -69,134 +31,7 @@ bool read_only_mounts_work() {
   return std::system("unshare -m sh -c 'mount -t tmpfs -o ro tmpfs /mnt' >/dev/null 2>&1") == 0;
 }
 
-struct Folder {
-  std::string path;
-  Folder() {
-    char name[] = "/tmp/reliability-XXXXXX";
-    path = mkdtemp(name);
-  }
-  ~Folder() { fs::remove_all(path); }
-};
-
-// Quorvist, its pictures and its font, but none of the benchmark programs.
-void copy_program(const std::string& to) {
-  for (const fs::directory_entry& e : fs::directory_iterator(SUITE_BIN_DIR)) {
-    const fs::path& p = e.path();
-    if (e.is_regular_file() &&
-        (p.filename() == "Quorvist" || p.extension() == ".png" || p.extension() == ".ttf"))
-      fs::copy_file(p, to + "/" + p.filename().string());
-  }
-}
-
-void copy_fake_benchmarks(const std::string& to) {
-  for (const char* program : {"Femsorid.elf", "Glenwarp.elf", "Ruvalto.elf"})
-    fs::copy_file(std::string(FAKE_BENCHMARKS) + "/" + program, to + "/" + program,
-                  fs::copy_options::overwrite_existing);
-}
-
-// A running program with the given search path before the usual one; its
-// output streams go to files in `out`.
-class Process {
- public:
-  Process(const std::vector<std::string>& argv, const std::string& path_first, const std::string& out,
-          const std::string& cwd = "")
-      : out_(out) {
-    std::vector<std::string> env_text;
-    for (char** e = environ; *e; ++e)
-      if (std::string(*e).rfind("PATH=", 0) != 0) env_text.emplace_back(*e);
-    env_text.push_back("PATH=" + path_first + ":" + std::getenv("PATH"));
-    std::vector<char*> env;
-    for (std::string& s : env_text) env.push_back(s.data());
-    env.push_back(nullptr);
-    std::vector<std::string> args = argv;
-    std::vector<char*> arg_ptrs;
-    for (std::string& a : args) arg_ptrs.push_back(a.data());
-    arg_ptrs.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, (out + "/stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, (out + "/stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-    if (posix_spawnp(&pid_, args[0].c_str(), &actions, nullptr, arg_ptrs.data(), env.data()) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-  }
-  ~Process() {
-    if (pid_ > 0 && !ended_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  bool running() {
-    if (ended_ || pid_ <= 0) return false;
-    if (waitpid(pid_, &status_, WNOHANG) == pid_) ended_ = true;
-    return !ended_;
-  }
-  // "exit N", "signal N", or "still running".
-  std::string wait_end(std::chrono::seconds limit) {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (running() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(50ms);
-    if (!ended_) return "still running";
-    if (WIFEXITED(status_)) return "exit " + std::to_string(WEXITSTATUS(status_));
-    return "signal " + std::to_string(WTERMSIG(status_));
-  }
-  std::string errors() const { return slurp(out_ + "/stderr.txt"); }
-  std::string output() const { return slurp(out_ + "/stdout.txt"); }
-
- private:
-  std::string out_;
-  pid_t pid_ = -1;
-  bool ended_ = false;
-  int status_ = 0;
-};
-
-std::string window_id() {
-  const std::string id = output_of("xdotool search --name '^Pervatino: Quorvist' 2>/dev/null");
-  return id.substr(0, id.find('\n'));
-}
-
-// The benchmark runs leave the pointer at (1110, 671) of the window when they end.
-bool pointer_at_end(const std::string& id) {
-  const std::string window = output_of("xdotool getwindowgeometry --shell " + id);
-  const std::string mouse = output_of("xdotool getmouselocation --shell");
-  return shell_value(mouse, "X") - shell_value(window, "X") == 1110 &&
-         shell_value(mouse, "Y") - shell_value(window, "Y") == 671;
-}
-
-display::Image screenshot(const std::string& id, const std::string& folder) {
-  const std::string file = folder + "/shot.rgb";
-  const std::string geometry = output_of("xdotool getwindowgeometry --shell " + id);
-  display::Image img(std::max(1, shell_value(geometry, "WIDTH")), std::max(1, shell_value(geometry, "HEIGHT")));
-  std::system(("import -window " + id + " -depth 8 rgb:" + file + " 2>/dev/null").c_str());
-  const std::string bytes = slurp(file);
-  if (bytes.size() != img.px.size() * 3) return display::Image();
-  for (size_t i = 0; i < img.px.size(); ++i)
-    img.px[i] = 0xFF000000u | uint32_t(uint8_t(bytes[3 * i])) << 16 | uint32_t(uint8_t(bytes[3 * i + 1])) << 8 |
-                uint8_t(bytes[3 * i + 2]);
-  return img;
-}
-
-display::Image steady_screenshot(const std::string& id, const std::string& folder) {
-  display::Image last = screenshot(id, folder);
-  for (int tries = 0; tries < 100; ++tries) {
-    std::this_thread::sleep_for(100ms);
-    display::Image now = screenshot(id, folder);
-    if (now.w > 1 && now.w == last.w && now.px == last.px) return now;
-    last = now;
-  }
-  return last;
-}
-
-// Waits for the window and then for `ready` (up to two minutes); the window's id.
-std::string wait_for(Process& quorvist, const std::function<bool(const std::string& id)>& ready) {
-  std::string id;
-  const auto until = std::chrono::steady_clock::now() + 120s;
-  while (quorvist.running() && std::chrono::steady_clock::now() < until) {
-    if (id.empty()) id = window_id();
-    if (!id.empty() && ready(id)) return id;
-    std::this_thread::sleep_for(100ms);
-  }
-  return "";
-}
+void copy_fake_benchmarks(const std::string& to) { copy_benchmarks(FAKE_BENCHMARKS, to); }
 
 struct ReportCase {
   const char* name;
@@ -218,8 +53,8 @@ class QuorvistReport : public testing::TestWithParam<ReportCase> {};
 TEST_P(QuorvistReport, RunsToTheLoopAndShowsWhatTheFaultLeaves) {
   const ReportCase& c = GetParam();
   if (c.read_only && !read_only_mounts_work()) GTEST_SKIP() << "no mount namespaces here";
-  Folder folder, out;
-  copy_program(folder.path);
+  ScratchFolder folder, out;
+  copy_quorvist(folder.path, false);
   c.setup(folder.path);
   std::vector<std::string> argv = {folder.path + "/Quorvist"};
   if (c.read_only)
@@ -227,7 +62,7 @@ TEST_P(QuorvistReport, RunsToTheLoopAndShowsWhatTheFaultLeaves) {
             "mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" && exec \"$1/Quorvist\"", "sh",
             folder.path};
   Process quorvist(argv, FAKE_TOOLS, out.path);
-  const std::string id = wait_for(quorvist, pointer_at_end);
+  const std::string id = wait_for_window(quorvist, pointer_at_end);
   ASSERT_FALSE(id.empty()) << "the benchmark run did not end: " << quorvist.wait_end(0s) << "\n"
                            << quorvist.errors().substr(0, 2000);
 
@@ -252,7 +87,7 @@ TEST_P(QuorvistReport, RunsToTheLoopAndShowsWhatTheFaultLeaves) {
   const std::string errors = quorvist.errors();
   for (const char* text : c.errors_have) EXPECT_NE(errors.find(text), std::string::npos) << text << " in:\n" << errors;
 
-  std::system(("xdotool windowfocus --sync " + id + " key q").c_str());
+  type_keys(id, "q");
   EXPECT_EQ(quorvist.wait_end(30s), "exit 0") << quorvist.errors().substr(0, 2000);
 }
 
@@ -314,8 +149,8 @@ class QuorvistWindowClosed : public testing::TestWithParam<CloseCase> {};
 
 TEST_P(QuorvistWindowClosed, EndsCleanly) {
   const CloseCase& c = GetParam();
-  Folder folder, out, tools;
-  copy_program(folder.path);
+  ScratchFolder folder, out, tools;
+  copy_quorvist(folder.path, false);
   copy_fake_benchmarks(folder.path);
   for (const char* tool : {"sudo", "tee", "lscpu", "dmidecode"})
     fs::copy_file(std::string(FAKE_TOOLS) + "/" + tool, tools.path + "/" + tool);
@@ -327,7 +162,7 @@ TEST_P(QuorvistWindowClosed, EndsCleanly) {
 
   Process quorvist({folder.path + "/Quorvist"}, tools.path, out.path);
   const std::string marker = folder.path + "/" + c.marker;
-  const std::string id = wait_for(quorvist, [&](const std::string& window) {
+  const std::string id = wait_for_window(quorvist, [&](const std::string& window) {
     return *c.marker ? fs::exists(marker) : pointer_at_end(window);
   });
   ASSERT_FALSE(id.empty()) << quorvist.wait_end(0s) << "\n" << quorvist.errors().substr(0, 2000);
@@ -349,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(Moments, QuorvistWindowClosed,
 // covered by the pi tests with small builds of the same source.)
 TEST(OstravelFault, ReadOnlyFolderEndsWithSeven) {
   if (!read_only_mounts_work()) GTEST_SKIP() << "no mount namespaces here";
-  Folder folder, out;
+  ScratchFolder folder, out;
   Process ostravel({"unshare", "-m", "sh", "-c", "mount -t tmpfs -o ro tmpfs \"$1\" && cd \"$1\" && exec \"$2\"",
                     "sh", folder.path, OSTRAVEL},
                    "", out.path);

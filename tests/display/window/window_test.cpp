@@ -11,6 +11,7 @@
 #include "display.h"
 #include "posix_services.h"
 #include "window_platform.h"
+#include "quorvist_window.h"
 #include "x_tools.h"
 
 namespace display {
@@ -230,7 +231,7 @@ void close_window_and_keep_polling() {
   std::unique_ptr<Platform> platform = make_window_platform(1, argv);
   Display d(*platform);
   d.wait_window_open();
-  xtools::send_close_request(xtools::current_gl_window());
+  e2e::send_close_request(xtools::current_gl_window());
   handle_events_until(d, [] { return false; });
   std::exit(3);
 }

@@ -114,18 +114,4 @@ Screenshot screenshot(unsigned long window) {
 
 unsigned long current_gl_window() { return glXGetCurrentDrawable(); }
 
-void send_close_request(unsigned long window) {
-  Display* x = XOpenDisplay(nullptr);
-  if (!x) return;
-  XEvent ev{};
-  ev.xclient.type = ClientMessage;
-  ev.xclient.window = window;
-  ev.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
-  ev.xclient.format = 32;
-  ev.xclient.data.l[0] = long(XInternAtom(x, "WM_DELETE_WINDOW", False));
-  ev.xclient.data.l[1] = CurrentTime;
-  XSendEvent(x, window, False, NoEventMask, &ev);
-  XCloseDisplay(x);
-}
-
 }  // namespace xtools

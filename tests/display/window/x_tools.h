@@ -31,7 +31,4 @@ Screenshot screenshot(unsigned long window);
 // The window of this process's current OpenGL context.
 unsigned long current_gl_window();
 
-// What a window manager sends when the user clicks the close button.
-void send_close_request(unsigned long window);
-
 }  // namespace xtools
