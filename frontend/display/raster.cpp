@@ -7,6 +7,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace display {
 namespace {
 
@@ -85,9 +89,8 @@ void order(int& a, int& b) {
 }  // namespace
 
 // Eight pixels a step: a step of opaque pixels is a plain copy, one of
-// transparent pixels is skipped, any other is mixed as a vector. Built also
-// for AVX2, picked at load time where the processor has it.
-__attribute__((target_clones("avx2", "default"))) void blend_row(uint32_t* d, const uint32_t* s, int n) {
+// transparent pixels is skipped, any other is mixed as a vector.
+void blend_row_portable(uint32_t* d, const uint32_t* s, int n) {
   int i = 0;
   for (; i + 8 <= n; i += 8) {
     u32x8 src, dst;
@@ -109,9 +112,50 @@ __attribute__((target_clones("avx2", "default"))) void blend_row(uint32_t* d, co
   for (; i < n; ++i) d[i] = blend(d[i], s[i]);
 }
 
+namespace {
+
+#if defined(__x86_64__)
+// The same with the alpha tests as single vector compares: a canvas copy of an
+// opaque picture then runs at the speed of a plain copy.
+__attribute__((target("avx2"))) void blend_row_avx2(uint32_t* d, const uint32_t* s, int n) {
+  const __m256i alpha = _mm256_set1_epi32(int(0xFF000000u));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+    const __m256i opaque = _mm256_cmpeq_epi32(_mm256_and_si256(src, alpha), alpha);
+    if (_mm256_movemask_epi8(opaque) == -1) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), src);
+    } else if (!_mm256_testz_si256(src, alpha)) {
+      u32x8 v, dst;
+      std::memcpy(&v, &src, sizeof v);
+      std::memcpy(&dst, d + i, sizeof dst);
+      blend8(dst, v);
+      std::memcpy(d + i, &dst, sizeof dst);
+    }
+  }
+  for (; i < n; ++i) d[i] = blend(d[i], s[i]);
+}
+#endif
+
+using BlendRow = void (*)(uint32_t*, const uint32_t*, int);
+
+BlendRow pick_blend_row() {
+#if defined(__x86_64__)
+  if (__builtin_cpu_supports("avx2")) return blend_row_avx2;
+#endif
+  return blend_row_portable;
+}
+
+const BlendRow blend_row_for_this_processor = pick_blend_row();
+
+}  // namespace
+
+void blend_row(uint32_t* d, const uint32_t* s, int n) { blend_row_for_this_processor(d, s, n); }
+
 void clear(Image& img, uint32_t c) { std::fill(img.px.begin(), img.px.end(), c); }
 
-void make_transparent(Image& img, uint32_t c) {
+// Built also for AVX2: the loop is a compare and a select, eight pixels a step.
+__attribute__((target_clones("avx2", "default"))) void make_transparent(Image& img, uint32_t c) {
   const uint32_t key = c & 0x00FFFFFFu;
   for (uint32_t& p : img.px) {
     const uint32_t rgb = p & 0x00FFFFFFu;

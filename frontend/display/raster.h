@@ -29,8 +29,10 @@ inline uint32_t blend(uint32_t dst, uint32_t src) {
 }
 
 // Blends n source pixels over n destination pixels; runs of opaque and of
-// fully transparent source pixels cost a memcpy and nothing.
+// fully transparent source pixels cost a copy and nothing. Uses AVX2 where
+// the processor has it; blend_row_portable is the path of those without.
 void blend_row(uint32_t* dst, const uint32_t* src, int n);
+void blend_row_portable(uint32_t* dst, const uint32_t* src, int n);
 
 void clear(Image& img, uint32_t c);                     // every pixel := c, no blending
 // Pixels with c's red, green and blue get alpha 0; c's own alpha plays no part,

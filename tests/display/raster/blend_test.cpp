@@ -67,23 +67,25 @@ TEST(Blend, NamedCases) {
   for (const Case& c : cases) EXPECT_EQ(blend(c.dst, c.src), c.want) << c.what;
 }
 
-// blend_row hands opaque and transparent runs to memcpy and skipping; runs
-// that start and end off the eight-pixel steps must give the same pixels as
-// blending one by one.
+// blend_row copies opaque runs and skips transparent ones; runs that start
+// and end off the eight-pixel steps must give the same pixels as blending one
+// by one, on the path this processor takes and on the portable one.
 TEST(Blend, RowMatchesPixelByPixelAcrossRunBoundaries) {
-  const uint32_t alphas[] = {0x00, 0xFF, 0x7F, 0xFF, 0x00, 0x01};
-  for (int n = 0; n <= 41; ++n) {
-    for (int run = 1; run <= 11; run += 3) {
-      const size_t count = static_cast<size_t>(n);
-      std::vector<uint32_t> src(count), dst(count), want(count);
-      for (int i = 0; i < n; ++i) {
-        const uint32_t a = alphas[(i / run) % 6];
-        src[size_t(i)] = a << 24 | uint32_t(i * 37 % 256) << 16 | 0x5A00u | uint32_t(i);
-        dst[size_t(i)] = 0xC0000000u | uint32_t(i * 11 % 256) << 8 | 0x330000u;
-        want[size_t(i)] = blend(dst[size_t(i)], src[size_t(i)]);
+  for (auto* row_blend : {blend_row, blend_row_portable}) {
+    const uint32_t alphas[] = {0x00, 0xFF, 0x7F, 0xFF, 0x00, 0x01};
+    for (int n = 0; n <= 41; ++n) {
+      for (int run = 1; run <= 11; run += 3) {
+        const size_t count = static_cast<size_t>(n);
+        std::vector<uint32_t> src(count), dst(count), want(count);
+        for (int i = 0; i < n; ++i) {
+          const uint32_t a = alphas[(i / run) % 6];
+          src[size_t(i)] = a << 24 | uint32_t(i * 37 % 256) << 16 | 0x5A00u | uint32_t(i);
+          dst[size_t(i)] = 0xC0000000u | uint32_t(i * 11 % 256) << 8 | 0x330000u;
+          want[size_t(i)] = blend(dst[size_t(i)], src[size_t(i)]);
+        }
+        row_blend(dst.data(), src.data(), n);
+        EXPECT_EQ(dst, want) << "n " << n << " run " << run;
       }
-      blend_row(dst.data(), src.data(), n);
-      EXPECT_EQ(dst, want) << "n " << n << " run " << run;
     }
   }
 }
