@@ -61,6 +61,7 @@ TEST_P(QuorvistReport, RunsToTheLoopAndShowsWhatTheFaultLeaves) {
     argv = {"unshare", "-m", "sh", "-c",
             "mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" && exec \"$1/Quorvist\"", "sh",
             folder.path};
+  park_pointer();
   Process quorvist(argv, FAKE_TOOLS, out.path);
   const std::string id = wait_for_window(quorvist, pointer_at_end);
   ASSERT_FALSE(id.empty()) << "the benchmark run did not end: " << quorvist.wait_end(0s) << "\n"
@@ -160,6 +161,7 @@ TEST_P(QuorvistWindowClosed, EndsCleanly) {
   write_program(folder.path + "/Femsorid.elf",
                 std::string("#!/bin/sh\ntouch bandwidth-started\nsleep 2\necho '") + ymm_line + "'\n");
 
+  park_pointer();
   Process quorvist({folder.path + "/Quorvist"}, tools.path, out.path);
   const std::string marker = folder.path + "/" + c.marker;
   const std::string id = wait_for_window(quorvist, [&](const std::string& window) {

@@ -11,6 +11,8 @@ namespace e2e {
 
 using namespace std::chrono_literals;
 
+void park_pointer() { std::system("xdotool mousemove 0 0 >/dev/null 2>&1"); }
+
 std::string quorvist_window() {
   const std::string id = output_of("xdotool search --name '^Pervatino: Quorvist' 2>/dev/null");
   return id.substr(0, id.find('\n'));

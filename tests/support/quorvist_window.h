@@ -9,6 +9,11 @@
 // as a user and a desktop would (xdotool, ImageMagick, a close request).
 namespace e2e {
 
+// Puts the pointer in the screen's top-left corner. The X server keeps the
+// pointer where the last program left it, so a run that follows another would
+// otherwise look finished from its start (see pointer_at_end).
+void park_pointer();
+
 // The id of Quorvist's benchmark-mode window, "" while there is none.
 std::string quorvist_window();
 

@@ -51,6 +51,7 @@ void run_and_check(const std::string& tools, bool fake_benchmarks, const ProbeCh
   std::unique_ptr<display::Font> font = display::load_font(font_path, 32, reason);
   ASSERT_TRUE(font) << reason;
 
+  park_pointer();
   Process quorvist({folder.path + "/Quorvist"}, tools, folder.path);
   ASSERT_TRUE(quorvist.started());
   const std::string id = wait_for_window(quorvist, pointer_at_end);
