@@ -51,8 +51,11 @@ bool request_allowed(size_t n) { return decoder_request_limit == 0 || n <= decod
 }  // namespace
 }  // namespace display
 
+// Zeroed: stb_image 2.27 reads the Huffman tables of a JPEG scan that names a
+// table no segment defined; zeros make that a harmless lookup instead of a
+// walk through whatever the memory held before.
 extern "C" void* picture_decoder_malloc(size_t n) {
-  return display::request_allowed(n) ? std::malloc(n) : nullptr;
+  return display::request_allowed(n) ? std::calloc(1, n) : nullptr;
 }
 
 extern "C" void* picture_decoder_realloc(void* p, size_t n) {
