@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "display/picture.h"
+#include "picture_bytes.h"
 
 extern "C" void* __real_malloc(size_t n);
 extern "C" void* __real_realloc(void* p, size_t n);
@@ -36,44 +37,7 @@ extern "C" void* __wrap_realloc(void* p, size_t n) {
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-void put_be32(Bytes& b, uint32_t v) {
-  b.insert(b.end(), {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)});
-}
-void put_le32(Bytes& b, uint32_t v) {
-  b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)});
-}
-
-uint32_t crc32(const Bytes& b, size_t from) {
-  uint32_t c = 0xFFFFFFFF;
-  for (size_t i = from; i < b.size(); ++i) {
-    c ^= b[i];
-    for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320 ^ (c >> 1) : c >> 1;
-  }
-  return ~c;
-}
-
-void png_chunk(Bytes& png, const char* type, const Bytes& data) {
-  put_be32(png, uint32_t(data.size()));
-  const size_t start = png.size();
-  png.insert(png.end(), type, type + 4);
-  png.insert(png.end(), data.begin(), data.end());
-  put_be32(png, crc32(png, start));
-}
-
-// An RGB PNG of w x h pixels whose one IDAT chunk carries `zlib`.
-Bytes png(uint32_t w, uint32_t h, const Bytes& zlib) {
-  Bytes b = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-  Bytes ihdr;
-  put_be32(ihdr, w);
-  put_be32(ihdr, h);
-  ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});
-  png_chunk(b, "IHDR", ihdr);
-  if (!zlib.empty()) png_chunk(b, "IDAT", zlib);
-  png_chunk(b, "IEND", {});
-  return b;
-}
+using namespace picture_bytes;
 
 // A zlib stream that inflates to `size` zero bytes from about size / 160
 // bytes: one fixed-Huffman block of a literal and copies of 258 bytes.
@@ -107,24 +71,6 @@ Bytes zeros_deflated(size_t size) {
   return out;
 }
 
-Bytes jpeg_frame(uint16_t w, uint16_t h) {
-  return {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 8, uint8_t(h >> 8), uint8_t(h), uint8_t(w >> 8), uint8_t(w), 3,
-          1,    0x11, 0,    2,    0x11, 0,    3, 0x11,           0,          0xFF,           0xD9};
-}
-
-Bytes bmp(int32_t w, int32_t h) {
-  Bytes b = {'B', 'M'};
-  put_le32(b, 54);
-  put_le32(b, 0);
-  put_le32(b, 54);
-  put_le32(b, 40);
-  put_le32(b, uint32_t(w));
-  put_le32(b, uint32_t(h));
-  b.insert(b.end(), {1, 0, 24, 0});
-  for (int i = 0; i < 6; ++i) put_le32(b, 0);
-  return b;
-}
-
 constexpr size_t MiB = size_t(1) << 20;
 
 // Files that promise far more than they hold, or more than the limits allow,
@@ -137,13 +83,13 @@ TEST(PictureMemory, HostileFilesAreRefusedWithoutLargeAllocations) {
   const Case cases[] = {
       {"png of 32768 x 32768, the decoder's largest side", png(32768, 32768, zeros_deflated(1000))},
       {"png just over the pixel budget", png(8193, 8192, zeros_deflated(1000))},
-      {"png of 2^31 - 1 a side", png(0x7FFFFFFF, 0x7FFFFFFF, {})},
-      {"png of 2^32 - 1 a side", png(0xFFFFFFFF, 0xFFFFFFFF, {})},
+      {"png of 2^31 - 1 a side", png(0x7FFFFFFF, 0x7FFFFFFF)},
+      {"png of 2^32 - 1 a side", png(0xFFFFFFFF, 0xFFFFFFFF)},
       {"jpeg of 65535 x 65535", jpeg_frame(65535, 65535)},
       {"jpeg just over the pixel budget", jpeg_frame(8193, 8192)},
-      {"bmp of 40000 x 40000", bmp(40000, 40000)},
-      {"bmp top-down of the most negative height", bmp(1, INT32_MIN)},
-      {"bmp of 1 x 2^31 - 1", bmp(1, 0x7FFFFFFF)},
+      {"bmp of 40000 x 40000", bmp_header(40000, 40000, 24)},
+      {"bmp top-down of the most negative height", bmp_header(1, INT32_MIN, 24)},
+      {"bmp of 1 x 2^31 - 1", bmp_header(1, 0x7FFFFFFF, 24)},
       // A tiny picture whose pixel data inflates to 256 MB: a file of 1.6 MB.
       {"1 x 1 png inflating to 256 MB", png(1, 1, zeros_deflated(256 * MiB))},
   };

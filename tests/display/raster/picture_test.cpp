@@ -11,11 +11,12 @@
 #include <unistd.h>
 
 #include "picture.h"
+#include "picture_bytes.h"
 
 namespace display {
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+using namespace picture_bytes;
 
 // Named by process, so that test runs of other build trees never share a file.
 std::string temp_path(const std::string& name) {
@@ -104,46 +105,10 @@ TEST(Picture, JpegLoadsUpright) {
   EXPECT_TRUE(near(img.at(12, 13), 30, 30, 220)) << std::hex << img.at(12, 13);
 }
 
-void put_be32(Bytes& b, uint32_t v) { b.insert(b.end(), {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)}); }
-void put_le32(Bytes& b, uint32_t v) { b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}); }
-
-// Headers that promise a huge picture and carry no pixels.
-Bytes png_header(uint32_t w, uint32_t h) {
-  Bytes b = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-  put_be32(b, 13);
-  b.insert(b.end(), {'I', 'H', 'D', 'R'});
-  put_be32(b, w);
-  put_be32(b, h);
-  b.insert(b.end(), {8, 6, 0, 0, 0});
-  put_be32(b, 0);  // CRC, which the decoder does not check
-  put_be32(b, 0);
-  b.insert(b.end(), {'I', 'E', 'N', 'D'});
-  put_be32(b, 0xAE426082);
-  return b;
-}
-
-Bytes bmp_header(int32_t w, int32_t h) {
-  Bytes b = {'B', 'M'};
-  put_le32(b, 54);
-  put_le32(b, 0);
-  put_le32(b, 54);
-  put_le32(b, 40);
-  put_le32(b, uint32_t(w));
-  put_le32(b, uint32_t(h));
-  b.insert(b.end(), {1, 0, 32, 0});
-  for (int i = 0; i < 6; ++i) put_le32(b, 0);
-  return b;
-}
-
-Bytes jpeg_header(uint16_t w, uint16_t h) {
-  return {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 8, uint8_t(h >> 8), uint8_t(h), uint8_t(w >> 8), uint8_t(w), 3,
-          1,    0x11, 0,    2,    0x11, 0,    3, 0x11,           0,          0xFF,           0xD9};
-}
-
 // Most BMP files store the bottom row first; a negative height means the top
 // row comes first, and both must come out upright.
 TEST(Picture, TopDownBmpLoadsUpright) {
-  Bytes bmp = bmp_header(2, -2);
+  Bytes bmp = bmp_header(2, -2, 32);
   const uint32_t bgra[] = {0x80010203, 0xFF040506, 0x7F070809, 0x000A0B0C};  // rows top to bottom
   for (uint32_t p : bgra) put_le32(bmp, p);
   Image img;
@@ -161,26 +126,26 @@ TEST(Picture, RefusesBadFilesWithAReasonAndKeepsTheImage) {
     Bytes bytes;
     const char* reason_has;
   };
-  const std::string png = temp_path("good.png");
+  const std::string good_png = temp_path("good.png");
   const Bytes rgba = coordinate_rgba(4, 4);
-  ASSERT_TRUE(stbi_write_png(png.c_str(), 4, 4, 4, rgba.data(), 16));
-  Bytes half_png = read_file(png);
+  ASSERT_TRUE(stbi_write_png(good_png.c_str(), 4, 4, 4, rgba.data(), 16));
+  Bytes half_png = read_file(good_png);
   half_png.resize(half_png.size() / 2);
   const Case cases[] = {
       {"empty", {}, "empty"},
       {"text", Bytes{'h', 'e', 'l', 'l', 'o', '\n'}, "not a PNG"},
       {"gif", Bytes{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, ';'}, "not a PNG"},
       {"half png", half_png, "cannot be decoded"},
-      {"png over the pixel budget", png_header(10000, 10000), "over the limit"},
-      {"png over the decoder's own limit", png_header(30000, 30000), "not a PNG"},
-      {"png over the side limit", png_header(100000, 10), "not a PNG"},
-      {"png of 2^31 - 1 columns", png_header(0x7FFFFFFF, 0x7FFFFFFF), "not a PNG"},
-      {"png of no pixels", png_header(0, 5), "not a PNG"},
-      {"bmp over the pixel budget", bmp_header(30000, 30000), "over the limit"},
-      {"bmp top-down over the budget", bmp_header(30000, -30000), "over the limit"},
-      {"bmp of negative width", bmp_header(-5, 5), "impossible size"},
-      {"jpeg over the pixel budget", jpeg_header(30000, 30000), "over the limit"},
-      {"jpeg over the side limit", jpeg_header(65000, 65000), "not a PNG"},
+      {"png over the pixel budget", png(10000, 10000), "over the limit"},
+      {"png over the decoder's own limit", png(30000, 30000), "not a PNG"},
+      {"png over the side limit", png(100000, 10), "not a PNG"},
+      {"png of 2^31 - 1 columns", png(0x7FFFFFFF, 0x7FFFFFFF), "not a PNG"},
+      {"png of no pixels", png(0, 5), "not a PNG"},
+      {"bmp over the pixel budget", bmp_header(30000, 30000, 32), "over the limit"},
+      {"bmp top-down over the budget", bmp_header(30000, -30000, 32), "over the limit"},
+      {"bmp of negative width", bmp_header(-5, 5, 32), "impossible size"},
+      {"jpeg over the pixel budget", jpeg_frame(30000, 30000), "over the limit"},
+      {"jpeg over the side limit", jpeg_frame(65000, 65000), "not a PNG"},
       // 510 symbols in one table: the decoder would write past its arrays.
       {"jpeg huffman table overflow",
        Bytes{0xFF, 0xD8, 0xFF, 0xC4, 0x00, 0x13, 0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 255, 0xFF, 0xD9},
@@ -198,7 +163,7 @@ TEST(Picture, RefusesBadFilesWithAReasonAndKeepsTheImage) {
     EXPECT_EQ(img.px, std::vector<uint32_t>{0x12345678}) << c.name;
   }
   // A NUL byte would cut the name short, leaving the good picture's name.
-  for (const std::string& path : {temp_path("missing.png"), ::testing::TempDir(), png + '\0' + ".png"}) {
+  for (const std::string& path : {temp_path("missing.png"), ::testing::TempDir(), good_png + '\0' + ".png"}) {
     Image img;
     std::string reason;
     EXPECT_FALSE(load_picture_file(path, img, reason)) << path;
