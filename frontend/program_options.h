@@ -1,0 +1,17 @@
+#pragma once
+#include <functional>
+#include <string>
+
+// Quorvist takes its whole command line as a picture path, and a command line
+// that names no picture means benchmark mode. The only exceptions are a
+// command line that is exactly "--help", "-h" or "--version" and names no
+// file: those print their text and the program does nothing else.
+enum class ProgramOption { None, Help, Version };
+
+// names_file tells whether a path names a file, the way the program would
+// look it up.
+ProgramOption program_option(const std::string& command_line,
+                             const std::function<bool(const std::string&)>& names_file);
+
+std::string usage_text();
+std::string version_text();
