@@ -1,11 +1,13 @@
 #include "posix_services.h"
 
 #include <spawn.h>
+#include <sys/auxv.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -38,14 +40,26 @@ std::string join_arguments(int argc, char** argv) {
   return line;
 }
 
+std::string folder_started_from(const std::string& started_as, const std::string& working) {
+  if (started_as.empty()) return "";
+  const std::string path = started_as[0] == '/' ? started_as : working + "/" + started_as;
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
+  char* real = realpath(folder.c_str(), nullptr);
+  if (!real) return "";
+  std::string resolved = real;
+  std::free(real);
+  return resolved;
+}
+
 std::string executable_directory() {
+  const auto started_as = reinterpret_cast<const char*>(getauxval(AT_EXECFN));
+  std::string folder = started_as ? folder_started_from(started_as, working_directory()) : "";
+  if (!folder.empty()) return folder;
   std::vector<char> buf(4096);
   ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size());
   if (n <= 0 || size_t(n) >= buf.size()) return "";
-  std::string path(buf.data(), size_t(n));
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return "";
-  return slash == 0 ? "/" : path.substr(0, slash);
+  return folder_started_from(std::string(buf.data(), size_t(n)), "/");
 }
 
 std::string working_directory() {

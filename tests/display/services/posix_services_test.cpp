@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -65,6 +66,32 @@ TEST(CommandLine, ArgumentsAreJoinedBySingleSpaces) {
     for (std::string& a : copy) argv.push_back(a.data());
     EXPECT_EQ(join_arguments(int(argv.size()), argv.data()), c.line);
   }
+}
+
+TEST_F(TempDir, ProgramFolderIsTheFolderOfTheStartPathNotOfTheLinkTarget) {
+  mkdir((dir + "/suite").c_str(), 0700);
+  mkdir((dir + "/run").c_str(), 0700);
+  std::ofstream(dir + "/suite/Quorvist") << "x";
+  ASSERT_EQ(symlink((dir + "/suite/Quorvist").c_str(), (dir + "/run/Quorvist").c_str()), 0);
+  ASSERT_EQ(symlink((dir + "/run").c_str(), (dir + "/run-link").c_str()), 0);
+  char* real = realpath(dir.c_str(), nullptr);
+  const std::string canonical = real;
+  std::free(real);
+  const struct {
+    std::string started_as, working, folder;
+  } cases[] = {
+      {dir + "/run/Quorvist", "/", canonical + "/run"},
+      {"run/Quorvist", dir, canonical + "/run"},
+      {"./Quorvist", dir + "/suite", canonical + "/suite"},
+      {"../run/Quorvist", dir + "/suite", canonical + "/run"},
+      // A linked folder is followed: only the program file's own link is kept.
+      {dir + "/run-link/Quorvist", "/", canonical + "/run"},
+      {"/Quorvist", dir, "/"},
+      {dir + "/missing/Quorvist", "/", ""},
+      {"", dir, ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(folder_started_from(c.started_as, c.working), c.folder) << c.started_as << " from " << c.working;
 }
 
 TEST(Directories, HaveNoTrailingSlash) {
