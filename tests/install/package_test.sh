@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# The Debian package, as a user meets it: its control fields and files, then
+# its tree extracted into a read-only root and used by a normal user (nobody)
+# on the X server of DISPLAY (started to accept any user): the viewer on a
+# picture, and benchmark mode with stand-in tools first on the PATH, whose
+# report must finish with the log in that user's own folder and nothing
+# written into the installed tree.
+#   package_test.sh BUILD_DIR VERSION STAND_IN_TOOLS
+set -u
+build=$1
+version=$2
+tools=$3
+work=$(mktemp -d)
+chmod 755 "$work"
+quorvist_pid=
+cleanup() {
+  [ -n "$quorvist_pid" ] && kill "$quorvist_pid" 2>/dev/null
+  chmod -R u+w "$work" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# Polls the command given every 0.1 s for at most LIMIT seconds.
+wait_for() {
+  local limit=$1
+  shift
+  local deadline=$((SECONDS + limit))
+  until "$@"; do
+    [ $SECONDS -ge $deadline ] && return 1
+    sleep 0.1
+  done
+}
+
+if ! (cd "$work" && cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/package" >cpack.log 2>&1); then
+  cat "$work/cpack.log" >&2
+  echo "FAIL: cpack" >&2
+  exit 1
+fi
+deb=$work/package/quorvist_${version}_amd64.deb
+if [ ! -f "$deb" ]; then
+  echo "FAIL: no $(basename "$deb"); the package folder holds: $(ls "$work/package")" >&2
+  exit 1
+fi
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = quorvist ] || fail "package name $(field Package)"
+[ "$(field Version)" = "$version" ] || fail "package version $(field Version)"
+[ "$(field Architecture)" = amd64 ] || fail "architecture $(field Architecture)"
+depends=$(field Depends)
+for needed in sudo dmidecode fonts-dejavu-core libglut libGLEW libfreetype libx11; do
+  grep -qi "$needed" <<<"$depends" || fail "Depends lacks $needed: $depends"
+done
+[ -n "$(field Description)" ] || fail "no description"
+files=$(dpkg-deb -c "$deb" | awk '{print $6}')
+for path in ./usr/bin/quorvist ./usr/bin/ostravel ./usr/lib/quorvist/Quorvist ./usr/lib/quorvist/Ostravel \
+  ./usr/lib/quorvist/Ruvalto.elf ./usr/lib/quorvist/Femsorid.elf ./usr/lib/quorvist/Glenwarp.elf \
+  ./usr/lib/quorvist/backdrop-6.png ./usr/lib/quorvist/Grivatol-Regular-V01.02b.ttf \
+  ./usr/share/applications/quorvist.desktop ./usr/share/icons/hicolor/48x48/apps/quorvist.png \
+  ./usr/share/man/man1/quorvist.1.gz ./usr/share/man/man1/ostravel.1.gz; do
+  grep -qx "$path" <<<"$files" || fail "the package lacks $path"
+done
+
+# The installed tree, read-only, and a home of the user's own.
+root=$work/root
+dpkg-deb -x "$deb" "$root"
+chmod -R a-w "$root"
+listing() { (cd "$root" && find . -printf '%p %s %T@ %m\n' | sort); }
+before=$(listing)
+home=$work/home
+mkdir "$home"
+chown nobody:nogroup "$home"
+cp "$root/usr/lib/quorvist/backdrop-2.png" "$work/My Picture.png"
+chmod 644 "$work/My Picture.png"
+
+if [ "$(id -u)" != 0 ]; then
+  echo "not root: the package's files are checked, running it as another user is skipped"
+  [ "$failures" = 0 ] || exit "$failures"
+  exit 77
+fi
+
+# Runs the installed launcher as nobody with the stand-in tools first on the
+# PATH, in the background, from the user's home.
+as_user() {
+  (cd "$home" && exec setpriv --reuid=nobody --regid=nogroup --clear-groups \
+    env -i HOME="$home" PATH="$tools:/usr/bin:/bin" DISPLAY="$DISPLAY" LANG=C.UTF-8 \
+    "$root/usr/bin/quorvist" "$@" >"$work/out.txt" 2>"$work/err.txt") &
+  quorvist_pid=$!
+}
+window_id=
+window_titled() {
+  window_id=$(xdotool search --name "^$1" 2>/dev/null | head -n1)
+  [ -n "$window_id" ] && xdotool getwindowgeometry "$window_id" | grep -q 'Geometry: 1344x700'
+}
+ended() { ! kill -0 "$quorvist_pid" 2>/dev/null; }
+quit_and_wait() {
+  xdotool windowfocus --sync "$window_id" key q
+  if wait_for 30 ended; then
+    wait "$quorvist_pid"
+    status=$?
+    quorvist_pid=
+    [ "$status" = 0 ] || fail "$1: q ended Quorvist with status $status: $(cat "$work/err.txt")"
+  else
+    fail "$1: Quorvist did not end after q"
+  fi
+}
+
+xdotool mousemove 0 0
+as_user "$work/My Picture.png"
+if wait_for 60 window_titled "Pervatino: Duvreko"; then
+  quit_and_wait "viewer"
+else
+  fail "the viewer's window did not open: $(cat "$work/err.txt")"
+fi
+
+pointer_at_end() {
+  local w m
+  w=$(xdotool getwindowgeometry --shell "$window_id" 2>/dev/null) || return 1
+  m=$(xdotool getmouselocation --shell 2>/dev/null) || return 1
+  [ $(($(sed -n 's/^X=//p' <<<"$m") - $(sed -n 's/^X=//p' <<<"$w"))) = 1110 ] &&
+    [ $(($(sed -n 's/^Y=//p' <<<"$m") - $(sed -n 's/^Y=//p' <<<"$w"))) = 671 ]
+}
+as_user
+if wait_for 60 window_titled "Pervatino: Quorvist" && wait_for 300 pointer_at_end; then
+  run_dir=$home/.local/state/quorvist/run
+  log=$run_dir/Quorvist.log
+  [ "$(stat -c %U "$run_dir" 2>/dev/null)" = nobody ] || fail "the run folder is not the user's own"
+  tail -n1 "$log" 2>/dev/null | grep -q '^Factorizations per second, [0-9]* threads\?: [0-9,]*' ||
+    fail "the log holds no factorization result: $(tail -n2 "$log" 2>&1)"
+  grep -q 'bandwidth [0-9,]* MB/s' "$run_dir/Femsorid.elf.log" 2>/dev/null ||
+    fail "the bandwidth benchmark left no result: $(tail -n2 "$run_dir/Femsorid.elf.log" 2>&1)"
+  quit_and_wait "benchmark mode"
+else
+  fail "benchmark mode did not finish its report: $(cat "$work/err.txt")"
+fi
+
+[ "$(listing)" = "$before" ] || fail "something was written into the installed tree"
+
+[ "$failures" = 0 ] && echo "the package installs and runs as a normal user"
+exit "$failures"
