@@ -5,6 +5,7 @@
 
 #include "factor_lines.h"
 #include "factor_run.h"
+#include "factor_stream.h"
 #include "grouping.h"
 #include "processors.h"
 
