@@ -14,6 +14,7 @@
 #include "copy_kernels.h"
 #include "copy_team.h"
 #include "processors.h"
+#include "summary.h"
 
 namespace {
 
@@ -87,11 +88,13 @@ int main(int argc, char** argv) {
   if (!correct) return fail("the destination checksum is WRONG after the copies");
   std::printf("destination checksum: correct\n");
 
-  const BandwidthSummary summary = summarize(figures);
+  const Summary summary = summarize(figures);
   std::printf("best %s, median %s, mean %s, spread %.1f%%%s\n", mb_per_s_text(summary.best).c_str(),
               mb_per_s_text(summary.median).c_str(), mb_per_s_text(summary.mean).c_str(), 100 * summary.spread,
-              summary.spread > kNoisySpread ? " (above 10%: the machine was busy or the figures are noisy)" : "");
+              noisy(summary) ? " (above 10%: the machine was busy or the figures are noisy)" : "");
   const double figure = args.figure == Figure::best ? summary.best : summary.mean;
-  std::printf("%s\n", bandwidth_result_line(kWidth, threads, args.figure, args.repetitions, buffer_bytes, figure).c_str());
+  std::printf("%s\n", bandwidth_result_line(kWidth, threads, args.figure, args.repetitions, buffer_bytes, figure,
+                                            summary.spread)
+                          .c_str());
   return 0;
 }

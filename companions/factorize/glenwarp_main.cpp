@@ -1,13 +1,16 @@
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "factor_lines.h"
 #include "factor_run.h"
 #include "factor_stream.h"
 #include "grouping.h"
 #include "processors.h"
+#include "summary.h"
 
 namespace {
 
@@ -20,6 +23,8 @@ void usage(const char* program) {
                "  SECONDS  how long to factor, 0.01 to 60 (default 4)\n",
                program);
 }
+
+std::string rate_text(double rate) { return grouped(static_cast<uint64_t>(std::llround(rate))); }
 
 }  // namespace
 
@@ -49,8 +54,10 @@ int main(int argc, char** argv) {
               seconds);
 
   FactorRunResult result;
+  std::vector<ProgressSample> samples;
   try {
-    result = run_factorization(seconds, processors, [](double elapsed, uint64_t factored) {
+    result = run_factorization(seconds, processors, [&samples](double elapsed, uint64_t factored) {
+      samples.push_back({elapsed, factored});
       std::printf("  %.0f s: %s numbers factored\n", elapsed, grouped(factored).c_str());
     });
   } catch (const std::system_error&) {
@@ -66,6 +73,12 @@ int main(int argc, char** argv) {
   }
   std::printf("numbers factored: %s in %.3f s, each checked: two primes whose product is the number\n",
               grouped(result.factored).c_str(), result.seconds);
-  std::printf("%s\n", factorization_result_line(result.threads, result.factored, result.seconds).c_str());
+  samples.push_back({result.seconds, result.factored});
+  const Summary rates = summarize(per_second_rates(samples));
+  std::printf("per-second rates: best %s, median %s, mean %s, spread %.1f%%%s\n", rate_text(rates.best).c_str(),
+              rate_text(rates.median).c_str(), rate_text(rates.mean).c_str(), 100 * rates.spread,
+              noisy(rates) ? " (above 10%: the machine was busy or the figures are noisy)" : "");
+  std::printf("%s\n",
+              factorization_result_line(result.threads, result.factored, result.seconds, rates.spread).c_str());
   return 0;
 }
