@@ -14,15 +14,18 @@
 #include "copy_kernels.h"
 #include "copy_team.h"
 #include "processors.h"
+#include "program_info.h"
 #include "summary.h"
 
 namespace {
 
 #if COPY_WITH_YMM
+const char* const kProgramName = "Femsorid.elf";
 const std::string kWidth = "YMM";
 const char* const kDescription = "256-bit AVX loads and non-temporal stores";
 constexpr CopyKernel kKernel = stream_copy_ymm;
 #else
+const char* const kProgramName = "Ruvalto.elf";
 const std::string kWidth = "XMM";
 const char* const kDescription = "128-bit SSE2 loads and non-temporal stores";
 constexpr CopyKernel kKernel = stream_copy_xmm;
@@ -39,7 +42,20 @@ int fail(const std::string& reason) {
 
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  const std::string program = argc > 0 ? argv[0] : "bandwidth";
+  const std::string program = argc > 0 ? argv[0] : kProgramName;
+  switch (info_request(argc, argv)) {
+    case InfoRequest::help:
+      std::printf("%s measures memory bandwidth: one thread per processor copies its part of a buffer\n"
+                  "with %s, each repetition timed from the first\n"
+                  "thread's start to the last one's end.\n%s",
+                  kProgramName, kDescription, bandwidth_usage(program).c_str());
+      return 0;
+    case InfoRequest::version:
+      std::printf("%s\n", version_line(kProgramName).c_str());
+      return 0;
+    case InfoRequest::none:
+      break;
+  }
   const ParsedBandwidthArgs parsed = parse_bandwidth_args(argc, argv);
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "%s: %s\n%s", program.c_str(), parsed.error.c_str(), bandwidth_usage(program).c_str());

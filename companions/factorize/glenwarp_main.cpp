@@ -10,6 +10,7 @@
 #include "factor_stream.h"
 #include "grouping.h"
 #include "processors.h"
+#include "program_info.h"
 #include "summary.h"
 
 namespace {
@@ -17,8 +18,8 @@ namespace {
 // Long enough for a steady figure, short enough for the front end's wait.
 constexpr double kDefaultSeconds = 4.0;
 
-void usage(const char* program) {
-  std::fprintf(stderr,
+void usage(FILE* to, const char* program) {
+  std::fprintf(to,
                "usage: %s [SECONDS]\n"
                "  SECONDS  how long to factor, 0.01 to 60 (default 4)\n",
                program);
@@ -30,18 +31,31 @@ std::string rate_text(double rate) { return grouped(static_cast<uint64_t>(std::l
 
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  const char* program = argc > 0 ? argv[0] : "factorize";
+  const char* program = argc > 0 ? argv[0] : "Glenwarp.elf";
+  switch (info_request(argc, argv)) {
+    case InfoRequest::help:
+      std::printf("Glenwarp.elf measures integer factorizations per second: one thread per processor factors\n"
+                  "a fixed series of 64-bit products of two 32-bit primes with Pollard-Brent rho and\n"
+                  "checks every result.\n");
+      usage(stdout, program);
+      return 0;
+    case InfoRequest::version:
+      std::printf("%s\n", version_line("Glenwarp.elf").c_str());
+      return 0;
+    case InfoRequest::none:
+      break;
+  }
   double seconds = kDefaultSeconds;
   if (argc > 2) {
     std::fprintf(stderr, "%s: too many arguments (at most one)\n", program);
-    usage(program);
+    usage(stderr, program);
     return 2;
   }
   if (argc == 2) {
     seconds = parse_factor_seconds(argv[1]);
     if (seconds < 0) {
       std::fprintf(stderr, "%s: the seconds must be a number from 0.01 to 60, not \"%s\"\n", program, argv[1]);
-      usage(program);
+      usage(stderr, program);
       return 2;
     }
   }

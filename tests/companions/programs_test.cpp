@@ -82,6 +82,36 @@ TEST(FactorizationProgram, ShortRunEndsWithAFigure) {
   EXPECT_NE(outcome.output.find("numbers factored: "), std::string::npos) << outcome.output;
 }
 
+// --help and --version print on standard output, say nothing on standard
+// error, end with status 0 and measure nothing; near misses are argument errors.
+TEST(EveryProgram, AnswersHelpAndVersionOnly) {
+  struct Case {
+    const char* path;
+    const char* name;
+  };
+  const Case programs[] = {{RUVALTO_PATH, "Ruvalto.elf"}, {FEMSORID_PATH, "Femsorid.elf"}, {GLENWARP_PATH, "Glenwarp.elf"}};
+  for (const Case& program : programs) {
+    SCOPED_TRACE(program.name);
+    const std::string path = program.path;
+    for (const char* option : {" --help", " -h"}) {
+      const Outcome help = run(path + option + " 2>/dev/null");
+      EXPECT_EQ(help.status, 0) << option;
+      EXPECT_NE(help.output.find("usage: " + path + " ["), std::string::npos) << option << ": " << help.output;
+      EXPECT_EQ(help.output.find("threads:"), std::string::npos) << "measured after " << option;
+      EXPECT_EQ(run(path + option + " 2>&1 >/dev/null").output, "") << option;
+    }
+    const Outcome version = run(path + " --version 2>/dev/null");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output, std::string(program.name) + " (Quorvist benchmark suite) " QUORVIST_VERSION "\n");
+    EXPECT_EQ(run(path + " --version 2>&1 >/dev/null").output, "");
+    for (const char* near_miss : {" --help 1", " --verbose", " -help"}) {
+      const Outcome refused = run(path + near_miss + " 2>&1 >/dev/null");
+      EXPECT_EQ(refused.status, 2) << near_miss;
+      EXPECT_NE(refused.output.find("usage: "), std::string::npos) << near_miss << ": " << refused.output;
+    }
+  }
+}
+
 TEST(FactorizationProgram, BadArgumentsAreRefusedWithAReason) {
   for (const char* arguments : {" 0", " 61", " 1 2", " soon"}) {
     const Outcome outcome = run(std::string(GLENWARP_PATH) + arguments + " 2>&1 >/dev/null");
