@@ -15,6 +15,7 @@
 #include "copy_team.h"
 #include "processors.h"
 #include "program_info.h"
+#include "record_append.h"
 #include "summary.h"
 
 namespace {
@@ -47,7 +48,8 @@ int main(int argc, char** argv) {
     case InfoRequest::help:
       std::printf("%s measures memory bandwidth: one thread per processor copies its part of a buffer\n"
                   "with %s, each repetition timed from the first\n"
-                  "thread's start to the last one's end.\n%s",
+                  "thread's start to the last one's end. Each result is also recorded in\n"
+                  "$XDG_STATE_HOME/quorvist/results.jsonl (see quorvist-results).\n%s",
                   kProgramName, kDescription, bandwidth_usage(program).c_str());
       return 0;
     case InfoRequest::version:
@@ -109,6 +111,19 @@ int main(int argc, char** argv) {
               mb_per_s_text(summary.median).c_str(), mb_per_s_text(summary.mean).c_str(), 100 * summary.spread,
               noisy(summary) ? " (above 10%: the machine was busy or the figures are noisy)" : "");
   const double figure = args.figure == Figure::best ? summary.best : summary.mean;
+  Measurement measurement;
+  measurement.program = kProgramName;
+  measurement.measured = {{"copy", kWidth},
+                          {"threads", threads},
+                          {"buffer_bytes", buffer_bytes},
+                          {"repetitions", args.repetitions},
+                          {"figure", args.figure == Figure::best ? "best" : "mean"}};
+  measurement.figure = figure;
+  measurement.unit = "MB/s";
+  measurement.spread = Spread{summary.best, summary.median, summary.mean, summary.spread};
+  measurement.noisy = noisy(summary);
+  // Before the result line, which stays the last one whatever the record's fate.
+  record_measurement(measurement);
   std::printf("%s\n", bandwidth_result_line(kWidth, threads, args.figure, args.repetitions, buffer_bytes, figure,
                                             summary.spread)
                           .c_str());

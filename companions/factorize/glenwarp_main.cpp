@@ -11,6 +11,7 @@
 #include "grouping.h"
 #include "processors.h"
 #include "program_info.h"
+#include "record_append.h"
 #include "summary.h"
 
 namespace {
@@ -36,7 +37,8 @@ int main(int argc, char** argv) {
     case InfoRequest::help:
       std::printf("Glenwarp.elf measures integer factorizations per second: one thread per processor factors\n"
                   "a fixed series of 64-bit products of two 32-bit primes with Pollard-Brent rho and\n"
-                  "checks every result.\n");
+                  "checks every result. Each result is also recorded in\n"
+                  "$XDG_STATE_HOME/quorvist/results.jsonl (see quorvist-results).\n");
       usage(stdout, program);
       return 0;
     case InfoRequest::version:
@@ -92,6 +94,17 @@ int main(int argc, char** argv) {
   std::printf("per-second rates: best %s, median %s, mean %s, spread %.1f%%%s\n", rate_text(rates.best).c_str(),
               rate_text(rates.median).c_str(), rate_text(rates.mean).c_str(), 100 * rates.spread,
               noisy(rates) ? " (above 10%: the machine was busy or the figures are noisy)" : "");
+  Measurement measurement;
+  measurement.program = "Glenwarp.elf";
+  measurement.measured = {{"threads", result.threads},
+                          {"seconds", std::nearbyint(result.seconds * 1000) / 1000},
+                          {"factored", result.factored}};
+  measurement.figure = result.seconds > 0 ? static_cast<double>(result.factored) / result.seconds : 0;
+  measurement.unit = "FPS";
+  measurement.spread = Spread{rates.best, rates.median, rates.mean, rates.spread};
+  measurement.noisy = noisy(rates);
+  // Before the result line, which stays the last one whatever the record's fate.
+  record_measurement(measurement);
   std::printf("%s\n",
               factorization_result_line(result.threads, result.factored, result.seconds, rates.spread).c_str());
   return 0;

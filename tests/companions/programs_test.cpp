@@ -3,12 +3,25 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <ostream>
+#include <sstream>
 #include <string>
 
 #include "result_cut.h"
+#include "scratch_state.h"
 
 namespace {
+
+const auto* const scratch_state = ::testing::AddGlobalTestEnvironment(new ScratchStateHome);
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
 
 struct Outcome {
   int status = -1;
@@ -74,7 +87,9 @@ INSTANTIATE_TEST_SUITE_P(BothBuilds, BandwidthProgramTest,
 TEST(FactorizationProgram, ShortRunEndsWithAFigure) {
   const Outcome outcome = run(std::string(GLENWARP_PATH) + " 0.3 2>&1");
   ASSERT_EQ(outcome.status, 0) << outcome.output;
-  const std::string kept = cut_factorization_line(outcome.last_line);
+  std::string kept = cut_factorization_line(outcome.last_line);
+  // A busy machine puts the per-second rates' spread before the figure.
+  if (kept.rfind(" spread ", 0) == 0) kept.erase(0, kept.find(", ") + 1);
   ASSERT_GE(kept.size(), 2u) << outcome.last_line;
   EXPECT_EQ(kept[0], ' ');
   EXPECT_EQ(kept.find_first_not_of("0123456789,", 1), std::string::npos) << kept;
@@ -90,6 +105,9 @@ TEST(EveryProgram, AnswersHelpAndVersionOnly) {
     const char* name;
   };
   const Case programs[] = {{RUVALTO_PATH, "Ruvalto.elf"}, {FEMSORID_PATH, "Femsorid.elf"}, {GLENWARP_PATH, "Glenwarp.elf"}};
+  const std::string results = std::string(std::getenv("XDG_STATE_HOME")) + "/quorvist/results.jsonl";
+  const auto recorded = [&results] { return slurp(results); };
+  const std::string recorded_before = recorded();
   for (const Case& program : programs) {
     SCOPED_TRACE(program.name);
     const std::string path = program.path;
@@ -110,6 +128,7 @@ TEST(EveryProgram, AnswersHelpAndVersionOnly) {
       EXPECT_NE(refused.output.find("usage: "), std::string::npos) << near_miss << ": " << refused.output;
     }
   }
+  EXPECT_EQ(recorded(), recorded_before) << "a result was recorded";
 }
 
 TEST(FactorizationProgram, BadArgumentsAreRefusedWithAReason) {
