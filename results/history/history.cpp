@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <sstream>
 
 #include "record.h"
@@ -122,15 +123,16 @@ std::vector<const Record*> by_time(const History& history) {
   return ordered;
 }
 
-const Record* previous_of_kind(const std::vector<const Record*>& ordered, size_t at) {
-  const std::string kind = kind_of(*ordered[at]);
-  const std::string machine = machine_of(*ordered[at]);
-  for (size_t i = at; i-- > 0;) {
-    const Record& candidate = *ordered[i];
-    if (candidate.complete == false) continue;
-    if (kind_of(candidate) == kind && machine_of(candidate) == machine) return &candidate;
+std::vector<const Record*> previous_of_kind(const std::vector<const Record*>& ordered) {
+  std::vector<const Record*> previous;
+  std::map<std::string, const Record*> last_of;  // by machine and kind
+  for (const Record* record : ordered) {
+    const std::string key = machine_of(*record) + "\n" + kind_of(*record);
+    const auto found = last_of.find(key);
+    previous.push_back(found == last_of.end() ? nullptr : found->second);
+    if (record->complete != false) last_of[key] = record;
   }
-  return nullptr;
+  return previous;
 }
 
 std::optional<bool> within_noise(const Record& a, const Record& b) {

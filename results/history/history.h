@@ -49,10 +49,10 @@ std::string machine_of(const Record& record);
 // The records ordered by time, records of the same second in the file's order.
 std::vector<const Record*> by_time(const History& history);
 
-// The record before `at` in `ordered` (by_time's order) of the same kind on
-// the same machine that can stand as a comparison (not an incomplete run);
-// nullptr when there is none.
-const Record* previous_of_kind(const std::vector<const Record*>& ordered, size_t at);
+// For each record of `ordered` (by_time's order), the one before it of the
+// same kind on the same machine that can stand as a comparison (not an
+// incomplete run); nullptr where there is none.
+std::vector<const Record*> previous_of_kind(const std::vector<const Record*>& ordered);
 
 // True when the two runs' ranges (best * (1 - spread) to best) overlap, so
 // their difference lies within their noise; nothing when either has no spread.

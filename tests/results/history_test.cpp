@@ -115,9 +115,11 @@ TEST(HistoryReader, PreviousRunOfTheSameKindOnTheSameMachine) {
   const std::vector<const Record*> ordered = by_time(history);
   // The figure of each record's previous one, 0 for none, in time order.
   const double previous[] = {0, 0, 0, 0, 1, 5, 0, 7, 7};
+  const std::vector<const Record*> before_each = previous_of_kind(ordered);
+  ASSERT_EQ(before_each.size(), ordered.size());
   for (size_t i = 0; i < ordered.size(); ++i) {
     EXPECT_EQ(ordered[i]->figure, static_cast<double>(i + 1)) << "time order";
-    const Record* before = previous_of_kind(ordered, i);
+    const Record* before = before_each[i];
     EXPECT_EQ(before == nullptr ? 0 : before->figure, previous[i]) << "record " << i + 1;
   }
 }
