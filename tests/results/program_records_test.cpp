@@ -16,6 +16,7 @@
 #include "history.h"
 #include "machine.h"
 #include "scratch_state.h"
+#include "test_files.h"
 
 namespace {
 
@@ -23,48 +24,9 @@ namespace fs = std::filesystem;
 
 const auto* const scratch_state = ::testing::AddGlobalTestEnvironment(new ScratchStateHome);
 
-struct Scratch {
-  std::string path;
-  Scratch() {
-    char name[] = "/tmp/quorvist-records-XXXXXX";
-    if (mkdtemp(name) != nullptr) path = name;
-  }
-  ~Scratch() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-};
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-struct Outcome {
-  int status = -1;
-  std::string output;
-  std::string errors;
-  std::string last_line;
-};
-
 // Runs a command line with `environment` ("NAME=value ..." for env) before it.
-Outcome run(const std::string& environment, const std::string& command) {
-  Scratch errors;
-  Outcome outcome;
-  FILE* pipe = popen(("env " + environment + " " + command + " 2>" + errors.path + "/errors").c_str(), "r");
-  if (pipe == nullptr) return outcome;
-  char buffer[4096];
-  size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) outcome.output.append(buffer, got);
-  const int status = pclose(pipe);
-  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  outcome.errors = slurp(errors.path + "/errors");
-  std::string text = outcome.output;
-  while (!text.empty() && text.back() == '\n') text.pop_back();
-  outcome.last_line = text.substr(text.rfind('\n') + 1);
-  return outcome;
+CommandOutcome run(const std::string& environment, const std::string& command) {
+  return run_command("env " + environment + " " + command);
 }
 
 History history_at(const std::string& file) {
@@ -117,7 +79,7 @@ const Program kPrograms[] = {
      }},
 };
 
-bool no_avx(const Outcome& outcome) {
+bool no_avx(const CommandOutcome& outcome) {
   return outcome.status == 1 && outcome.last_line.find("no AVX") != std::string::npos;
 }
 
@@ -127,7 +89,7 @@ TEST(ProgramRecords, EachRunLeavesOneRecordThatReadsBack) {
     SCOPED_TRACE(program.name);
     Scratch state;
     const std::time_t before = std::time(nullptr);
-    const Outcome outcome = run("XDG_STATE_HOME=" + state.path, program.command);
+    const CommandOutcome outcome = run("XDG_STATE_HOME=" + state.path, program.command);
     const std::time_t after = std::time(nullptr);
     if (no_avx(outcome)) continue;
     ASSERT_EQ(outcome.status, 0) << outcome.output << outcome.errors;
@@ -188,7 +150,7 @@ TEST(ProgramRecords, ABrokenResultsFileNeverStopsAMeasurement) {
       SCOPED_TRACE(std::string(c.name) + ", " + program.name);
       Scratch state;
       c.lay_out(state.path);
-      const Outcome outcome = run("XDG_STATE_HOME=" + state.path, program.command);
+      const CommandOutcome outcome = run("XDG_STATE_HOME=" + state.path, program.command);
       ASSERT_EQ(outcome.status, 0) << outcome.output << outcome.errors;
       EXPECT_EQ(outcome.last_line.rfind(program.result_start, 0), 0u) << outcome.last_line;
       EXPECT_NE(shown_figure(outcome.last_line), "") << outcome.last_line;
@@ -217,7 +179,7 @@ TEST(ProgramRecords, ASudoRunRecordsForTheInvokingUser) {
   const std::string state = scratch.path + "/state";
   ASSERT_EQ(mkdir(state.c_str(), 0700), 0);
   ASSERT_EQ(chown(state.c_str(), 65534, 65534), 0);
-  const Outcome outcome = run("SUDO_UID=65534 SUDO_GID=65534 SUDO_USER=nobody XDG_STATE_HOME=" + state,
+  const CommandOutcome outcome = run("SUDO_UID=65534 SUDO_GID=65534 SUDO_USER=nobody XDG_STATE_HOME=" + state,
                               kPrograms[2].command);
   ASSERT_EQ(outcome.status, 0) << outcome.output << outcome.errors;
   EXPECT_EQ(outcome.errors, "");

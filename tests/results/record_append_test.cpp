@@ -13,29 +13,11 @@
 
 #include "history.h"
 #include "record_append.h"
+#include "test_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Scratch {
-  std::string path;
-  Scratch() {
-    char name[] = "/tmp/quorvist-records-XXXXXX";
-    if (mkdtemp(name) != nullptr) path = name;
-  }
-  ~Scratch() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-};
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 ResultsLocation at(const std::string& file) {
   ResultsLocation location;

@@ -13,31 +13,13 @@
 #include "history.h"
 #include "ostravel_output.h"
 #include "scratch_state.h"
+#include "test_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 const auto* const scratch_state = ::testing::AddGlobalTestEnvironment(new ScratchStateHome);
-
-struct Scratch {
-  std::string path;
-  Scratch() {
-    char name[] = "/tmp/quorvist-ostravel-XXXXXX";
-    if (mkdtemp(name) != nullptr) path = name;
-  }
-  ~Scratch() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-};
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 TEST(OstravelOutput, ReadsTheAnnouncementAndTheLastProgressLine) {
   struct Case {
@@ -114,29 +96,10 @@ TEST(OstravelOutput, DigitsFileIsCompleteWhenWholeAndWellFormed) {
   }
 }
 
-struct Outcome {
-  int status = -1;  // the exit status, or 128 + the signal
-  bool signalled = false;
-  std::string output;
-  std::string errors;
-};
-
 // record-ostravel with `arguments` in `folder`, with `environment` for env.
-Outcome record_ostravel(const std::string& folder, const std::string& environment, const std::string& arguments) {
-  Outcome outcome;
-  const std::string command = "cd " + folder + " && exec env " + environment + " " RECORD_OSTRAVEL_PATH " " +
-                              arguments + " 2>" + folder + "/.errors";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return outcome;
-  char buffer[4096];
-  size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) outcome.output.append(buffer, got);
-  const int status = pclose(pipe);
-  outcome.signalled = WIFSIGNALED(status);
-  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  outcome.errors = slurp(folder + "/.errors");
-  fs::remove(folder + "/.errors");
-  return outcome;
+CommandOutcome record_ostravel(const std::string& folder, const std::string& environment,
+                               const std::string& arguments) {
+  return run_command("cd " + folder + " && exec env " + environment + " " RECORD_OSTRAVEL_PATH " " + arguments);
 }
 
 // A stand-in Ostravel: prints `output` exactly (printf escapes), leaves
@@ -196,7 +159,7 @@ TEST(RecordOstravel, PassesTheOutputOnAndRecordsTheRun) {
     SCOPED_TRACE(c.name);
     Scratch folder, state;
     const std::string program = stand_in(folder.path, c.output, c.digits, c.ending);
-    const Outcome outcome = record_ostravel(folder.path, "XDG_STATE_HOME=" + state.path, program);
+    const CommandOutcome outcome = record_ostravel(folder.path, "XDG_STATE_HOME=" + state.path, program);
     EXPECT_EQ(outcome.output, c.expected_output);
     EXPECT_EQ(outcome.status, c.status);
     EXPECT_EQ(outcome.signalled, c.signalled) << "ends the way the program did";
@@ -221,7 +184,7 @@ TEST(RecordOstravel, PassesTheOutputOnAndRecordsTheRun) {
 
 TEST(RecordOstravel, TheRealProgramsRunIsRecorded) {
   Scratch folder, state;
-  const Outcome outcome = record_ostravel(folder.path, "XDG_STATE_HOME=" + state.path, OSTRAVEL_SMALL);
+  const CommandOutcome outcome = record_ostravel(folder.path, "XDG_STATE_HOME=" + state.path, OSTRAVEL_SMALL);
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
   const size_t last_line = outcome.output.rfind('\r', outcome.output.size() - 2) + 1;
   OstravelOutputReader reader;
@@ -241,7 +204,7 @@ TEST(RecordOstravel, ABrokenResultsFileLeavesTheRunAlone) {
   Scratch folder, state;
   std::ofstream(state.path + "/quorvist") << "a file in the folder's place";
   const std::string program = stand_in(folder.path, kRunOutput, kHundredDecimals, "exit 0");
-  const Outcome outcome = record_ostravel(folder.path, "XDG_STATE_HOME=" + state.path, program);
+  const CommandOutcome outcome = record_ostravel(folder.path, "XDG_STATE_HOME=" + state.path, program);
   EXPECT_EQ(outcome.output, kRunOutputBytes);
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.errors.rfind("Ostravel: the result was not recorded in " + state.path + "/quorvist/results.jsonl: ", 0),
@@ -264,7 +227,7 @@ TEST(RecordOstravel, ArgumentsHelpAndVersion) {
   };
   Scratch folder, state;
   for (const Case& c : cases) {
-    const Outcome outcome = record_ostravel(folder.path, "XDG_STATE_HOME=" + state.path, c.arguments);
+    const CommandOutcome outcome = record_ostravel(folder.path, "XDG_STATE_HOME=" + state.path, c.arguments);
     EXPECT_EQ(outcome.status, c.status) << c.arguments;
     EXPECT_NE(outcome.output.find(c.output_part), std::string::npos) << c.arguments << ": " << outcome.output;
     EXPECT_NE(outcome.errors.find(c.error_part), std::string::npos) << c.arguments << ": " << outcome.errors;

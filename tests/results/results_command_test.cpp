@@ -14,6 +14,7 @@
 
 #include "history.h"
 #include "history_plot.h"
+#include "test_files.h"
 
 namespace {
 
@@ -21,62 +22,29 @@ namespace fs = std::filesystem;
 
 const std::string kFixture = FIXTURES "/history.jsonl";
 
-struct Scratch {
-  std::string path;
-  Scratch() {
-    char name[] = "/tmp/quorvist-results-XXXXXX";
-    if (mkdtemp(name) != nullptr) path = name;
-  }
-  ~Scratch() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-  std::string results() const { return path + "/quorvist/results.jsonl"; }
-  // Puts `history` in place as the user's results file.
-  void hold(const std::string& history) const {
-    fs::create_directories(path + "/quorvist");
-    std::ofstream(results(), std::ios::binary) << history;
-  }
-};
+// The user's results file in a scratch state folder.
+std::string results_of(const Scratch& state) { return state.path + "/quorvist/results.jsonl"; }
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+// Puts `history` in place as the user's results file.
+void hold(const Scratch& state, const std::string& history) {
+  fs::create_directories(state.path + "/quorvist");
+  std::ofstream(results_of(state), std::ios::binary) << history;
 }
 
-struct Outcome {
-  int status = -1;
-  std::string output;
-  std::string errors;
-};
-
 // quorvist-results with `arguments`, its state folder the scratch one.
-Outcome results_command(const Scratch& state, const std::string& arguments) {
-  Scratch errors;
-  Outcome outcome;
-  const std::string command = "env -u SUDO_UID -u SUDO_USER XDG_STATE_HOME=" + state.path + " " QUORVIST_RESULTS_PATH +
-                              arguments + " 2>" + errors.path + "/errors";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return outcome;
-  char buffer[4096];
-  size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) outcome.output.append(buffer, got);
-  const int status = pclose(pipe);
-  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  outcome.errors = slurp(errors.path + "/errors");
-  return outcome;
+CommandOutcome results_command(const Scratch& state, const std::string& arguments) {
+  return run_command("env -u SUDO_UID -u SUDO_USER XDG_STATE_HOME=" + state.path + " " QUORVIST_RESULTS_PATH +
+                     arguments);
 }
 
 std::string skipped_note(const Scratch& state, const char* lines) {
-  return "quorvist-results: skipped " + std::string(lines) + " of " + state.results() + "\n";
+  return "quorvist-results: skipped " + std::string(lines) + " of " + results_of(state) + "\n";
 }
 
 TEST(ResultsCommand, TableGroupsByMachineWithChangesAndNoise) {
   Scratch state;
-  state.hold(slurp(kFixture));
-  const Outcome outcome = results_command(state, "");
+  hold(state, slurp(kFixture));
+  const CommandOutcome outcome = results_command(state, "");
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.errors, skipped_note(state, "1 corrupt line"));
   EXPECT_EQ(outcome.output, R"(Machine bench-box: Fakon Core i7-1165G7 @ 2.80GHz, 8 processors, 15.7 GiB, kernel 6.1.0-18-amd64
@@ -103,8 +71,8 @@ Machine old-desk: Fakon Pentium G4560 @ 3.50GHz, 4 processors, 7.8 GiB, kernel 6
 
 TEST(ResultsCommand, SinceShowsNewRunsBesideTheirPreviousOnes) {
   Scratch state;
-  state.hold(slurp(kFixture));
-  const Outcome outcome = results_command(state, " --since 2025-01-05T08:00:07Z");
+  hold(state, slurp(kFixture));
+  const CommandOutcome outcome = results_command(state, " --since 2025-01-05T08:00:07Z");
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.output, R"(Recorded since 2025-01-05 08:00:07 UTC, beside the previous run of the same kind on the same machine:
 
@@ -120,15 +88,15 @@ Machine old-desk: Fakon Pentium G4560 @ 3.50GHz, 4 processors, 7.8 GiB, kernel 6
 
 ~ the change lies within the two runs' noise: their ranges of repetitions or per-second rates overlap.
 )");
-  const Outcome none = results_command(state, " --since 2025-01-07");
+  const CommandOutcome none = results_command(state, " --since 2025-01-07");
   EXPECT_EQ(none.status, 0);
   EXPECT_EQ(none.output, "Nothing recorded since 2025-01-07 00:00:00 UTC.\n");
 }
 
 TEST(ResultsCommand, JsonGivesTheRecordsBack) {
   Scratch state;
-  state.hold(slurp(kFixture));
-  const Outcome outcome = results_command(state, " --json");
+  hold(state, slurp(kFixture));
+  const CommandOutcome outcome = results_command(state, " --json");
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.errors, skipped_note(state, "1 corrupt line"));
   // Every record, whole and in the file's order; nothing else.
@@ -144,7 +112,7 @@ TEST(ResultsCommand, JsonGivesTheRecordsBack) {
   EXPECT_EQ(printed, expected);
   // And the output is a history in its own right.
   Scratch again;
-  again.hold(outcome.output);
+  hold(again, outcome.output);
   EXPECT_EQ(results_command(again, "").output, results_command(state, "").output);
 }
 
@@ -183,9 +151,9 @@ int regions_of(cairo_surface_t* png, uint32_t colour, const PlotBox& box) {
 
 TEST(ResultsCommand, PlotShowsEveryRunOfEverySeries) {
   Scratch state;
-  state.hold(slurp(kFixture));
+  hold(state, slurp(kFixture));
   const std::string picture = state.path + "/history.png";
-  const Outcome outcome = results_command(state, " --plot " + picture);
+  const CommandOutcome outcome = results_command(state, " --plot " + picture);
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
 
   History history;
@@ -226,9 +194,9 @@ TEST(ResultsCommand, EmptyCorruptAndUnreadableHistories) {
     std::string errors;
   };
   const auto nothing = [](const Scratch&) {};
-  const auto corrupt = [](const Scratch& s) { s.hold("{\"time\":\n[]\n\xff\xfe\n"); };
-  const auto empty = [](const Scratch& s) { s.hold(""); };
-  const auto a_folder = [](const Scratch& s) { fs::create_directories(s.results()); };
+  const auto corrupt = [](const Scratch& s) { hold(s, "{\"time\":\n[]\n\xff\xfe\n"); };
+  const auto empty = [](const Scratch& s) { hold(s, ""); };
+  const auto a_folder = [](const Scratch& s) { fs::create_directories(results_of(s)); };
   const Case cases[] = {
       {"no file yet", nothing, "", 0, "No results recorded yet in FILE.\n", ""},
       {"an empty file", empty, "", 0, "No results recorded yet in FILE.\n", ""},
@@ -244,10 +212,10 @@ TEST(ResultsCommand, EmptyCorruptAndUnreadableHistories) {
     SCOPED_TRACE(c.name);
     Scratch state;
     c.lay_out(state);
-    const Outcome outcome = results_command(state, c.arguments);
+    const CommandOutcome outcome = results_command(state, c.arguments);
     const auto with_file = [&](std::string text) {
       const size_t at = text.find("FILE");
-      return at == std::string::npos ? text : text.replace(at, 4, state.results());
+      return at == std::string::npos ? text : text.replace(at, 4, results_of(state));
     };
     EXPECT_EQ(outcome.status, c.status);
     EXPECT_EQ(outcome.output, with_file(c.output));
@@ -257,8 +225,8 @@ TEST(ResultsCommand, EmptyCorruptAndUnreadableHistories) {
 
 TEST(ResultsCommand, PlotThatCannotBeWrittenSaysWhy) {
   Scratch state;
-  state.hold(slurp(kFixture));
-  const Outcome outcome = results_command(state, " --plot " + state.path + "/missing/plot.png");
+  hold(state, slurp(kFixture));
+  const CommandOutcome outcome = results_command(state, " --plot " + state.path + "/missing/plot.png");
   EXPECT_EQ(outcome.status, 1);
   EXPECT_NE(outcome.errors.find("cannot write " + state.path + "/missing/plot.png: No such file or directory"),
             std::string::npos)
@@ -266,7 +234,7 @@ TEST(ResultsCommand, PlotThatCannotBeWrittenSaysWhy) {
   // A full disk, through a link, so that nothing the program does can touch the device itself.
   const std::string full_disk = state.path + "/full.png";
   fs::create_symlink("/dev/full", full_disk);
-  const Outcome full = results_command(state, " --plot " + full_disk);
+  const CommandOutcome full = results_command(state, " --plot " + full_disk);
   EXPECT_EQ(full.status, 1);
   EXPECT_NE(full.errors.find("cannot write " + full_disk + ": No space left on device"), std::string::npos)
       << full.errors;
@@ -294,7 +262,7 @@ TEST(ResultsCommand, ArgumentsHelpAndVersion) {
   };
   Scratch state;
   for (const Case& c : cases) {
-    const Outcome outcome = results_command(state, c.arguments);
+    const CommandOutcome outcome = results_command(state, c.arguments);
     EXPECT_EQ(outcome.status, c.status) << c.arguments;
     if (*c.output_part == '\0') EXPECT_EQ(outcome.output, "") << c.arguments;
     else EXPECT_NE(outcome.output.find(c.output_part), std::string::npos) << c.arguments << ": " << outcome.output;
