@@ -7,7 +7,6 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "factor_run.h"
+#include "factor_stream.h"
 #include "rho_lanes.h"
 #include "workload.h"
 
@@ -25,34 +25,21 @@ std::vector<uint64_t> numbers;
 std::map<std::string, std::vector<double>> rates;  // numbers per second, by benchmark
 
 void engine(const std::vector<uint64_t>& work) {
-  std::array<RhoLane, kLanesPerThread> lanes;
-  std::array<uint64_t, kLanesPerThread> held{};
   size_t next = 0;
-  size_t active = 0;
-  for (size_t i = 0; i < lanes.size() && next < work.size(); ++i, ++active) {
-    held[i] = work[next++];
-    start_lane(lanes[i], held[i]);
-  }
-  while (active > 0) {
-    advance_lanes(lanes.data(), active);
-    for (size_t i = 0; i < active;) {
-      const uint64_t divisor = check_lane(lanes[i]);
-      if (divisor == 0) {
-        ++i;
-        continue;
-      }
-      if (!splits_into_two_primes(held[i], divisor)) std::abort();
-      if (next < work.size()) {
-        held[i] = work[next++];
-        start_lane(lanes[i], held[i]);
-        ++i;
-      } else {
-        // The last lane, not yet checked in this round, takes the finished one's place.
-        --active;
-        lanes[i] = lanes[active];
-        held[i] = held[active];
-      }
-    }
+  factor_stream([&](uint64_t& n) { return next < work.size() ? (n = work[next++], true) : false; },
+                [](uint64_t n, uint64_t divisor) {
+                  if (!splits_into_two_primes(n, divisor)) std::abort();
+                },
+                [] { return true; });
+}
+
+// One lane on one number at a time: the same arithmetic without the overlap.
+uint64_t rho_divisor(uint64_t n) {
+  RhoLane lane;
+  start_lane(lane, n);
+  for (;;) {
+    advance_lanes(&lane, 1);
+    if (const uint64_t divisor = check_lane(lane)) return divisor;
   }
 }
 

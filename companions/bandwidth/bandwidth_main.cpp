@@ -14,14 +14,19 @@
 #include "copy_kernels.h"
 #include "copy_team.h"
 #include "processors.h"
+#include "program_info.h"
+#include "record_append.h"
+#include "summary.h"
 
 namespace {
 
 #if COPY_WITH_YMM
+const char* const kProgramName = "Femsorid.elf";
 const std::string kWidth = "YMM";
 const char* const kDescription = "256-bit AVX loads and non-temporal stores";
 constexpr CopyKernel kKernel = stream_copy_ymm;
 #else
+const char* const kProgramName = "Ruvalto.elf";
 const std::string kWidth = "XMM";
 const char* const kDescription = "128-bit SSE2 loads and non-temporal stores";
 constexpr CopyKernel kKernel = stream_copy_xmm;
@@ -38,7 +43,21 @@ int fail(const std::string& reason) {
 
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  const std::string program = argc > 0 ? argv[0] : "bandwidth";
+  const std::string program = argc > 0 ? argv[0] : kProgramName;
+  switch (info_request(argc, argv)) {
+    case InfoRequest::help:
+      std::printf("%s measures memory bandwidth: one thread per processor copies its part of a buffer\n"
+                  "with %s, each repetition timed from the first\n"
+                  "thread's start to the last one's end. Each result is also recorded in\n"
+                  "$XDG_STATE_HOME/quorvist/results.jsonl (see quorvist-results).\n%s",
+                  kProgramName, kDescription, bandwidth_usage(program).c_str());
+      return 0;
+    case InfoRequest::version:
+      std::printf("%s\n", version_line(kProgramName).c_str());
+      return 0;
+    case InfoRequest::none:
+      break;
+  }
   const ParsedBandwidthArgs parsed = parse_bandwidth_args(argc, argv);
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "%s: %s\n%s", program.c_str(), parsed.error.c_str(), bandwidth_usage(program).c_str());
@@ -87,11 +106,26 @@ int main(int argc, char** argv) {
   if (!correct) return fail("the destination checksum is WRONG after the copies");
   std::printf("destination checksum: correct\n");
 
-  const BandwidthSummary summary = summarize(figures);
+  const Summary summary = summarize(figures);
   std::printf("best %s, median %s, mean %s, spread %.1f%%%s\n", mb_per_s_text(summary.best).c_str(),
               mb_per_s_text(summary.median).c_str(), mb_per_s_text(summary.mean).c_str(), 100 * summary.spread,
-              summary.spread > kNoisySpread ? " (above 10%: the machine was busy or the figures are noisy)" : "");
+              noisy(summary) ? " (above 10%: the machine was busy or the figures are noisy)" : "");
   const double figure = args.figure == Figure::best ? summary.best : summary.mean;
-  std::printf("%s\n", bandwidth_result_line(kWidth, threads, args.figure, args.repetitions, buffer_bytes, figure).c_str());
+  Measurement measurement;
+  measurement.program = kProgramName;
+  measurement.measured = {{"copy", kWidth},
+                          {"threads", threads},
+                          {"buffer_bytes", buffer_bytes},
+                          {"repetitions", args.repetitions},
+                          {"figure", args.figure == Figure::best ? "best" : "mean"}};
+  measurement.figure = figure;
+  measurement.unit = "MB/s";
+  measurement.spread = Spread{summary.best, summary.median, summary.mean, summary.spread};
+  measurement.noisy = noisy(summary);
+  // Before the result line, which stays the last one whatever the record's fate.
+  record_measurement(measurement);
+  std::printf("%s\n", bandwidth_result_line(kWidth, threads, args.figure, args.repetitions, buffer_bytes, figure,
+                                            summary.spread)
+                          .c_str());
   return 0;
 }

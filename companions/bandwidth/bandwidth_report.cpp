@@ -2,22 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 #include "grouping.h"
-
-BandwidthSummary summarize(const std::vector<double>& mb_per_s) {
-  BandwidthSummary summary;
-  if (mb_per_s.empty()) return summary;
-  std::vector<double> sorted = mb_per_s;
-  std::sort(sorted.begin(), sorted.end());
-  const size_t n = sorted.size();
-  summary.best = sorted.back();
-  summary.median = n % 2 == 1 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
-  summary.mean = std::accumulate(sorted.begin(), sorted.end(), 0.0) / static_cast<double>(n);
-  summary.spread = summary.best > 0 ? (summary.best - sorted.front()) / summary.best : 0;
-  return summary;
-}
+#include "summary.h"
 
 double copy_mb_per_s(size_t bytes_copied, double seconds) {
   return seconds > 0 ? 2.0 * static_cast<double>(bytes_copied) / seconds / 1e6 : 0;
@@ -34,13 +21,18 @@ std::string size_text(size_t bytes) {
 }
 
 std::string bandwidth_result_line(const std::string& width, size_t threads, Figure figure,
-                                  int repetitions, size_t buffer_bytes, double mb_per_s) {
+                                  int repetitions, size_t buffer_bytes, double mb_per_s, double spread) {
   const std::string threads_text = grouped(threads) + (threads == 1 ? " thread" : " threads");
+  const std::string mean_text = figure == Figure::mean ? ", mean" : "";
+  const std::string figure_text = (figure == Figure::best ? "best of " : "mean of ") + std::to_string(repetitions) +
+                                  " copies of " + size_text(buffer_bytes);
   // The front end's row keeps only the head and the figure, and at its font
   // size about 45 characters fit after its own label; the details go between.
-  const std::string head = width + " copy, " + threads_text + (figure == Figure::mean ? ", mean" : "");
-  const std::string figure_text = (figure == Figure::best ? "best of " : "mean of ") + std::to_string(repetitions);
-  return head + ": observed " + figure_text + " copies of " + size_text(buffer_bytes) + ", bandwidth " +
+  // A noisy figure's spread takes the thread count's place in the head.
+  if (spread > kNoisySpread)
+    return width + " copy" + mean_text + ", " + spread_note(spread) + ": observed " + figure_text + " on " +
+           threads_text + ", bandwidth " + mb_per_s_text(mb_per_s);
+  return width + " copy, " + threads_text + mean_text + ": observed " + figure_text + ", bandwidth " +
          mb_per_s_text(mb_per_s);
 }
 

@@ -1,30 +1,17 @@
 #pragma once
 #include <cstddef>
 #include <string>
-#include <vector>
 
 #include "bandwidth_args.h"
-
-// Repetitions of a copy in MB/s (10^6 bytes per second).
-struct BandwidthSummary {
-  double best = 0;
-  double median = 0;
-  double mean = 0;
-  double spread = 0;  // (best - worst) / best
-};
-
-BandwidthSummary summarize(const std::vector<double>& mb_per_s);
 
 // STREAM counts a copy as one read and one write of every byte.
 double copy_mb_per_s(size_t bytes_copied, double seconds);
 
-// Repetitions that differ by more than this are flagged as noisy.
-constexpr double kNoisySpread = 0.10;
-
 // The last line; the front end keeps the text before "observed" and the text
-// from "bandwidth" on, e.g. "YMM copy, 2 threads: bandwidth 21,530 MB/s".
+// from "bandwidth" on, e.g. "YMM copy, 2 threads: bandwidth 21,530 MB/s", or
+// with repetitions' spread above 10% "YMM copy, spread 21%: bandwidth ...".
 std::string bandwidth_result_line(const std::string& width, size_t threads, Figure figure,
-                                  int repetitions, size_t buffer_bytes, double mb_per_s);
+                                  int repetitions, size_t buffer_bytes, double mb_per_s, double spread);
 
 // The last line when nothing was measured, e.g. "YMM copy: <reason>, so
 // bandwidth not measured" once the front end has cut it.

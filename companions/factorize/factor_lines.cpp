@@ -4,11 +4,32 @@
 #include <cstdlib>
 
 #include "grouping.h"
+#include "summary.h"
 
-std::string factorization_result_line(size_t threads, uint64_t factored, double seconds) {
+std::string factorization_result_line(size_t threads, uint64_t factored, double seconds, double rates_spread) {
   const double rate = seconds > 0 ? static_cast<double>(factored) / seconds : 0;
-  return "Factorizations per second, " + grouped(threads) + (threads == 1 ? " thread: " : " threads: ") +
+  const std::string noise = rates_spread > kNoisySpread ? spread_note(rates_spread) + ", " : "";
+  return "Factorizations per second, " + grouped(threads) + (threads == 1 ? " thread: " : " threads: ") + noise +
          grouped(static_cast<uint64_t>(std::llround(rate)));
+}
+
+std::vector<double> per_second_rates(const std::vector<ProgressSample>& samples) {
+  std::vector<double> rates;
+  ProgressSample from{0, 0};
+  ProgressSample before_from{0, 0};
+  for (size_t i = 0; i < samples.size(); ++i) {
+    ProgressSample to = samples[i];
+    if (to.seconds <= from.seconds) continue;
+    const bool last = i + 1 == samples.size();
+    if (last && to.seconds - from.seconds < 0.5 && !rates.empty()) {
+      rates.pop_back();
+      from = before_from;
+    }
+    rates.push_back(static_cast<double>(to.factored - from.factored) / (to.seconds - from.seconds));
+    before_from = from;
+    from = to;
+  }
+  return rates;
 }
 
 std::string factorization_failure_line(const std::string& reason) {

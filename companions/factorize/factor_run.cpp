@@ -1,15 +1,14 @@
 #include "factor_run.h"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <chrono>
 #include <mutex>
 #include <thread>
 
+#include "factor_stream.h"
 #include "primality.h"
 #include "processors.h"
-#include "rho_lanes.h"
 #include "workload.h"
 
 namespace {
@@ -31,31 +30,23 @@ struct SharedRun {
 };
 
 void factor_share(size_t thread, size_t threads, ThreadTally& tally, SharedRun& run) {
-  std::array<RhoLane, kLanesPerThread> lanes;
-  std::array<uint64_t, kLanesPerThread> numbers{};
   uint64_t next_index = thread;
-  for (size_t i = 0; i < lanes.size(); ++i, next_index += threads) {
-    numbers[i] = workload_semiprime(next_index).n;
-    start_lane(lanes[i], numbers[i]);
-  }
-  tally.begin = Clock::now();
-  while (!run.stop.load(std::memory_order_relaxed)) {
-    advance_lanes(lanes.data(), lanes.size());
-    for (size_t i = 0; i < lanes.size(); ++i) {
-      const uint64_t divisor = check_lane(lanes[i]);
-      if (divisor == 0) continue;
-      if (!splits_into_two_primes(numbers[i], divisor)) {
-        std::lock_guard<std::mutex> hold(run.wrong_lock);
-        run.wrong.push_back({numbers[i], divisor});
-        run.stop.store(true);
-      } else {
-        tally.factored.fetch_add(1, std::memory_order_relaxed);
-      }
-      numbers[i] = workload_semiprime(next_index).n;
-      next_index += threads;
-      start_lane(lanes[i], numbers[i]);
+  const auto next = [&](uint64_t& n) {
+    n = workload_semiprime(next_index).n;
+    next_index += threads;
+    return true;
+  };
+  const auto found = [&](uint64_t n, uint64_t divisor) {
+    if (splits_into_two_primes(n, divisor)) {
+      tally.factored.fetch_add(1, std::memory_order_relaxed);
+      return;
     }
-  }
+    std::lock_guard<std::mutex> hold(run.wrong_lock);
+    run.wrong.push_back({n, divisor});
+    run.stop.store(true);
+  };
+  tally.begin = Clock::now();
+  factor_stream(next, found, [&] { return !run.stop.load(std::memory_order_relaxed); });
   tally.end = Clock::now();
 }
 

@@ -18,9 +18,6 @@ struct FactorRunResult {
   std::vector<WrongFactorization> wrong;
 };
 
-// Numbers a thread keeps in flight at once.
-constexpr size_t kLanesPerThread = 4;
-
 // True when divisor splits n into two primes: the check every result passes.
 bool splits_into_two_primes(uint64_t n, uint64_t divisor);
 

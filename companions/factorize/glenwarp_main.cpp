@@ -1,41 +1,63 @@
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "factor_lines.h"
 #include "factor_run.h"
+#include "factor_stream.h"
 #include "grouping.h"
 #include "processors.h"
+#include "program_info.h"
+#include "record_append.h"
+#include "summary.h"
 
 namespace {
 
 // Long enough for a steady figure, short enough for the front end's wait.
 constexpr double kDefaultSeconds = 4.0;
 
-void usage(const char* program) {
-  std::fprintf(stderr,
+void usage(FILE* to, const char* program) {
+  std::fprintf(to,
                "usage: %s [SECONDS]\n"
                "  SECONDS  how long to factor, 0.01 to 60 (default 4)\n",
                program);
 }
 
+std::string rate_text(double rate) { return grouped(static_cast<uint64_t>(std::llround(rate))); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  const char* program = argc > 0 ? argv[0] : "factorize";
+  const char* program = argc > 0 ? argv[0] : "Glenwarp.elf";
+  switch (info_request(argc, argv)) {
+    case InfoRequest::help:
+      std::printf("Glenwarp.elf measures integer factorizations per second: one thread per processor factors\n"
+                  "a fixed series of 64-bit products of two 32-bit primes with Pollard-Brent rho and\n"
+                  "checks every result. Each result is also recorded in\n"
+                  "$XDG_STATE_HOME/quorvist/results.jsonl (see quorvist-results).\n");
+      usage(stdout, program);
+      return 0;
+    case InfoRequest::version:
+      std::printf("%s\n", version_line("Glenwarp.elf").c_str());
+      return 0;
+    case InfoRequest::none:
+      break;
+  }
   double seconds = kDefaultSeconds;
   if (argc > 2) {
     std::fprintf(stderr, "%s: too many arguments (at most one)\n", program);
-    usage(program);
+    usage(stderr, program);
     return 2;
   }
   if (argc == 2) {
     seconds = parse_factor_seconds(argv[1]);
     if (seconds < 0) {
       std::fprintf(stderr, "%s: the seconds must be a number from 0.01 to 60, not \"%s\"\n", program, argv[1]);
-      usage(program);
+      usage(stderr, program);
       return 2;
     }
   }
@@ -48,8 +70,10 @@ int main(int argc, char** argv) {
               seconds);
 
   FactorRunResult result;
+  std::vector<ProgressSample> samples;
   try {
-    result = run_factorization(seconds, processors, [](double elapsed, uint64_t factored) {
+    result = run_factorization(seconds, processors, [&samples](double elapsed, uint64_t factored) {
+      samples.push_back({elapsed, factored});
       std::printf("  %.0f s: %s numbers factored\n", elapsed, grouped(factored).c_str());
     });
   } catch (const std::system_error&) {
@@ -65,6 +89,23 @@ int main(int argc, char** argv) {
   }
   std::printf("numbers factored: %s in %.3f s, each checked: two primes whose product is the number\n",
               grouped(result.factored).c_str(), result.seconds);
-  std::printf("%s\n", factorization_result_line(result.threads, result.factored, result.seconds).c_str());
+  samples.push_back({result.seconds, result.factored});
+  const Summary rates = summarize(per_second_rates(samples));
+  std::printf("per-second rates: best %s, median %s, mean %s, spread %.1f%%%s\n", rate_text(rates.best).c_str(),
+              rate_text(rates.median).c_str(), rate_text(rates.mean).c_str(), 100 * rates.spread,
+              noisy(rates) ? " (above 10%: the machine was busy or the figures are noisy)" : "");
+  Measurement measurement;
+  measurement.program = "Glenwarp.elf";
+  measurement.measured = {{"threads", result.threads},
+                          {"seconds", std::nearbyint(result.seconds * 1000) / 1000},
+                          {"factored", result.factored}};
+  measurement.figure = result.seconds > 0 ? static_cast<double>(result.factored) / result.seconds : 0;
+  measurement.unit = "FPS";
+  measurement.spread = Spread{rates.best, rates.median, rates.mean, rates.spread};
+  measurement.noisy = noisy(rates);
+  // Before the result line, which stays the last one whatever the record's fate.
+  record_measurement(measurement);
+  std::printf("%s\n",
+              factorization_result_line(result.threads, result.factored, result.seconds, rates.spread).c_str());
   return 0;
 }

@@ -116,12 +116,3 @@ uint64_t check_lane(RhoLane& lane) {
   }
   return 0;
 }
-
-uint64_t rho_divisor(uint64_t n) {
-  RhoLane lane;
-  start_lane(lane, n);
-  for (;;) {
-    advance_lanes(&lane, 1);
-    if (const uint64_t divisor = check_lane(lane)) return divisor;
-  }
-}

@@ -33,6 +33,3 @@ void advance_lanes(RhoLane* lanes, size_t count);
 // it, or 0 while the lane has not found one yet. A sequence that closes its
 // cycle modulo every factor at once starts again with another constant.
 uint64_t check_lane(RhoLane& lane);
-
-// A divisor strictly between 1 and n of an odd composite n.
-uint64_t rho_divisor(uint64_t n);

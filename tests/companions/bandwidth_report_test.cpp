@@ -13,13 +13,56 @@ namespace {
 // What the front end prints in the bandwidth row.
 std::string row(const std::string& last_line) { return "Calculating BANDWIDTH... " + cut_bandwidth_line(last_line); }
 
+// The report row holds about 70 characters at its font size, so every row the
+// front end can get, the largest figures and the noisiest runs included, must
+// stay within that.
+constexpr size_t kRowCharacters = 70;
+
 TEST(BandwidthLines, ResultReadsWellAfterTheFrontEndsCut) {
-  EXPECT_EQ(row(bandwidth_result_line("YMM", 2, Figure::best, 6, size_t{1016} << 20, 21530.4)),
-            "Calculating BANDWIDTH... YMM copy, 2 threads: bandwidth 21,530 MB/s");
-  EXPECT_EQ(row(bandwidth_result_line("XMM", 1, Figure::mean, 3, size_t{4} << 20, 999.5)),
-            "Calculating BANDWIDTH... XMM copy, 1 thread, mean: bandwidth 1,000 MB/s");
-  // The report row holds about 70 characters at its font size; the front end asks for the best figure.
-  EXPECT_LE(row(bandwidth_result_line("YMM", 128, Figure::best, 100, size_t{65536} << 20, 987654.0)).size(), 70u);
+  constexpr size_t kMiB = size_t{1} << 20;
+  struct Case {
+    const char* width;
+    size_t threads;
+    Figure figure;
+    int repetitions;
+    size_t buffer_bytes;
+    double mb_per_s, spread;
+    const char* last_line;
+    const char* row;
+  };
+  const Case cases[] = {
+      {"YMM", 2, Figure::best, 6, 1016 * kMiB, 21530.4, 0.052,
+       "YMM copy, 2 threads: observed best of 6 copies of 1,016 MiB, bandwidth 21,530 MB/s",
+       "Calculating BANDWIDTH... YMM copy, 2 threads: bandwidth 21,530 MB/s"},
+      {"XMM", 1, Figure::mean, 3, 4 * kMiB, 999.5, 0,
+       "XMM copy, 1 thread, mean: observed mean of 3 copies of 4 MiB, bandwidth 1,000 MB/s",
+       "Calculating BANDWIDTH... XMM copy, 1 thread, mean: bandwidth 1,000 MB/s"},
+      // Exactly 10% is not above it.
+      {"YMM", 2, Figure::best, 6, 1016 * kMiB, 21530.4, 0.10,
+       "YMM copy, 2 threads: observed best of 6 copies of 1,016 MiB, bandwidth 21,530 MB/s",
+       "Calculating BANDWIDTH... YMM copy, 2 threads: bandwidth 21,530 MB/s"},
+      {"YMM", 2, Figure::best, 6, 1016 * kMiB, 21530.4, 0.208,
+       "YMM copy, spread 21%: observed best of 6 copies of 1,016 MiB on 2 threads, bandwidth 21,530 MB/s",
+       "Calculating BANDWIDTH... YMM copy, spread 21%: bandwidth 21,530 MB/s"},
+      {"XMM", 1, Figure::mean, 3, 4 * kMiB, 999.5, 0.1001,
+       "XMM copy, mean, spread 11%: observed mean of 3 copies of 4 MiB on 1 thread, bandwidth 1,000 MB/s",
+       "Calculating BANDWIDTH... XMM copy, mean, spread 11%: bandwidth 1,000 MB/s"},
+      // The widest rows the front end can get: it asks for the best figure.
+      {"YMM", 128, Figure::best, 100, 65536 * kMiB, 987654.0, 0.0,
+       "YMM copy, 128 threads: observed best of 100 copies of 65,536 MiB, bandwidth 987,654 MB/s",
+       "Calculating BANDWIDTH... YMM copy, 128 threads: bandwidth 987,654 MB/s"},
+      {"YMM", 128, Figure::best, 100, 65536 * kMiB, 987654.0, 0.9999,
+       "YMM copy, spread 99%: observed best of 100 copies of 65,536 MiB on 128 threads, bandwidth 987,654 MB/s",
+       "Calculating BANDWIDTH... YMM copy, spread 99%: bandwidth 987,654 MB/s"},
+  };
+  for (const Case& c : cases) {
+    const std::string line =
+        bandwidth_result_line(c.width, c.threads, c.figure, c.repetitions, c.buffer_bytes, c.mb_per_s, c.spread);
+    EXPECT_EQ(line, c.last_line);
+    EXPECT_EQ(row(line), c.row);
+    // The front end asks for the best figure; the mean is for runs by hand.
+    if (c.figure == Figure::best) EXPECT_LE(row(line).size(), kRowCharacters) << row(line);
+  }
 }
 
 TEST(BandwidthLines, FailureSaysWhyAfterTheCut) {
@@ -27,27 +70,7 @@ TEST(BandwidthLines, FailureSaysWhyAfterTheCut) {
             "Calculating BANDWIDTH... YMM copy: this processor has no AVX, so bandwidth not measured");
 }
 
-TEST(BandwidthSummary, BestMedianMeanAndSpread) {
-  struct Case {
-    std::vector<double> figures;
-    double best, median, mean, spread;
-  };
-  const Case cases[] = {
-      {{100}, 100, 100, 100, 0},
-      {{90, 100}, 100, 95, 95, 0.1},
-      {{50, 100, 80}, 100, 80, 230.0 / 3, 0.5},
-      {{10, 40, 20, 30}, 40, 25, 25, 0.75},
-  };
-  for (const Case& c : cases) {
-    const BandwidthSummary s = summarize(c.figures);
-    EXPECT_DOUBLE_EQ(s.best, c.best);
-    EXPECT_DOUBLE_EQ(s.median, c.median);
-    EXPECT_DOUBLE_EQ(s.mean, c.mean);
-    EXPECT_DOUBLE_EQ(s.spread, c.spread);
-  }
-}
-
-TEST(BandwidthSummary, CopyCountsEveryByteReadAndWritten) {
+TEST(CopyFigure, CountsEveryByteReadAndWritten) {
   EXPECT_DOUBLE_EQ(copy_mb_per_s(1000000, 1.0), 2.0);
   EXPECT_DOUBLE_EQ(copy_mb_per_s(1000000, 0.0), 0.0);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "factor_lines.h"
 #include "factor_run.h"
@@ -14,11 +15,55 @@ std::string row(const std::string& last_line) {
 }
 
 TEST(FactorizationLines, ReadWellAfterTheFrontEndsCut) {
-  EXPECT_EQ(row(factorization_result_line(2, 493824, 4.0)),
-            "Calculating INTEGER PROWESS to factorize... 123,456 FPS");
-  EXPECT_EQ(row(factorization_result_line(1, 10, 4.0)), "Calculating INTEGER PROWESS to factorize... 3 FPS");
+  struct Case {
+    size_t threads;
+    uint64_t factored;
+    double seconds, rates_spread;
+    const char* last_line;
+    const char* row;
+  };
+  const Case cases[] = {
+      {2, 493824, 4.0, 0.03, "Factorizations per second, 2 threads: 123,456",
+       "Calculating INTEGER PROWESS to factorize... 123,456 FPS"},
+      {1, 10, 4.0, 0, "Factorizations per second, 1 thread: 3", "Calculating INTEGER PROWESS to factorize... 3 FPS"},
+      {2, 493824, 4.0, 0.10, "Factorizations per second, 2 threads: 123,456",
+       "Calculating INTEGER PROWESS to factorize... 123,456 FPS"},
+      {2, 493824, 4.0, 0.236, "Factorizations per second, 2 threads: spread 24%, 123,456",
+       "Calculating INTEGER PROWESS to factorize... spread 24%, 123,456 FPS"},
+      // Far beyond today's machines (about 5,000 a second per core), still one row.
+      {256, 399999996, 4.0, 0.995, "Factorizations per second, 256 threads: spread 99%, 99,999,999",
+       "Calculating INTEGER PROWESS to factorize... spread 99%, 99,999,999 FPS"},
+  };
+  for (const Case& c : cases) {
+    const std::string line = factorization_result_line(c.threads, c.factored, c.seconds, c.rates_spread);
+    EXPECT_EQ(line, c.last_line);
+    EXPECT_EQ(row(line), c.row);
+    EXPECT_LE(row(line).size(), 70u) << "wider than the report's window: " << row(line);
+  }
   EXPECT_EQ(row(factorization_failure_line("WRONG RESULT")),
             "Calculating INTEGER PROWESS to factorize... WRONG RESULT, no FPS");
+}
+
+TEST(FactorizationLines, PerSecondRates) {
+  struct Case {
+    const char* name;
+    std::vector<ProgressSample> samples;
+    std::vector<double> rates;
+  };
+  const Case cases[] = {
+      {"a short run: one stretch", {{0.3, 300}}, {1000}},
+      {"whole seconds", {{1, 1000}, {2, 1800}, {3, 3000}, {4, 4100}}, {1000, 800, 1200, 1100}},
+      {"a late report", {{1.25, 1000}, {2, 1600}, {3, 2600}}, {800, 800, 1000}},
+      {"a short last stretch joins the one before", {{1, 1000}, {2, 2000}, {2.25, 2500}}, {1000, 1200}},
+      {"a last stretch of half a second stands", {{1, 1000}, {1.5, 1300}}, {1000, 600}},
+      {"a repeated time is skipped", {{1, 1000}, {1, 1000}, {2, 2000}}, {1000, 1000}},
+      {"nothing", {}, {}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<double> rates = per_second_rates(c.samples);
+    ASSERT_EQ(rates.size(), c.rates.size()) << c.name;
+    for (size_t i = 0; i < rates.size(); ++i) EXPECT_DOUBLE_EQ(rates[i], c.rates[i]) << c.name << ", stretch " << i;
+  }
 }
 
 TEST(FactorizationLines, SecondsArgument) {

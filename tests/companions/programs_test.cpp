@@ -1,35 +1,17 @@
 // The three programs run as the front end runs them, at short settings.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
+#include <cstdlib>
 #include <ostream>
 #include <string>
 
 #include "result_cut.h"
+#include "scratch_state.h"
+#include "test_files.h"
 
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string output;
-  std::string last_line;
-};
-
-Outcome run(const std::string& command) {
-  Outcome outcome;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return outcome;
-  char buffer[4096];
-  size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) outcome.output.append(buffer, got);
-  const int status = pclose(pipe);
-  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::string text = outcome.output;
-  while (!text.empty() && text.back() == '\n') text.pop_back();
-  outcome.last_line = text.substr(text.rfind('\n') + 1);
-  return outcome;
-}
+const auto* const scratch_state = ::testing::AddGlobalTestEnvironment(new ScratchStateHome);
 
 struct BandwidthProgram {
   const char* path;
@@ -41,7 +23,7 @@ void PrintTo(const BandwidthProgram& program, std::ostream* out) { *out << progr
 class BandwidthProgramTest : public ::testing::TestWithParam<BandwidthProgram> {};
 
 TEST_P(BandwidthProgramTest, ShortRunEndsWithAResultLine) {
-  const Outcome best = run(std::string(GetParam().path) + " 2 max 4 2>&1");
+  const CommandOutcome best = run_command(std::string(GetParam().path) + " 2 max 4 2>&1");
   if (best.status == 1 && best.last_line.find("no AVX") != std::string::npos) GTEST_SKIP() << best.last_line;
   ASSERT_EQ(best.status, 0) << best.output;
   const std::string kept = cut_bandwidth_line(best.last_line);
@@ -52,14 +34,14 @@ TEST_P(BandwidthProgramTest, ShortRunEndsWithAResultLine) {
   EXPECT_NE(best.output.find("destination checksum: correct"), std::string::npos) << best.output;
   EXPECT_NE(best.output.find("repetition 2: "), std::string::npos) << best.output;
 
-  const Outcome mean = run(std::string(GetParam().path) + " 1 avg 2 2>&1");
+  const CommandOutcome mean = run_command(std::string(GetParam().path) + " 1 avg 2 2>&1");
   ASSERT_EQ(mean.status, 0) << mean.output;
   EXPECT_NE(cut_bandwidth_line(mean.last_line).find(", mean: bandwidth "), std::string::npos) << mean.output;
 }
 
 TEST_P(BandwidthProgramTest, BadArgumentsAreRefusedWithAReason) {
   for (const char* arguments : {" 0 max", " 6 median", " 6 max 4 more", " six"}) {
-    const Outcome outcome = run(std::string(GetParam().path) + arguments + " 2>&1 >/dev/null");
+    const CommandOutcome outcome = run_command(std::string(GetParam().path) + arguments + " 2>&1 >/dev/null");
     EXPECT_EQ(outcome.status, 2) << arguments;
     EXPECT_NE(outcome.output.find("usage: "), std::string::npos) << arguments << ": " << outcome.output;
   }
@@ -72,9 +54,11 @@ INSTANTIATE_TEST_SUITE_P(BothBuilds, BandwidthProgramTest,
                          });
 
 TEST(FactorizationProgram, ShortRunEndsWithAFigure) {
-  const Outcome outcome = run(std::string(GLENWARP_PATH) + " 0.3 2>&1");
+  const CommandOutcome outcome = run_command(std::string(GLENWARP_PATH) + " 0.3 2>&1");
   ASSERT_EQ(outcome.status, 0) << outcome.output;
-  const std::string kept = cut_factorization_line(outcome.last_line);
+  std::string kept = cut_factorization_line(outcome.last_line);
+  // A busy machine puts the per-second rates' spread before the figure.
+  if (kept.rfind(" spread ", 0) == 0) kept.erase(0, kept.find(", ") + 1);
   ASSERT_GE(kept.size(), 2u) << outcome.last_line;
   EXPECT_EQ(kept[0], ' ');
   EXPECT_EQ(kept.find_first_not_of("0123456789,", 1), std::string::npos) << kept;
@@ -82,9 +66,43 @@ TEST(FactorizationProgram, ShortRunEndsWithAFigure) {
   EXPECT_NE(outcome.output.find("numbers factored: "), std::string::npos) << outcome.output;
 }
 
+// --help and --version print on standard output, say nothing on standard
+// error, end with status 0 and measure nothing; near misses are argument errors.
+TEST(EveryProgram, AnswersHelpAndVersionOnly) {
+  struct Case {
+    const char* path;
+    const char* name;
+  };
+  const Case programs[] = {{RUVALTO_PATH, "Ruvalto.elf"}, {FEMSORID_PATH, "Femsorid.elf"}, {GLENWARP_PATH, "Glenwarp.elf"}};
+  const std::string results = std::string(std::getenv("XDG_STATE_HOME")) + "/quorvist/results.jsonl";
+  const auto recorded = [&results] { return slurp(results); };
+  const std::string recorded_before = recorded();
+  for (const Case& program : programs) {
+    SCOPED_TRACE(program.name);
+    const std::string path = program.path;
+    for (const char* option : {" --help", " -h"}) {
+      const CommandOutcome help = run_command(path + option + " 2>/dev/null");
+      EXPECT_EQ(help.status, 0) << option;
+      EXPECT_NE(help.output.find("usage: " + path + " ["), std::string::npos) << option << ": " << help.output;
+      EXPECT_EQ(help.output.find("threads:"), std::string::npos) << "measured after " << option;
+      EXPECT_EQ(run_command(path + option + " 2>&1 >/dev/null").output, "") << option;
+    }
+    const CommandOutcome version = run_command(path + " --version 2>/dev/null");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output, std::string(program.name) + " (Quorvist benchmark suite) " QUORVIST_VERSION "\n");
+    EXPECT_EQ(run_command(path + " --version 2>&1 >/dev/null").output, "");
+    for (const char* near_miss : {" --help 1", " --verbose", " -help"}) {
+      const CommandOutcome refused = run_command(path + near_miss + " 2>&1 >/dev/null");
+      EXPECT_EQ(refused.status, 2) << near_miss;
+      EXPECT_NE(refused.output.find("usage: "), std::string::npos) << near_miss << ": " << refused.output;
+    }
+  }
+  EXPECT_EQ(recorded(), recorded_before) << "a result was recorded";
+}
+
 TEST(FactorizationProgram, BadArgumentsAreRefusedWithAReason) {
   for (const char* arguments : {" 0", " 61", " 1 2", " soon"}) {
-    const Outcome outcome = run(std::string(GLENWARP_PATH) + arguments + " 2>&1 >/dev/null");
+    const CommandOutcome outcome = run_command(std::string(GLENWARP_PATH) + arguments + " 2>&1 >/dev/null");
     EXPECT_EQ(outcome.status, 2) << arguments;
     EXPECT_NE(outcome.output.find("usage: "), std::string::npos) << arguments << ": " << outcome.output;
   }

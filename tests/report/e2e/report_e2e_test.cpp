@@ -135,6 +135,9 @@ TEST(BenchmarkModeEndToEnd, RealProbeToolsLinesLandWhereTheyFall) {
 }
 
 TEST(BenchmarkModeEndToEnd, RealCompanionProgramsFillTheResultRows) {
+  // The companion programs record their results: in a scratch folder, never the user's.
+  ScratchFolder state;
+  setenv("XDG_STATE_HOME", state.path.c_str(), 1);
   run_and_check(FAKE_TOOLS, false, [](const State& s, int failed_reads, const std::string&) {
     EXPECT_EQ(failed_reads, 0);
     EXPECT_EQ(s.L04, "Socket(s):                       1");

@@ -1,0 +1,13 @@
+#include "program_info.h"
+
+InfoRequest info_request(int argc, const char* const* argv) {
+  if (argc != 2) return InfoRequest::none;
+  const std::string argument = argv[1];
+  if (argument == "--help" || argument == "-h") return InfoRequest::help;
+  if (argument == "--version") return InfoRequest::version;
+  return InfoRequest::none;
+}
+
+std::string version_line(const std::string& program) {
+  return program + " (Quorvist benchmark suite) " QUORVIST_VERSION;
+}

@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// Repeated measurements of one figure: their best (largest), median, mean and
+// spread, (best - worst) / best.
+struct Summary {
+  double best = 0;
+  double median = 0;
+  double mean = 0;
+  double spread = 0;
+};
+
+Summary summarize(const std::vector<double>& figures);
+
+// Measurements that differ by more than this are flagged as noisy.
+constexpr double kNoisySpread = 0.10;
+
+inline bool noisy(const Summary& summary) { return summary.spread > kNoisySpread; }
+
+// "spread 21%" for the last line of a noisy run: the nearest whole percent,
+// but at least 11%, so it never reads as if it were not above 10%, and at
+// most 99%, which keeps the text's width.
+std::string spread_note(double spread);

@@ -1,0 +1,59 @@
+#pragma once
+#include <ctime>
+#include <istream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "machine.h"
+
+// One record read back from the results file.
+struct Record {
+  std::time_t time = 0;
+  std::string program;
+  std::string version;
+  nlohmann::ordered_json measured;  // an object, maybe empty
+  double figure = 0;
+  std::string unit;
+  std::optional<double> best, median, mean, spread;  // only where the program measured a spread
+  bool noisy = false;
+  std::optional<bool> complete;  // only for runs that leave a file behind
+  Machine machine;
+  nlohmann::ordered_json json;  // the whole record as read
+};
+
+struct History {
+  std::vector<Record> records;  // in the file's order
+  size_t corrupt_lines = 0;     // lines that are not a record; blank lines do not count
+};
+
+// Every record of a results file's text. A line counts as a record when it
+// is a JSON object with a valid "time", a "program", a numeric "figure", a
+// "unit" and a "machine" object naming the processor; anything else is
+// skipped and counted.
+History read_history(std::istream& in);
+
+// The file's records; a missing file is an empty history. False, with the
+// reason, when the file exists but cannot be read.
+bool read_history_file(const std::string& path, History& history, std::string& error);
+
+// Records that may be compared: the same program, unit and, where they were
+// recorded, figure (best or mean), threads and digits.
+std::string kind_of(const Record& record);
+
+// Records of one machine: the same host, processor model and processor count.
+std::string machine_of(const Record& record);
+
+// The records ordered by time, records of the same second in the file's order.
+std::vector<const Record*> by_time(const History& history);
+
+// For each record of `ordered` (by_time's order), the one before it of the
+// same kind on the same machine that can stand as a comparison (not an
+// incomplete run); nullptr where there is none.
+std::vector<const Record*> previous_of_kind(const std::vector<const Record*>& ordered);
+
+// True when the two runs' ranges (best * (1 - spread) to best) overlap, so
+// their difference lies within their noise; nothing when either has no spread.
+std::optional<bool> within_noise(const Record& a, const Record& b);

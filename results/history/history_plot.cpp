@@ -1,0 +1,354 @@
+#include "history_plot.h"
+
+#include <cairo.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+#include "record_text.h"
+
+namespace {
+
+constexpr int kWidth = 1200;
+constexpr double kMargin = 24;
+constexpr double kTitleHeight = 44;
+constexpr double kLegendRow = 22;
+constexpr double kPanelHeight = 300;
+constexpr double kPanelTitle = 30;
+constexpr double kAxisLabels = 44;  // below the area, for the time labels
+constexpr double kLeftAxis = 96;    // left of the area, for the value labels and the unit
+constexpr double kPointInset = 16;  // keeps the first and last points off the frame
+constexpr double kMarkerRadius = 5;
+
+// Tableau's ten, less grey and olive, which read poorly on white.
+constexpr uint32_t kPalette[] = {0x1f77b4, 0xd62728, 0x2ca02c, 0x9467bd, 0xff7f0e, 0x8c564b, 0xe377c2, 0x17becf};
+
+struct Rgb {
+  double r, g, b;
+};
+
+Rgb rgb(uint32_t colour) {
+  return {((colour >> 16) & 0xff) / 255.0, ((colour >> 8) & 0xff) / 255.0, (colour & 0xff) / 255.0};
+}
+
+// Lines and bars in a pale shade and labels in a dark one, so the points' own
+// colour appears nowhere else.
+Rgb pale(uint32_t colour) {
+  const Rgb c = rgb(colour);
+  return {0.45 * c.r + 0.55, 0.45 * c.g + 0.55, 0.45 * c.b + 0.55};
+}
+
+Rgb dark(uint32_t colour) {
+  const Rgb c = rgb(colour);
+  return {0.7 * c.r, 0.7 * c.g, 0.7 * c.b};
+}
+
+void set(cairo_t* cr, Rgb c) { cairo_set_source_rgb(cr, c.r, c.g, c.b); }
+
+std::string field(const nlohmann::ordered_json& measured, const char* key) {
+  const auto found = measured.find(key);
+  return found == measured.end() ? "" : found->dump();
+}
+
+std::string panel_title(const Record& record) {
+  std::string noun = record.unit;
+  if (record.unit == "MB/s") noun = "memory bandwidth";
+  if (record.unit == "FPS") noun = "factorizations per second";
+  if (record.unit == "DPS") noun = "digits of pi per second";
+  const auto copy = record.measured.find("copy");
+  if (copy != record.measured.end() && copy->is_string()) noun = copy->get<std::string>() + " copy " + noun;
+  std::string title = record.program + ": " + noun;
+  const auto figure = record.measured.find("figure");
+  if (figure != record.measured.end() && figure->is_string()) title += ", " + figure->get<std::string>() + " of the copies";
+  const auto digits = record.measured.find("digits");
+  if (digits != record.measured.end() && digits->is_number())
+    title += ", " + measured_text(record).substr(0, measured_text(record).find(" in "));
+  return title;
+}
+
+std::string machine_label(const Machine& machine) { return machine.host.empty() ? machine.processor : machine.host; }
+
+// 1, 2, 2.5 or 5 times a power of ten, near span / 5.
+double nice_step(double span) {
+  const double rough = span / 5;
+  const double power = std::pow(10, std::floor(std::log10(rough)));
+  for (const double factor : {1.0, 2.0, 2.5, 5.0})
+    if (factor * power >= rough) return factor * power;
+  return 10 * power;
+}
+
+std::string value_label(double value, double step) {
+  char text[48];
+  if (step >= 1) {
+    std::snprintf(text, sizeof text, "%.0f", value);
+    std::string digits = text;
+    const bool negative = digits[0] == '-';
+    if (negative) digits.erase(0, 1);
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<size_t>(at), ",");
+    return (negative ? "-" : "") + digits;
+  }
+  std::snprintf(text, sizeof text, "%.*f", step >= 0.1 ? 1 : 2, value);
+  return text;
+}
+
+double x_of(const HistoryPlot& plot, const PlotBox& area, std::time_t time) {
+  const double inner = area.width - 2 * kPointInset;
+  if (plot.last <= plot.first) return area.x + area.width / 2;
+  return area.x + kPointInset + inner * static_cast<double>(time - plot.first) / static_cast<double>(plot.last - plot.first);
+}
+
+double y_of(const PlotPanel& panel, double value) {
+  return panel.area.y + panel.area.height * (panel.high - value) / (panel.high - panel.low);
+}
+
+void text_at(cairo_t* cr, double x, double y, const std::string& text, double align = 0) {
+  cairo_text_extents_t extents;
+  cairo_text_extents(cr, text.c_str(), &extents);
+  cairo_move_to(cr, x - align * extents.x_advance, y);
+  cairo_show_text(cr, text.c_str());
+}
+
+void marker(cairo_t* cr, double x, double y, bool hollow, Rgb colour) {
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  cairo_new_path(cr);
+  cairo_arc(cr, x, y, kMarkerRadius, 0, 2 * M_PI);
+  if (hollow) {
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_fill_preserve(cr);
+    set(cr, colour);
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke(cr);
+  } else {
+    set(cr, colour);
+    cairo_fill(cr);
+  }
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
+}
+
+void draw_legend(cairo_t* cr, const HistoryPlot& plot, double top) {
+  cairo_set_font_size(cr, 13);
+  for (size_t i = 0; i < plot.machines.size(); ++i) {
+    const double y = top + kLegendRow * static_cast<double>(i) + kLegendRow / 2;
+    marker(cr, kMargin + 8, y, false, rgb(machine_colour(i)));
+    cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
+    text_at(cr, kMargin + 22, y + 4.5, plot.machines[i]);
+  }
+  const double y = top + kLegendRow * static_cast<double>(plot.machines.size()) + kLegendRow / 2;
+  const Rgb grey{0.45, 0.45, 0.45};
+  marker(cr, kMargin + 8, y, true, grey);
+  cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
+  text_at(cr, kMargin + 22, y + 4.5, "noisy run (spread above 10%)");
+  set(cr, pale(0x737373));
+  cairo_set_line_width(cr, 3);
+  cairo_move_to(cr, kMargin + 258, y - 8);
+  cairo_line_to(cr, kMargin + 258, y + 8);
+  cairo_stroke(cr);
+  cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
+  text_at(cr, kMargin + 270, y + 4.5, "range of a run's repetitions or per-second rates");
+}
+
+void draw_time_axis(cairo_t* cr, const HistoryPlot& plot, const PlotBox& area) {
+  static constexpr std::time_t kSteps[] = {60, 300, 900, 3600, 3 * 3600, 6 * 3600, 12 * 3600, 86400, 2 * 86400,
+                                           7 * 86400, 14 * 86400, 30 * 86400, 91 * 86400, 365 * 86400};
+  const std::time_t span = plot.last - plot.first;
+  std::time_t step = kSteps[std::size(kSteps) - 1];
+  for (const std::time_t candidate : kSteps)
+    if (span / candidate <= 6) {
+      step = candidate;
+      break;
+    }
+  cairo_set_font_size(cr, 12);
+  for (std::time_t t = (plot.first + step - 1) / step * step; t <= plot.last; t += step) {
+    const double x = x_of(plot, area, t);
+    cairo_set_source_rgb(cr, 0.9, 0.9, 0.9);
+    cairo_set_line_width(cr, 1);
+    cairo_move_to(cr, std::round(x) + 0.5, area.y);
+    cairo_line_to(cr, std::round(x) + 0.5, area.y + area.height);
+    cairo_stroke(cr);
+    std::tm parts{};
+    char label[32] = "";
+    gmtime_r(&t, &parts);
+    std::strftime(label, sizeof label, step < 86400 ? "%m-%d %H:%M" : "%Y-%m-%d", &parts);
+    cairo_set_source_rgb(cr, 0.25, 0.25, 0.25);
+    text_at(cr, x, area.y + area.height + 18, label, 0.5);
+  }
+  cairo_set_source_rgb(cr, 0.25, 0.25, 0.25);
+  text_at(cr, area.x + area.width, area.y + area.height + 36, "time (UTC)", 1);
+}
+
+void draw_panel(cairo_t* cr, const HistoryPlot& plot, const PlotPanel& panel) {
+  const PlotBox& area = panel.area;
+  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  cairo_set_font_size(cr, 15);
+  cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
+  text_at(cr, area.x, area.y - 12, panel.title);
+  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+
+  // Value grid and labels.
+  const double step = nice_step(panel.high - panel.low);
+  cairo_set_font_size(cr, 12);
+  for (double v = std::ceil(panel.low / step) * step; v <= panel.high + step * 1e-9; v += step) {
+    const double y = std::round(y_of(panel, v)) + 0.5;
+    cairo_set_source_rgb(cr, 0.9, 0.9, 0.9);
+    cairo_set_line_width(cr, 1);
+    cairo_move_to(cr, area.x, y);
+    cairo_line_to(cr, area.x + area.width, y);
+    cairo_stroke(cr);
+    cairo_set_source_rgb(cr, 0.25, 0.25, 0.25);
+    text_at(cr, area.x - 8, y + 4, value_label(v, step), 1);
+  }
+  draw_time_axis(cr, plot, area);
+  cairo_set_source_rgb(cr, 0.55, 0.55, 0.55);
+  cairo_set_line_width(cr, 1);
+  cairo_rectangle(cr, std::round(area.x) + 0.5, std::round(area.y) + 0.5, std::round(area.width),
+                  std::round(area.height));
+  cairo_stroke(cr);
+  // The unit, along the value axis.
+  cairo_save(cr);
+  cairo_set_font_size(cr, 13);
+  cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
+  cairo_translate(cr, area.x - kLeftAxis + 20, area.y + area.height / 2);
+  cairo_rotate(cr, -M_PI / 2);
+  text_at(cr, 0, 0, panel.unit, 0.5);
+  cairo_restore(cr);
+
+  // Lines and ranges under every point, so no line crosses a point.
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  for (const PlotSeries& series : panel.series) {
+    set(cr, pale(machine_colour(series.machine)));
+    cairo_set_line_width(cr, 2);
+    cairo_new_path(cr);
+    for (const PlotPoint& point : series.points)
+      cairo_line_to(cr, x_of(plot, area, point.time), y_of(panel, point.figure));
+    cairo_stroke(cr);
+    cairo_set_line_width(cr, 3);
+    for (const PlotPoint& point : series.points) {
+      if (!point.low || *point.low >= point.figure) continue;
+      const double x = x_of(plot, area, point.time);
+      cairo_move_to(cr, x, y_of(panel, *point.low));
+      cairo_line_to(cr, x, y_of(panel, point.figure));
+      cairo_stroke(cr);
+    }
+  }
+  for (const PlotSeries& series : panel.series)
+    for (const PlotPoint& point : series.points)
+      marker(cr, x_of(plot, area, point.time), y_of(panel, point.figure), point.noisy,
+             rgb(machine_colour(series.machine)));
+  // Which series is which, where a panel shows more than the legend tells.
+  cairo_set_font_size(cr, 12);
+  double label_y = area.y + 16;
+  for (const PlotSeries& series : panel.series) {
+    set(cr, dark(machine_colour(series.machine)));
+    text_at(cr, area.x + area.width - 8, label_y, series.label, 1);
+    label_y += 15;
+  }
+}
+
+struct PngOut {
+  FILE* file;
+  int error = 0;
+};
+
+cairo_status_t write_png(void* closure, const unsigned char* data, unsigned int length) {
+  PngOut& out = *static_cast<PngOut*>(closure);
+  if (std::fwrite(data, 1, length, out.file) == length) return CAIRO_STATUS_SUCCESS;
+  out.error = errno;
+  return CAIRO_STATUS_WRITE_ERROR;
+}
+
+}  // namespace
+
+uint32_t machine_colour(size_t machine) { return kPalette[machine % std::size(kPalette)]; }
+
+HistoryPlot plan_history_plot(const History& history) {
+  HistoryPlot plot;
+  plot.width = kWidth;
+  const std::vector<const Record*> ordered = by_time(history);
+  if (ordered.empty()) return plot;
+  plot.first = ordered.front()->time;
+  plot.last = ordered.back()->time;
+
+  std::map<std::string, size_t> machine_index, panel_index;
+  std::map<std::pair<size_t, std::string>, size_t> series_index;  // by panel, machine and threads
+  for (const Record* record : ordered) {
+    // An unfinished run's rate is not the figure; the table notes it.
+    if (record->complete == false) continue;
+    const auto [machine, new_machine] = machine_index.emplace(machine_of(*record), plot.machines.size());
+    if (new_machine) plot.machines.push_back(machine_text(record->machine));
+    const std::string panel_key = record->program + "|" + record->unit + "|" + field(record->measured, "figure") +
+                                  "|" + field(record->measured, "digits");
+    const auto [panel, new_panel] = panel_index.emplace(panel_key, plot.panels.size());
+    if (new_panel) plot.panels.push_back({panel_title(*record), record->unit, {}, 0, 0, {}});
+    PlotPanel& p = plot.panels[panel->second];
+    const auto [series, new_series] = series_index.emplace(
+        std::make_pair(panel->second, machine_of(*record) + "|" + field(record->measured, "threads")), p.series.size());
+    if (new_series) {
+      std::string label = machine_label(record->machine);
+      const std::string threads = field(record->measured, "threads");
+      if (!threads.empty()) label += ", " + threads + (threads == "1" ? " thread" : " threads");
+      p.series.push_back({machine->second, label, {}});
+    }
+    PlotPoint point{record->time, record->figure, std::nullopt, record->noisy};
+    if (record->best && record->spread) point.low = *record->best * (1 - *record->spread);
+    p.series[series->second].points.push_back(point);
+  }
+
+  const double legend_top = kMargin + kTitleHeight;
+  double top = legend_top + kLegendRow * static_cast<double>(plot.machines.size() + 1) + kMargin;
+  for (PlotPanel& panel : plot.panels) {
+    double low = INFINITY, high = -INFINITY;
+    for (const PlotSeries& series : panel.series)
+      for (const PlotPoint& point : series.points) {
+        low = std::min({low, point.figure, point.low.value_or(point.figure)});
+        high = std::max(high, point.figure);
+      }
+    const double span = high > low ? high - low : std::max(std::fabs(high) * 0.1, 1.0);
+    panel.low = low - 0.12 * span;
+    panel.high = high + 0.12 * span;
+    panel.area = {kMargin + kLeftAxis, top + kPanelTitle, kWidth - 2 * kMargin - kLeftAxis,
+                  kPanelHeight - kPanelTitle - kAxisLabels};
+    top += kPanelHeight + kMargin;
+  }
+  plot.height = static_cast<int>(top);
+  return plot;
+}
+
+std::string draw_history_plot(const HistoryPlot& plot, const std::string& png_file) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, plot.width, plot.height);
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  cairo_set_font_size(cr, 20);
+  cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
+  text_at(cr, kMargin, kMargin + 24, "Quorvist results");
+  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  draw_legend(cr, plot, kMargin + kTitleHeight);
+  for (const PlotPanel& panel : plot.panels) draw_panel(cr, plot, panel);
+  cairo_destroy(cr);
+
+  std::string error;
+  PngOut out{std::fopen(png_file.c_str(), "wb")};
+  if (out.file == nullptr) {
+    error = "cannot write " + png_file + ": " + std::strerror(errno);
+  } else {
+    const cairo_status_t status = cairo_surface_write_to_png_stream(surface, write_png, &out);
+    const bool closed = std::fclose(out.file) == 0;
+    if (out.error == 0 && !closed) out.error = errno;
+    if (status != CAIRO_STATUS_SUCCESS || !closed) {
+      error = "cannot write " + png_file + ": " +
+              (out.error != 0 ? std::strerror(out.error) : cairo_status_to_string(status));
+      // A half-written picture goes; a device or anything else named is left alone.
+      struct stat status {};
+      if (stat(png_file.c_str(), &status) == 0 && S_ISREG(status.st_mode)) std::remove(png_file.c_str());
+    }
+  }
+  cairo_surface_destroy(surface);
+  return error;
+}

@@ -1,0 +1,57 @@
+#pragma once
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "history.h"
+
+// The plot of a history: one panel per kind of figure (one program's figure
+// in one unit), one series per machine in each, over a time axis that all
+// panels share; runs that did not finish are left out. Planned first, so that
+// checks can see where everything lies.
+
+struct PlotPoint {
+  std::time_t time = 0;
+  double figure = 0;
+  std::optional<double> low;  // the bottom of the run's range, where it has a spread
+  bool noisy = false;
+};
+
+struct PlotSeries {
+  size_t machine = 0;  // index into HistoryPlot::machines, which picks the colour
+  std::string label;
+  std::vector<PlotPoint> points;  // in time order
+};
+
+struct PlotBox {
+  double x = 0, y = 0, width = 0, height = 0;
+};
+
+struct PlotPanel {
+  std::string title;
+  std::string unit;
+  PlotBox area;  // the framed area the points lie in
+  double low = 0, high = 0;  // the values at the area's bottom and top
+  std::vector<PlotSeries> series;
+};
+
+struct HistoryPlot {
+  int width = 0, height = 0;
+  std::vector<std::string> machines;  // legend texts, in the order of their first record
+  std::time_t first = 0, last = 0;    // the times at the areas' left and right ends
+  std::vector<PlotPanel> panels;
+};
+
+HistoryPlot plan_history_plot(const History& history);
+
+// Draws the plan into a PNG file with cairo: axes with ticks and units, a
+// legend of the machines and the marks, each run a point (hollow when noisy)
+// with a bar over its range, each series joined by a line. Returns "" or why
+// the file could not be written.
+std::string draw_history_plot(const HistoryPlot& plot, const std::string& png_file);
+
+// 0xRRGGBB of a machine's points, exactly as drawn (without anti-aliasing);
+// lines, bars and anything else in the picture use other colours.
+uint32_t machine_colour(size_t machine);

@@ -1,0 +1,137 @@
+#include "record_text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+namespace {
+
+std::string grouped(long long value) {
+  const std::string digits = std::to_string(std::llabs(value));
+  std::string text = value < 0 ? "-" : "";
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+    text += digits[i];
+  }
+  return text;
+}
+
+std::string one_decimal(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", value);
+  return text;
+}
+
+std::string size_text(double bytes) {
+  const auto whole = static_cast<long long>(bytes);
+  if (whole > 0 && whole % (1 << 20) == 0) return grouped(whole >> 20) + " MiB";
+  if (whole > 0 && whole % (1 << 10) == 0) return grouped(whole >> 10) + " KiB";
+  return grouped(whole) + " bytes";
+}
+
+std::string threads_text(const nlohmann::ordered_json& measured) {
+  const auto threads = measured.find("threads");
+  if (threads == measured.end() || !threads->is_number()) return "";
+  const long long count = threads->get<long long>();
+  return grouped(count) + (count == 1 ? " thread" : " threads");
+}
+
+double number(const nlohmann::ordered_json& measured, const char* key) {
+  const auto found = measured.find(key);
+  return found != measured.end() && found->is_number() ? found->get<double>() : -1;
+}
+
+std::string text(const nlohmann::ordered_json& measured, const char* key) {
+  const auto found = measured.find(key);
+  return found != measured.end() && found->is_string() ? found->get<std::string>() : "";
+}
+
+std::string joined(const std::vector<std::string>& parts) {
+  std::string out;
+  for (const std::string& part : parts) {
+    if (part.empty()) continue;
+    out += (out.empty() ? "" : ", ") + part;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string minute_text(std::time_t at) {
+  std::tm parts{};
+  char out[32] = "";
+  if (gmtime_r(&at, &parts) != nullptr) std::strftime(out, sizeof out, "%Y-%m-%d %H:%M", &parts);
+  return out;
+}
+
+std::string figure_text(const Record& record) {
+  return grouped(std::llround(record.figure)) + " " + record.unit;
+}
+
+std::string change_text(const Record& before, const Record& now) {
+  if (before.figure == 0) return "";
+  const double percent = 100 * (now.figure - before.figure) / before.figure;
+  const std::string shown = one_decimal(percent);
+  return (shown[0] == '-' ? "" : "+") + (shown == "-0.0" ? "0.0" : shown) + "%";
+}
+
+std::string measured_text(const Record& record) {
+  const nlohmann::ordered_json& m = record.measured;
+  const std::string figure = text(m, "figure");
+  if (!figure.empty() && number(m, "repetitions") >= 0) {
+    std::string copies = figure + " of " + grouped(std::llround(number(m, "repetitions"))) + " copies";
+    if (number(m, "buffer_bytes") > 0) copies += " of " + size_text(number(m, "buffer_bytes"));
+    return joined({copies, threads_text(m)});
+  }
+  if (number(m, "digits") >= 0) {
+    std::string digits = grouped(std::llround(number(m, "digits"))) + " digits";
+    if (number(m, "seconds") >= 0) digits += " in " + grouped(std::llround(number(m, "seconds"))) + " s";
+    return digits;
+  }
+  const std::string seconds = number(m, "seconds") >= 0 ? one_decimal(number(m, "seconds")) + " s" : "";
+  return joined({seconds, threads_text(m)});
+}
+
+std::string memory_text(uint64_t bytes) { return one_decimal(static_cast<double>(bytes) / (1ull << 30)) + " GiB"; }
+
+std::string machine_text(const Machine& machine) {
+  const std::string processors =
+      machine.processors > 0 ? std::to_string(machine.processors) + (machine.processors == 1 ? " processor" : " processors")
+                             : "";
+  const std::string description =
+      joined({machine.processor, processors, machine.memory_bytes > 0 ? memory_text(machine.memory_bytes) : ""});
+  return machine.host.empty() ? description : machine.host + ": " + description;
+}
+
+std::vector<std::vector<const Record*>> by_machine(const std::vector<const Record*>& ordered) {
+  std::vector<std::vector<const Record*>> groups;
+  std::map<std::string, size_t> group_of;
+  for (const Record* record : ordered) {
+    const auto [found, added] = group_of.emplace(machine_of(*record), groups.size());
+    if (added) groups.emplace_back();
+    groups[found->second].push_back(record);
+  }
+  return groups;
+}
+
+std::string columns(const std::vector<std::vector<std::string>>& rows, const std::vector<bool>& right,
+                    const std::string& indent) {
+  std::vector<size_t> widths;
+  for (const auto& row : rows)
+    for (size_t i = 0; i < row.size(); ++i) {
+      if (widths.size() <= i) widths.push_back(0);
+      widths[i] = std::max(widths[i], row[i].size());
+    }
+  std::string out;
+  for (const auto& row : rows) {
+    std::string line = indent;
+    for (size_t i = 0; i < row.size(); ++i) {
+      const std::string pad(widths[i] - row[i].size(), ' ');
+      line += (i > 0 ? "  " : "") + (i < right.size() && right[i] ? pad + row[i] : row[i] + pad);
+    }
+    line.erase(line.find_last_not_of(' ') + 1);
+    out += line + "\n";
+  }
+  return out;
+}

@@ -1,0 +1,38 @@
+#pragma once
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "history.h"
+
+// How the history's texts show a record's parts.
+
+// "2025-01-02 03:04" (UTC).
+std::string minute_text(std::time_t at);
+
+// "21,530 MB/s": the figure rounded to a whole number, grouped.
+std::string figure_text(const Record& record);
+
+// "+2.6%" or "-23.1%": the change from `before` to `now`.
+std::string change_text(const Record& before, const Record& now);
+
+// What was measured: "best of 6 copies of 1,016 MiB, 8 threads", "4.0 s,
+// 8 threads", "1,000,000 digits in 355 s"; "" when the record says nothing
+// this reader knows.
+std::string measured_text(const Record& record);
+
+// "bench-box: Fakon Core i7-1165G7 @ 2.80GHz, 8 processors, 15.6 GiB"
+std::string machine_text(const Machine& machine);
+
+// "15.6 GiB"
+std::string memory_text(uint64_t bytes);
+
+// The records grouped by machine, machines in the order of their first
+// record, each group in time order.
+std::vector<std::vector<const Record*>> by_machine(const std::vector<const Record*>& ordered);
+
+// Rows of cells as text columns two blanks apart, each line indented by
+// `indent`; a column whose `right[i]` is set is aligned to the right.
+// Trailing blanks are dropped.
+std::string columns(const std::vector<std::vector<std::string>>& rows, const std::vector<bool>& right,
+                    const std::string& indent);

@@ -1,0 +1,145 @@
+// record-ostravel PROGRAM [ARGUMENT...]: runs Ostravel (PROGRAM) and passes
+// its console output on unchanged as it arrives; when it ends, records the
+// run from its last progress line and its digits file, and ends as it did.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "ostravel_output.h"
+#include "program_info.h"
+#include "record_append.h"
+
+namespace {
+
+constexpr const char* kName = "record-ostravel";
+constexpr const char* kDigitsFile = "Ostravel_CIFRITCHKI.txt";
+
+void usage(FILE* to, const char* program) {
+  std::fprintf(to,
+               "usage: %s PROGRAM [ARGUMENT...]\n"
+               "  Runs PROGRAM (Ostravel) with its arguments, passes its output on unchanged and,\n"
+               "  after a run that began computing, records it in $XDG_STATE_HOME/quorvist/results.jsonl:\n"
+               "  digits, seconds, digits per second from the last progress line, and whether\n"
+               "  %s in the current folder is complete. Ends with PROGRAM's exit status.\n",
+               program, kDigitsFile);
+}
+
+// Everything, unless the reader has gone: then as little as Ostravel would
+// have managed itself.
+bool write_all(int fd, const char* bytes, size_t count) {
+  while (count > 0) {
+    const ssize_t written = write(fd, bytes, count);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes += written;
+    count -= static_cast<size_t>(written);
+  }
+  return true;
+}
+
+// The shell's way of telling a signal in a status.
+int exit_status_of(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
+
+void record(const OstravelOutput& output, double seconds, int exit_status) {
+  const DigitsFile file = check_digits_file(kDigitsFile, output.announced_digits);
+  Measurement measurement;
+  measurement.program = "Ostravel";
+  measurement.measured = {{"digits", output.digits},
+                          {"announced_digits", output.announced_digits},
+                          {"seconds", std::nearbyint(seconds * 1000) / 1000},
+                          {"complete", exit_status == 0 && file.complete && output.digits >= output.announced_digits},
+                          {"exit_status", exit_status}};
+  measurement.figure = static_cast<double>(output.digits_per_second);
+  measurement.unit = "DPS";
+  record_measurement(measurement);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* program = argc > 0 ? argv[0] : kName;
+  switch (info_request(argc, argv)) {
+    case InfoRequest::help:
+      usage(stdout, program);
+      return 0;
+    case InfoRequest::version:
+      std::printf("%s\n", version_line(kName).c_str());
+      return 0;
+    case InfoRequest::none:
+      break;
+  }
+  if (argc < 2) {
+    std::fprintf(stderr, "%s: the program to run is missing\n", program);
+    usage(stderr, program);
+    return 2;
+  }
+
+  int pipe_ends[2];
+  if (pipe2(pipe_ends, O_CLOEXEC) != 0) {
+    std::fprintf(stderr, "%s: cannot make a pipe: %s\n", program, std::strerror(errno));
+    return 1;
+  }
+  // Ctrl-C and Ctrl-\ are for Ostravel, as the terminal sends them to both;
+  // the run it ends is still recorded. A closed output is told by EPIPE.
+  struct sigaction ignore {}, old_interrupt {}, old_quit {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGINT, &ignore, &old_interrupt);
+  sigaction(SIGQUIT, &ignore, &old_quit);
+  signal(SIGPIPE, SIG_IGN);
+
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t child = fork();
+  if (child < 0) {
+    std::fprintf(stderr, "%s: cannot start %s: %s\n", program, argv[1], std::strerror(errno));
+    return 1;
+  }
+  if (child == 0) {
+    sigaction(SIGINT, &old_interrupt, nullptr);
+    sigaction(SIGQUIT, &old_quit, nullptr);
+    signal(SIGPIPE, SIG_DFL);
+    dup2(pipe_ends[1], STDOUT_FILENO);
+    execvp(argv[1], argv + 1);
+    std::fprintf(stderr, "%s: cannot run %s: %s\n", program, argv[1], std::strerror(errno));
+    _exit(127);
+  }
+  close(pipe_ends[1]);
+
+  OstravelOutputReader reader;
+  bool passing_on = true;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = read(pipe_ends[0], buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    reader.feed(buffer, static_cast<size_t>(got));
+    if (passing_on && !write_all(STDOUT_FILENO, buffer, static_cast<size_t>(got))) {
+      // Nobody reads any more: Ostravel learns it on its next write, as it would have.
+      passing_on = false;
+      break;
+    }
+  }
+  close(pipe_ends[0]);
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+  const OstravelOutput output = reader.finish();
+  if (output.started && output.progressed) record(output, seconds, exit_status_of(status));
+
+  if (WIFSIGNALED(status)) {
+    // End the same way, so a shell or a script sees what happened to the run.
+    std::fflush(nullptr);
+    signal(WTERMSIG(status), SIG_DFL);
+    raise(WTERMSIG(status));
+  }
+  return exit_status_of(status);
+}

@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+
+#include "record.h"
+#include "results_location.h"
+
+// Appends `line` and a line end to the results file with one write on a
+// descriptor opened with O_APPEND, so records of concurrent runs never
+// interleave, making the missing folders (mode 0700) and the file first.
+// When the file does not end in a line end (a write cut short by a full
+// disk), the record starts on a new line, so one torn record never costs the
+// next. With an invoking user, the writing takes that user's rights. Returns
+// "" on success, otherwise what failed and why.
+std::string append_record(const ResultsLocation& location, const std::string& line);
+
+// Records a measurement of this machine, now, in this process's results file.
+// Never stops the program: a failure is told on standard error as
+// "<program>: the result was not recorded in <file>: <reason>". Returns
+// whether the record was written.
+bool record_measurement(const Measurement& measurement);

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "history.h"
+
+namespace {
+
+const std::string kGood =
+    R"({"time":"2025-01-02T03:04:05Z","program":"Glenwarp.elf","figure":4010.5,"unit":"FPS","machine":{"processor":"P"}})";
+
+// kGood with one field's text replaced.
+std::string with(const std::string& from, const std::string& to) {
+  std::string line = kGood;
+  line.replace(line.find(from), from.size(), to);
+  return line;
+}
+
+TEST(HistoryReader, SkipsAndCountsWhatIsNotARecord) {
+  struct Case {
+    const char* name;
+    std::string text;
+    size_t records, corrupt;
+  };
+  const Case cases[] = {
+      {"one record", kGood + "\n", 1, 0},
+      {"no line end at the end", kGood, 1, 0},
+      {"blank lines do not count", "\n" + kGood + "\n\n  \n\r\n", 1, 0},
+      {"empty", "", 0, 0},
+      {"not JSON", "hello\n" + kGood + "\n", 1, 1},
+      {"torn", kGood.substr(0, 40) + "\n" + kGood + "\n", 1, 1},
+      {"two records on one line", kGood + kGood + "\n", 0, 1},
+      {"an array", "[1,2]\n", 0, 1},
+      {"a number", "42\n", 0, 1},
+      {"no time", with(R"("time":"2025-01-02T03:04:05Z",)", "") + "\n", 0, 1},
+      {"a bad time", with("03:04:05Z", "03:04:05") + "\n", 0, 1},
+      {"an impossible time", with("2025-01-02", "2025-02-30") + "\n", 0, 1},
+      {"a figure as text", with("4010.5", "\"4010.5\"") + "\n", 0, 1},
+      {"no unit", with(R"("unit":"FPS",)", "") + "\n", 0, 1},
+      {"an empty program", with("Glenwarp.elf", "") + "\n", 0, 1},
+      {"no machine", with(R"(,"machine":{"processor":"P"})", "") + "\n", 0, 1},
+      {"a machine without processor", with(R"({"processor":"P"})", "{}") + "\n", 0, 1},
+      {"a machine as text", with(R"({"processor":"P"})", "\"P\"") + "\n", 0, 1},
+      {"bytes that are not UTF-8", with("\"P\"", "\"\xff\"") + "\n", 0, 1},
+      {"a NUL byte", with("\"P\"", std::string("\"P\0\"", 4)) + "\n", 0, 1},
+      // Fields of the wrong type that a reader can do without are let go.
+      {"a spread as text", with("4010.5,", R"(4010.5,"spread":"wide","noisy":1,)") + "\n", 1, 0},
+  };
+  for (const Case& c : cases) {
+    std::istringstream in(c.text);
+    const History history = read_history(in);
+    EXPECT_EQ(history.records.size(), c.records) << c.name;
+    EXPECT_EQ(history.corrupt_lines, c.corrupt) << c.name;
+  }
+}
+
+Record run(double best, std::optional<double> spread) {
+  Record record;
+  record.best = best;
+  record.spread = spread;
+  return record;
+}
+
+TEST(HistoryReader, WithinNoiseWhenTheRangesOverlap) {
+  struct Case {
+    Record a, b;
+    std::optional<bool> within;
+  };
+  const Case cases[] = {
+      {run(100, 0.05), run(104, 0.05), true},    // 95..100 and 98.8..104
+      {run(100, 0.05), run(110, 0.05), false},   // 95..100 and 104.5..110
+      {run(100, 0.0), run(100, 0.0), true},
+      {run(100, 0.0), run(100.1, 0.0), false},
+      {run(100, 0.25), run(75, 0.0), true},      // touching ends count
+      {run(100, 0.25), run(74.9, 0.0), false},
+      {run(100, std::nullopt), run(100, 0.1), std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(within_noise(c.a, c.b), c.within) << *c.a.best << " / " << *c.b.best;
+    EXPECT_EQ(within_noise(c.b, c.a), c.within) << "either way round";
+  }
+}
+
+TEST(HistoryReader, PreviousRunOfTheSameKindOnTheSameMachine) {
+  const std::string text =
+      // 0: Femsorid, best, 2 threads, box A
+      R"({"time":"2025-01-01T10:00:00Z","program":"Femsorid.elf","measured":{"figure":"best","threads":2},"figure":1,"unit":"MB/s","machine":{"host":"a","processor":"P","processors":2}})"
+      "\n"
+      // 1: the same on box B
+      R"({"time":"2025-01-01T11:00:00Z","program":"Femsorid.elf","measured":{"figure":"best","threads":2},"figure":2,"unit":"MB/s","machine":{"host":"b","processor":"P","processors":2}})"
+      "\n"
+      // 2: box A, the mean: another kind
+      R"({"time":"2025-01-01T12:00:00Z","program":"Femsorid.elf","measured":{"figure":"mean","threads":2},"figure":3,"unit":"MB/s","machine":{"host":"a","processor":"P","processors":2}})"
+      "\n"
+      // 3: box A, one thread: another kind
+      R"({"time":"2025-01-01T13:00:00Z","program":"Femsorid.elf","measured":{"figure":"best","threads":1},"figure":4,"unit":"MB/s","machine":{"host":"a","processor":"P","processors":2}})"
+      "\n"
+      // 5 in time: box A, best, 2 threads again; written before 4, recorded later
+      R"({"time":"2025-01-03T10:00:00Z","program":"Femsorid.elf","measured":{"figure":"best","threads":2},"figure":6,"unit":"MB/s","machine":{"host":"a","processor":"P","processors":2}})"
+      "\n"
+      // 4 in time: box A, best, 2 threads
+      R"({"time":"2025-01-02T10:00:00Z","program":"Femsorid.elf","measured":{"figure":"best","threads":2},"figure":5,"unit":"MB/s","machine":{"host":"a","processor":"P","processors":2}})"
+      "\n"
+      // Ostravel on box A: an incomplete run is never the one compared with
+      R"({"time":"2025-01-04T10:00:00Z","program":"Ostravel","measured":{"digits":1000000,"complete":true},"figure":7,"unit":"DPS","machine":{"host":"a","processor":"P","processors":2}})"
+      "\n"
+      R"({"time":"2025-01-05T10:00:00Z","program":"Ostravel","measured":{"digits":1000000,"complete":false},"figure":8,"unit":"DPS","machine":{"host":"a","processor":"P","processors":2}})"
+      "\n"
+      R"({"time":"2025-01-06T10:00:00Z","program":"Ostravel","measured":{"digits":1000000,"complete":true},"figure":9,"unit":"DPS","machine":{"host":"a","processor":"P","processors":2}})"
+      "\n";
+  std::istringstream in(text);
+  const History history = read_history(in);
+  ASSERT_EQ(history.records.size(), 9u);
+  const std::vector<const Record*> ordered = by_time(history);
+  // The figure of each record's previous one, 0 for none, in time order.
+  const double previous[] = {0, 0, 0, 0, 1, 5, 0, 7, 7};
+  const std::vector<const Record*> before_each = previous_of_kind(ordered);
+  ASSERT_EQ(before_each.size(), ordered.size());
+  for (size_t i = 0; i < ordered.size(); ++i) {
+    EXPECT_EQ(ordered[i]->figure, static_cast<double>(i + 1)) << "time order";
+    const Record* before = before_each[i];
+    EXPECT_EQ(before == nullptr ? 0 : before->figure, previous[i]) << "record " << i + 1;
+  }
+}
+
+}  // namespace

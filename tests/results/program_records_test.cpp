@@ -1,0 +1,196 @@
+// The measuring programs record each result as a user's run and a run
+// through sudo would, and measure on whatever happens to the results file.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "history.h"
+#include "machine.h"
+#include "scratch_state.h"
+#include "test_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const auto* const scratch_state = ::testing::AddGlobalTestEnvironment(new ScratchStateHome);
+
+// Runs a command line with `environment` ("NAME=value ..." for env) before it.
+CommandOutcome run(const std::string& environment, const std::string& command) {
+  return run_command("env " + environment + " " + command);
+}
+
+History history_at(const std::string& file) {
+  std::istringstream in(slurp(file));
+  return read_history(in);
+}
+
+// The figure as the last line shows it: its last run of digits and commas.
+std::string shown_figure(const std::string& last_line) {
+  const size_t end = last_line.find_last_of("0123456789") + 1;
+  const size_t begin = last_line.find_last_not_of("0123456789,", end - 1) + 1;
+  std::string digits;
+  for (const char c : last_line.substr(begin, end - begin))
+    if (c != ',') digits += c;
+  return digits;
+}
+
+struct Program {
+  const char* name;
+  std::string command;
+  const char* result_start;  // how the last line starts
+  const char* unit;
+  std::function<void(const Record&)> check_measured;
+};
+
+const Program kPrograms[] = {
+    {"Ruvalto.elf", std::string(RUVALTO_PATH) + " 2 max 2", "XMM copy, ", "MB/s",
+     [](const Record& r) {
+       EXPECT_EQ(r.measured["copy"], "XMM");
+       EXPECT_EQ(r.measured["figure"], "best");
+       EXPECT_EQ(r.measured["repetitions"], 2);
+       EXPECT_EQ(r.measured["buffer_bytes"], 2 << 20);
+       EXPECT_GE(r.measured["threads"].get<int>(), 1);
+       EXPECT_DOUBLE_EQ(r.figure, *r.best);
+     }},
+    {"Femsorid.elf", std::string(FEMSORID_PATH) + " 3 avg 1", "YMM copy, ", "MB/s",
+     [](const Record& r) {
+       EXPECT_EQ(r.measured["copy"], "YMM");
+       EXPECT_EQ(r.measured["figure"], "mean");
+       EXPECT_EQ(r.measured["repetitions"], 3);
+       EXPECT_EQ(r.measured["buffer_bytes"], 1 << 20);
+       EXPECT_DOUBLE_EQ(r.figure, *r.mean);
+     }},
+    {"Glenwarp.elf", std::string(GLENWARP_PATH) + " 0.3", "Factorizations per second, ", "FPS",
+     [](const Record& r) {
+       EXPECT_GE(r.measured["threads"].get<int>(), 1);
+       EXPECT_NEAR(r.measured["seconds"].get<double>(), 0.3, 0.2);
+       EXPECT_NEAR(r.figure, r.measured["factored"].get<double>() / r.measured["seconds"].get<double>(),
+                   r.figure * 0.01 + 0.1);
+     }},
+};
+
+bool no_avx(const CommandOutcome& outcome) {
+  return outcome.status == 1 && outcome.last_line.find("no AVX") != std::string::npos;
+}
+
+TEST(ProgramRecords, EachRunLeavesOneRecordThatReadsBack) {
+  const Machine machine = this_machine();
+  for (const Program& program : kPrograms) {
+    SCOPED_TRACE(program.name);
+    Scratch state;
+    const std::time_t before = std::time(nullptr);
+    const CommandOutcome outcome = run("XDG_STATE_HOME=" + state.path, program.command);
+    const std::time_t after = std::time(nullptr);
+    if (no_avx(outcome)) continue;
+    ASSERT_EQ(outcome.status, 0) << outcome.output << outcome.errors;
+    EXPECT_EQ(outcome.errors, "");
+    EXPECT_EQ(outcome.last_line.rfind(program.result_start, 0), 0u) << outcome.last_line;
+
+    const History history = history_at(state.path + "/quorvist/results.jsonl");
+    EXPECT_EQ(history.corrupt_lines, 0u);
+    ASSERT_EQ(history.records.size(), 1u);
+    const Record& r = history.records[0];
+    EXPECT_EQ(r.program, program.name);
+    EXPECT_EQ(r.version, QUORVIST_VERSION);
+    EXPECT_EQ(r.unit, program.unit);
+    EXPECT_GE(r.time, before);
+    EXPECT_LE(r.time, after);
+    EXPECT_EQ(std::to_string(std::llround(r.figure)), shown_figure(outcome.last_line)) << outcome.last_line;
+    ASSERT_TRUE(r.best && r.median && r.mean && r.spread);
+    EXPECT_LE(*r.median, *r.best);
+    EXPECT_EQ(r.noisy, *r.spread > 0.10);
+    EXPECT_EQ(r.noisy, outcome.last_line.find("spread ") != std::string::npos) << outcome.last_line;
+    program.check_measured(r);
+    EXPECT_EQ(r.machine.processor, machine.processor);
+    EXPECT_EQ(r.machine.processors, machine.processors);
+    EXPECT_EQ(r.machine.memory_bytes, machine.memory_bytes);
+    EXPECT_EQ(r.machine.kernel, machine.kernel);
+    EXPECT_EQ(r.machine.host, machine.host);
+  }
+}
+
+// However the results file fails, the measurement stands: the result line
+// is the last line, the exit status is the measurement's, and standard error
+// says what became of the record.
+TEST(ProgramRecords, ABrokenResultsFileNeverStopsAMeasurement) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& state)> lay_out;
+    const char* told;  // on standard error after "was not recorded in <file>: "; "" when recorded
+  };
+  const Case cases[] = {
+      {"a file where the state folder should be",
+       [](const std::string& state) { std::ofstream(state + "/quorvist") << "a file"; },
+       "cannot make the folder /tmp/"},
+      {"a full disk",
+       [](const std::string& state) {
+         fs::create_directory(state + "/quorvist");
+         fs::create_symlink("/dev/full", state + "/quorvist/results.jsonl");
+       },
+       "cannot write: No space left on device"},
+      {"a corrupt file",
+       [](const std::string& state) {
+         fs::create_directory(state + "/quorvist");
+         std::ofstream(state + "/quorvist/results.jsonl") << "\x01garbage{\"time\":";
+       },
+       ""},
+  };
+  for (const Case& c : cases) {
+    for (const Program& program : {kPrograms[0], kPrograms[2]}) {
+      SCOPED_TRACE(std::string(c.name) + ", " + program.name);
+      Scratch state;
+      c.lay_out(state.path);
+      const CommandOutcome outcome = run("XDG_STATE_HOME=" + state.path, program.command);
+      ASSERT_EQ(outcome.status, 0) << outcome.output << outcome.errors;
+      EXPECT_EQ(outcome.last_line.rfind(program.result_start, 0), 0u) << outcome.last_line;
+      EXPECT_NE(shown_figure(outcome.last_line), "") << outcome.last_line;
+      const std::string file = state.path + "/quorvist/results.jsonl";
+      if (*c.told == '\0') {
+        EXPECT_EQ(outcome.errors, "");
+        const History history = history_at(file);
+        EXPECT_EQ(history.records.size(), 1u);
+        EXPECT_EQ(history.corrupt_lines, 1u);
+      } else {
+        EXPECT_EQ(outcome.errors.rfind(std::string(program.name) + ": the result was not recorded in " + file + ": ", 0),
+                  0u)
+            << outcome.errors;
+        EXPECT_NE(outcome.errors.find(c.told), std::string::npos) << outcome.errors;
+      }
+    }
+  }
+}
+
+// Root started through sudo records in the folder of the user who ran sudo,
+// and what it makes there belongs to that user.
+TEST(ProgramRecords, ASudoRunRecordsForTheInvokingUser) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, as under sudo";
+  Scratch scratch;
+  ASSERT_EQ(chmod(scratch.path.c_str(), 0755), 0);
+  const std::string state = scratch.path + "/state";
+  ASSERT_EQ(mkdir(state.c_str(), 0700), 0);
+  ASSERT_EQ(chown(state.c_str(), 65534, 65534), 0);
+  const CommandOutcome outcome = run("SUDO_UID=65534 SUDO_GID=65534 SUDO_USER=nobody XDG_STATE_HOME=" + state,
+                              kPrograms[2].command);
+  ASSERT_EQ(outcome.status, 0) << outcome.output << outcome.errors;
+  EXPECT_EQ(outcome.errors, "");
+  const std::string file = state + "/quorvist/results.jsonl";
+  for (const std::string& path : {state + "/quorvist", file}) {
+    struct stat status {};
+    ASSERT_EQ(stat(path.c_str(), &status), 0) << path;
+    EXPECT_EQ(status.st_uid, 65534u) << path;
+    EXPECT_EQ(status.st_gid, 65534u) << path;
+  }
+  EXPECT_EQ(history_at(file).records.size(), 1u);
+}
+
+}  // namespace

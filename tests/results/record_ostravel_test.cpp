@@ -1,0 +1,238 @@
+// record-ostravel: Ostravel's output passes through unchanged and its run is
+// recorded from the last progress line and the digits file.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "history.h"
+#include "ostravel_output.h"
+#include "scratch_state.h"
+#include "test_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const auto* const scratch_state = ::testing::AddGlobalTestEnvironment(new ScratchStateHome);
+
+TEST(OstravelOutput, ReadsTheAnnouncementAndTheLastProgressLine) {
+  struct Case {
+    const char* name;
+    std::string output;
+    bool started;
+    int64_t announced;
+    bool progressed;
+    int64_t digits, rate;
+  };
+  const std::string head = "Current priority is -20.\nDumping 1,000,000 digits to 'Ostravel_CIFRITCHKI.txt' ...\n";
+  const Case cases[] = {
+      {"a whole run", head +
+                          "|; Digits-So-Far = 1; Digits-Per-Second = 1 DPS; ETA: 500,000 seconds\r"
+                          "/; Digits-So-Far = 1,000,000; Digits-Per-Second = 2,817 DPS; ETA: 000,000 seconds\r",
+       true, 1000000, true, 1000000, 2817},
+      {"a line end after the last line",
+       head + "-; Digits-So-Far = 12,345; Digits-Per-Second = 1,234 DPS; ETA: 000,799 seconds\r\n", true, 1000000,
+       true, 12345, 1234},
+      {"the last line cut short", head +
+                                      "-; Digits-So-Far = 12,345; Digits-Per-Second = 1,234 DPS; ETA: 000,799 seconds\r"
+                                      "\\; Digits-So-Far = 12,3",
+       true, 1000000, true, 12345, 1234},
+      {"no progress yet", head, true, 1000000, false, 0, 0},
+      {"no announcement: the file could not be opened",
+       "Current priority is 0.\nGortashime: Can't open file Ostravel_CIFRITCHKI.txt.\n", false, 0, false, 0, 0},
+      {"another program's words", "Digits-So-Far = 5\r", false, 0, false, 0, 0},
+      {"nothing", "", false, 0, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    // Whole, and a byte at a time: the pieces a pipe hands over must not matter.
+    OstravelOutputReader whole, bytewise;
+    whole.feed(c.output.data(), c.output.size());
+    for (const char byte : c.output) bytewise.feed(&byte, 1);
+    for (OstravelOutputReader* reader : {&whole, &bytewise}) {
+      const OstravelOutput out = reader->finish();
+      EXPECT_EQ(out.started, c.started) << c.name;
+      EXPECT_EQ(out.announced_digits, c.announced) << c.name;
+      EXPECT_EQ(out.progressed, c.progressed) << c.name;
+      EXPECT_EQ(out.digits, c.digits) << c.name;
+      EXPECT_EQ(out.digits_per_second, c.rate) << c.name;
+    }
+  }
+}
+
+TEST(OstravelOutput, DigitsFileIsCompleteWhenWholeAndWellFormed) {
+  struct Case {
+    const char* name;
+    const char* content;  // nullptr: no file
+    int64_t announced;
+    bool readable;
+    int64_t digits;
+    bool complete;
+  };
+  const Case cases[] = {
+      {"exactly", "3.14159", 6, true, 6, true},
+      {"a few more, as a run may write", "3.1415926", 6, true, 8, true},
+      {"short", "3.1415", 6, true, 5, false},
+      {"not pi's form", "4.14159", 6, true, 0, false},
+      {"a stray byte", "3.14x59", 6, true, 3, false},
+      {"a line end", "3.14159\n", 6, true, 6, false},
+      {"empty", "", 6, true, 0, false},
+      {"no file", nullptr, 6, false, 0, false},
+      {"no announced size", "3.14159", 0, true, 6, false},
+  };
+  for (const Case& c : cases) {
+    Scratch folder;
+    const std::string path = folder.path + "/Ostravel_CIFRITCHKI.txt";
+    if (c.content != nullptr) std::ofstream(path, std::ios::binary) << c.content;
+    const DigitsFile file = check_digits_file(path, c.announced);
+    EXPECT_EQ(file.readable, c.readable) << c.name;
+    EXPECT_EQ(file.digits, c.digits) << c.name;
+    EXPECT_EQ(file.complete, c.complete) << c.name;
+  }
+}
+
+// record-ostravel with `arguments` in `folder`, with `environment` for env.
+CommandOutcome record_ostravel(const std::string& folder, const std::string& environment,
+                               const std::string& arguments) {
+  return run_command("cd " + folder + " && exec env " + environment + " " RECORD_OSTRAVEL_PATH " " + arguments);
+}
+
+// A stand-in Ostravel: prints `output` exactly (printf escapes), leaves
+// `digits` in its digits file and ends with `ending` (a shell command).
+std::string stand_in(const std::string& folder, const std::string& output, const std::string& digits,
+                     const std::string& ending) {
+  const std::string path = folder + "/stand-in";
+  std::ofstream(path) << "#!/bin/sh\nprintf '" << output << "'\nprintf '" << digits
+                      << "' > Ostravel_CIFRITCHKI.txt\n"
+                      << ending << "\n";
+  fs::permissions(path, fs::perms::owner_all);
+  return path;
+}
+
+History records_in(const std::string& state) {
+  std::istringstream in(slurp(state + "/quorvist/results.jsonl"));
+  return read_history(in);
+}
+
+const std::string kRunOutput =
+    "Current priority is 0.\\nDumping 100 digits to \\047Ostravel_CIFRITCHKI.txt\\047 ...\\n"
+    "|; Digits-So-Far = 1; Digits-Per-Second = 1 DPS; ETA: 000,050 seconds\\r"
+    "/; Digits-So-Far = 101; Digits-Per-Second = 101 DPS; ETA: 000,000 seconds\\r";
+const std::string kRunOutputBytes =
+    "Current priority is 0.\nDumping 100 digits to 'Ostravel_CIFRITCHKI.txt' ...\n"
+    "|; Digits-So-Far = 1; Digits-Per-Second = 1 DPS; ETA: 000,050 seconds\r"
+    "/; Digits-So-Far = 101; Digits-Per-Second = 101 DPS; ETA: 000,000 seconds\r";
+const std::string kHundredDecimals =
+    "3.1415926535897932384626433832795028841971693993751058209749445923078164062862089986280348253421170679";
+
+TEST(RecordOstravel, PassesTheOutputOnAndRecordsTheRun) {
+  struct Case {
+    const char* name;
+    std::string output;  // printf form
+    std::string expected_output;
+    std::string digits;
+    std::string ending;
+    int status;
+    bool signalled;
+    bool recorded;
+    bool complete;
+  };
+  const Case cases[] = {
+      {"a whole run", kRunOutput, kRunOutputBytes, kHundredDecimals, "exit 0", 0, false, true, true},
+      {"a failed write", kRunOutput + "Gortashime: Can\\047t write file Ostravel_CIFRITCHKI.txt.\\n",
+       kRunOutputBytes + "Gortashime: Can't write file Ostravel_CIFRITCHKI.txt.\n", kHundredDecimals, "exit 7", 7,
+       false, true, false},
+      {"stopped halfway", kRunOutput, kRunOutputBytes, kHundredDecimals.substr(0, 40), "kill -TERM $$", 128 + 15, true,
+       true, false},
+      {"a short file", kRunOutput, kRunOutputBytes, kHundredDecimals.substr(0, 60), "exit 0", 0, false, true, false},
+      {"the file not opened", "Current priority is 0.\\nGortashime: Can\\047t open file Ostravel_CIFRITCHKI.txt.\\n",
+       "Current priority is 0.\nGortashime: Can't open file Ostravel_CIFRITCHKI.txt.\n", "", "exit 7", 7, false, false,
+       false},
+      {"help: nothing measured", "usage: Ostravel\\n", "usage: Ostravel\n", "", "exit 0", 0, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scratch folder, state;
+    const std::string program = stand_in(folder.path, c.output, c.digits, c.ending);
+    const CommandOutcome outcome = record_ostravel(folder.path, "XDG_STATE_HOME=" + state.path, program);
+    EXPECT_EQ(outcome.output, c.expected_output);
+    EXPECT_EQ(outcome.status, c.status);
+    EXPECT_EQ(outcome.signalled, c.signalled) << "ends the way the program did";
+    EXPECT_EQ(outcome.errors, "");
+    EXPECT_EQ(slurp(folder.path + "/Ostravel_CIFRITCHKI.txt"), c.digits) << "the digits file was touched";
+    const History history = records_in(state.path);
+    EXPECT_EQ(history.corrupt_lines, 0u);
+    ASSERT_EQ(history.records.size(), c.recorded ? 1u : 0u);
+    if (!c.recorded) continue;
+    const Record& r = history.records[0];
+    EXPECT_EQ(r.program, "Ostravel");
+    EXPECT_EQ(r.unit, "DPS");
+    EXPECT_EQ(r.figure, 101);
+    EXPECT_EQ(r.measured["digits"], 101);
+    EXPECT_EQ(r.measured["announced_digits"], 100);
+    EXPECT_EQ(r.measured["exit_status"], c.status);
+    EXPECT_EQ(r.complete, c.complete);
+    EXPECT_GT(r.measured["seconds"].get<double>(), 0.0);
+    EXPECT_FALSE(r.spread.has_value());
+  }
+}
+
+TEST(RecordOstravel, TheRealProgramsRunIsRecorded) {
+  Scratch folder, state;
+  const CommandOutcome outcome = record_ostravel(folder.path, "XDG_STATE_HOME=" + state.path, OSTRAVEL_SMALL);
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  const size_t last_line = outcome.output.rfind('\r', outcome.output.size() - 2) + 1;
+  OstravelOutputReader reader;
+  reader.feed(outcome.output.data(), outcome.output.size());
+  const OstravelOutput shown = reader.finish();
+  const History history = records_in(state.path);
+  ASSERT_EQ(history.records.size(), 1u) << outcome.output.substr(last_line);
+  const Record& r = history.records[0];
+  EXPECT_TRUE(r.complete == true);
+  EXPECT_EQ(r.measured["announced_digits"], 1000);
+  EXPECT_GE(r.measured["digits"].get<int64_t>(), 1000);
+  EXPECT_EQ(r.measured["digits"].get<int64_t>(), shown.digits);
+  EXPECT_EQ(r.figure, static_cast<double>(shown.digits_per_second));
+}
+
+TEST(RecordOstravel, ABrokenResultsFileLeavesTheRunAlone) {
+  Scratch folder, state;
+  std::ofstream(state.path + "/quorvist") << "a file in the folder's place";
+  const std::string program = stand_in(folder.path, kRunOutput, kHundredDecimals, "exit 0");
+  const CommandOutcome outcome = record_ostravel(folder.path, "XDG_STATE_HOME=" + state.path, program);
+  EXPECT_EQ(outcome.output, kRunOutputBytes);
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.errors.rfind("Ostravel: the result was not recorded in " + state.path + "/quorvist/results.jsonl: ", 0),
+            0u)
+      << outcome.errors;
+}
+
+TEST(RecordOstravel, ArgumentsHelpAndVersion) {
+  struct Case {
+    const char* arguments;
+    int status;
+    const char* output_part;
+    const char* error_part;
+  };
+  const Case cases[] = {
+      {"--help", 0, "usage: " RECORD_OSTRAVEL_PATH " PROGRAM [ARGUMENT...]", ""},
+      {"--version", 0, "record-ostravel (Quorvist benchmark suite) " QUORVIST_VERSION "\n", ""},
+      {"", 2, "", "the program to run is missing"},
+      {"/nonexistent/Ostravel", 127, "", "cannot run /nonexistent/Ostravel: No such file or directory"},
+  };
+  Scratch folder, state;
+  for (const Case& c : cases) {
+    const CommandOutcome outcome = record_ostravel(folder.path, "XDG_STATE_HOME=" + state.path, c.arguments);
+    EXPECT_EQ(outcome.status, c.status) << c.arguments;
+    EXPECT_NE(outcome.output.find(c.output_part), std::string::npos) << c.arguments << ": " << outcome.output;
+    EXPECT_NE(outcome.errors.find(c.error_part), std::string::npos) << c.arguments << ": " << outcome.errors;
+  }
+  EXPECT_FALSE(fs::exists(state.path + "/quorvist")) << "something was recorded";
+}
+
+}  // namespace

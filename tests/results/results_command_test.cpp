@@ -1,0 +1,279 @@
+// quorvist-results on fixture histories, as a user runs it.
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "history.h"
+#include "history_plot.h"
+#include "test_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kFixture = FIXTURES "/history.jsonl";
+
+// The user's results file in a scratch state folder.
+std::string results_of(const Scratch& state) { return state.path + "/quorvist/results.jsonl"; }
+
+// Puts `history` in place as the user's results file.
+void hold(const Scratch& state, const std::string& history) {
+  fs::create_directories(state.path + "/quorvist");
+  std::ofstream(results_of(state), std::ios::binary) << history;
+}
+
+// quorvist-results with `arguments`, its state folder the scratch one.
+CommandOutcome results_command(const Scratch& state, const std::string& arguments) {
+  return run_command("env -u SUDO_UID -u SUDO_USER XDG_STATE_HOME=" + state.path + " " QUORVIST_RESULTS_PATH +
+                     arguments);
+}
+
+std::string skipped_note(const Scratch& state, const char* lines) {
+  return "quorvist-results: skipped " + std::string(lines) + " of " + results_of(state) + "\n";
+}
+
+TEST(ResultsCommand, TableGroupsByMachineWithChangesAndNoise) {
+  Scratch state;
+  hold(state, slurp(kFixture));
+  const CommandOutcome outcome = results_command(state, "");
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.errors, skipped_note(state, "1 corrupt line"));
+  EXPECT_EQ(outcome.output, R"(Machine bench-box: Fakon Core i7-1165G7 @ 2.80GHz, 8 processors, 15.7 GiB, kernel 6.1.0-18-amd64
+  Time (UTC)        Program       Measured                                       Result    Change  Spread  Notes
+  2025-01-02 10:00  Femsorid.elf  best of 6 copies of 1,016 MiB, 8 threads  21,530 MB/s     first    5.2%
+  2025-01-02 10:00  Glenwarp.elf  4.0 s, 8 threads                           40,100 FPS     first    3.0%
+  2025-01-03 09:15  Femsorid.elf  best of 6 copies of 1,016 MiB, 8 threads  22,100 MB/s   +2.6% ~    3.0%
+  2025-01-03 09:15  Glenwarp.elf  4.0 s, 8 threads                           44,500 FPS  +11.0%      2.0%
+  2025-01-03 12:00  Ostravel      1,000,000 digits in 355 s                   2,817 DPS     first
+  2025-01-05 08:00  Femsorid.elf  best of 6 copies of 1,016 MiB, 8 threads  17,000 MB/s  -23.1%     21.0%  noisy; kernel 6.1.0-21-amd64
+  2025-01-05 08:00  Glenwarp.elf  4.0 s, 8 threads                           43,900 FPS   -1.3% ~   12.0%  noisy
+  2025-01-05 09:00  Ostravel      1,000,000 digits in 345 s                   2,901 DPS   +3.0%
+  2025-01-05 10:00  Ostravel      1,000,000 digits in 20 s                    1,500 DPS                    incomplete
+
+Machine old-desk: Fakon Pentium G4560 @ 3.50GHz, 4 processors, 7.8 GiB, kernel 6.1.0-18-amd64
+  Time (UTC)        Program       Measured                                      Result   Change  Spread  Notes
+  2025-01-02 11:30  Femsorid.elf  best of 6 copies of 1,016 MiB, 4 threads  9,800 MB/s    first    2.0%
+  2025-01-02 11:30  Glenwarp.elf  4.0 s, 4 threads                          12,000 FPS    first    4.0%
+  2025-01-06 11:30  Femsorid.elf  best of 6 copies of 1,016 MiB, 4 threads  9,900 MB/s  +1.0% ~    3.0%
+
+~ the change lies within the two runs' noise: their ranges of repetitions or per-second rates overlap.
+)");
+}
+
+TEST(ResultsCommand, SinceShowsNewRunsBesideTheirPreviousOnes) {
+  Scratch state;
+  hold(state, slurp(kFixture));
+  const CommandOutcome outcome = results_command(state, " --since 2025-01-05T08:00:07Z");
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.output, R"(Recorded since 2025-01-05 08:00:07 UTC, beside the previous run of the same kind on the same machine:
+
+Machine bench-box: Fakon Core i7-1165G7 @ 2.80GHz, 8 processors, 15.7 GiB, kernel 6.1.0-21-amd64
+  Program       Measured                     This run  Previous run  Previous at        Change  Notes
+  Glenwarp.elf  4.0 s, 8 threads           43,900 FPS    44,500 FPS  2025-01-03 09:15  -1.3% ~  noisy
+  Ostravel      1,000,000 digits in 345 s   2,901 DPS     2,817 DPS  2025-01-03 12:00  +3.0%
+  Ostravel      1,000,000 digits in 20 s    1,500 DPS     2,901 DPS  2025-01-05 09:00           incomplete
+
+Machine old-desk: Fakon Pentium G4560 @ 3.50GHz, 4 processors, 7.8 GiB, kernel 6.1.0-18-amd64
+  Program       Measured                                    This run  Previous run  Previous at        Change  Notes
+  Femsorid.elf  best of 6 copies of 1,016 MiB, 4 threads  9,900 MB/s    9,800 MB/s  2025-01-02 11:30  +1.0% ~
+
+~ the change lies within the two runs' noise: their ranges of repetitions or per-second rates overlap.
+)");
+  const CommandOutcome none = results_command(state, " --since 2025-01-07");
+  EXPECT_EQ(none.status, 0);
+  EXPECT_EQ(none.output, "Nothing recorded since 2025-01-07 00:00:00 UTC.\n");
+}
+
+TEST(ResultsCommand, JsonGivesTheRecordsBack) {
+  Scratch state;
+  hold(state, slurp(kFixture));
+  const CommandOutcome outcome = results_command(state, " --json");
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.errors, skipped_note(state, "1 corrupt line"));
+  // Every record, whole and in the file's order; nothing else.
+  std::vector<nlohmann::ordered_json> expected;
+  std::istringstream fixture(slurp(kFixture));
+  for (std::string line; std::getline(fixture, line);) {
+    nlohmann::ordered_json json = nlohmann::ordered_json::parse(line, nullptr, false);
+    if (json.is_object()) expected.push_back(json);
+  }
+  std::vector<nlohmann::ordered_json> printed;
+  std::istringstream out(outcome.output);
+  for (std::string line; std::getline(out, line);) printed.push_back(nlohmann::ordered_json::parse(line));
+  EXPECT_EQ(printed, expected);
+  // And the output is a history in its own right.
+  Scratch again;
+  hold(again, outcome.output);
+  EXPECT_EQ(results_command(again, "").output, results_command(state, "").output);
+}
+
+// 8-connected regions of pixels of exactly `colour` inside `box`.
+int regions_of(cairo_surface_t* png, uint32_t colour, const PlotBox& box) {
+  const int width = cairo_image_surface_get_width(png);
+  const int height = cairo_image_surface_get_height(png);
+  const int stride = cairo_image_surface_get_stride(png) / 4;
+  const auto* pixels = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(png));
+  const int x0 = static_cast<int>(box.x), y0 = static_cast<int>(box.y);
+  const int x1 = std::min(width, static_cast<int>(box.x + box.width) + 1);
+  const int y1 = std::min(height, static_cast<int>(box.y + box.height) + 1);
+  std::vector<char> seen(static_cast<size_t>(width) * height, 0);
+  const auto matches = [&](int x, int y) { return (pixels[y * stride + x] & 0xffffff) == colour; };
+  int regions = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      if (seen[y * width + x] || !matches(x, y)) continue;
+      ++regions;
+      std::vector<std::pair<int, int>> stack = {{x, y}};
+      seen[y * width + x] = 1;
+      while (!stack.empty()) {
+        const auto [px, py] = stack.back();
+        stack.pop_back();
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            const int nx = px + dx, ny = py + dy;
+            if (nx < x0 || ny < y0 || nx >= x1 || ny >= y1 || seen[ny * width + nx] || !matches(nx, ny)) continue;
+            seen[ny * width + nx] = 1;
+            stack.push_back({nx, ny});
+          }
+      }
+    }
+  return regions;
+}
+
+TEST(ResultsCommand, PlotShowsEveryRunOfEverySeries) {
+  Scratch state;
+  hold(state, slurp(kFixture));
+  const std::string picture = state.path + "/history.png";
+  const CommandOutcome outcome = results_command(state, " --plot " + picture);
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+
+  History history;
+  std::string error;
+  ASSERT_TRUE(read_history_file(kFixture, history, error)) << error;
+  const HistoryPlot plan = plan_history_plot(history);
+  // Bandwidth, factorizations and pi digits; the incomplete pi run left out.
+  ASSERT_EQ(plan.panels.size(), 3u);
+  const std::vector<std::vector<size_t>> points_per_series = {{3, 2}, {3, 1}, {2}};
+
+  cairo_surface_t* png = cairo_image_surface_create_from_png(picture.c_str());
+  ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(cairo_image_surface_get_width(png), plan.width);
+  EXPECT_EQ(cairo_image_surface_get_height(png), plan.height);
+  for (size_t p = 0; p < plan.panels.size(); ++p) {
+    const PlotPanel& panel = plan.panels[p];
+    ASSERT_EQ(panel.series.size(), points_per_series[p].size()) << panel.title;
+    for (size_t s = 0; s < panel.series.size(); ++s) {
+      EXPECT_EQ(panel.series[s].points.size(), points_per_series[p][s]) << panel.title;
+      // Markers are a bit wider than the frame's inside; take in their edges.
+      PlotBox box = panel.area;
+      box.x -= 8, box.y -= 8, box.width += 16, box.height += 16;
+      EXPECT_EQ(regions_of(png, machine_colour(panel.series[s].machine), box),
+                static_cast<int>(points_per_series[p][s]))
+          << panel.title << ", " << panel.series[s].label;
+    }
+  }
+  cairo_surface_destroy(png);
+}
+
+TEST(ResultsCommand, EmptyCorruptAndUnreadableHistories) {
+  struct Case {
+    const char* name;
+    std::function<void(const Scratch&)> lay_out;
+    const char* arguments;
+    int status;
+    std::string output;   // with FILE for the results file's path
+    std::string errors;
+  };
+  const auto nothing = [](const Scratch&) {};
+  const auto corrupt = [](const Scratch& s) { hold(s, "{\"time\":\n[]\n\xff\xfe\n"); };
+  const auto empty = [](const Scratch& s) { hold(s, ""); };
+  const auto a_folder = [](const Scratch& s) { fs::create_directories(results_of(s)); };
+  const Case cases[] = {
+      {"no file yet", nothing, "", 0, "No results recorded yet in FILE.\n", ""},
+      {"an empty file", empty, "", 0, "No results recorded yet in FILE.\n", ""},
+      {"no file, json", nothing, " --json", 0, "", ""},
+      {"no file, since", nothing, " --since 2025-01-01", 0, "Nothing recorded since 2025-01-01 00:00:00 UTC.\n", ""},
+      {"no file, plot", nothing, " --plot x.png", 1, "", "quorvist-results: nothing to plot: no results in FILE\n"},
+      {"only corrupt lines", corrupt, "", 0, "No results recorded yet in FILE.\n",
+       "quorvist-results: skipped 3 corrupt lines of FILE\n"},
+      {"only corrupt lines, json", corrupt, " --json", 0, "", "quorvist-results: skipped 3 corrupt lines of FILE\n"},
+      {"a folder in its place", a_folder, "", 1, "", "quorvist-results: cannot read FILE: Is a directory\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scratch state;
+    c.lay_out(state);
+    const CommandOutcome outcome = results_command(state, c.arguments);
+    const auto with_file = [&](std::string text) {
+      const size_t at = text.find("FILE");
+      return at == std::string::npos ? text : text.replace(at, 4, results_of(state));
+    };
+    EXPECT_EQ(outcome.status, c.status);
+    EXPECT_EQ(outcome.output, with_file(c.output));
+    EXPECT_EQ(outcome.errors, with_file(c.errors));
+  }
+}
+
+TEST(ResultsCommand, PlotThatCannotBeWrittenSaysWhy) {
+  Scratch state;
+  hold(state, slurp(kFixture));
+  const CommandOutcome outcome = results_command(state, " --plot " + state.path + "/missing/plot.png");
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_NE(outcome.errors.find("cannot write " + state.path + "/missing/plot.png: No such file or directory"),
+            std::string::npos)
+      << outcome.errors;
+  // A full disk, through a link, so that nothing the program does can touch the device itself.
+  const std::string full_disk = state.path + "/full.png";
+  fs::create_symlink("/dev/full", full_disk);
+  const CommandOutcome full = results_command(state, " --plot " + full_disk);
+  EXPECT_EQ(full.status, 1);
+  EXPECT_NE(full.errors.find("cannot write " + full_disk + ": No space left on device"), std::string::npos)
+      << full.errors;
+  EXPECT_TRUE(fs::is_symlink(full_disk)) << "the device's link was removed";
+}
+
+TEST(ResultsCommand, ArgumentsHelpAndVersion) {
+  struct Case {
+    const char* arguments;
+    int status;
+    const char* output_part;  // on standard output
+    const char* error_part;   // on standard error
+  };
+  const Case cases[] = {
+      {" --help", 0, "usage: " QUORVIST_RESULTS_PATH " [--json | --plot FILE.png | --since TIME]", ""},
+      {" -h", 0, "--since TIME", ""},
+      {" --version", 0, "quorvist-results (Quorvist benchmark suite) " QUORVIST_VERSION "\n", ""},
+      {" --table", 2, "", "unknown argument \"--table\""},
+      {" --plot", 2, "", "--plot needs a FILE.png"},
+      {" --since", 2, "", "--since needs a TIME"},
+      {" --since yesterday", 2, "", "not \"yesterday\""},
+      {" --since 2025-13-01", 2, "", "not \"2025-13-01\""},
+      {" --json --json", 2, "", "too many arguments"},
+      {" --help --version", 2, "", "too many arguments"},
+  };
+  Scratch state;
+  for (const Case& c : cases) {
+    const CommandOutcome outcome = results_command(state, c.arguments);
+    EXPECT_EQ(outcome.status, c.status) << c.arguments;
+    if (*c.output_part == '\0') EXPECT_EQ(outcome.output, "") << c.arguments;
+    else EXPECT_NE(outcome.output.find(c.output_part), std::string::npos) << c.arguments << ": " << outcome.output;
+    if (*c.error_part == '\0') {
+      EXPECT_EQ(outcome.errors, "") << c.arguments;
+    } else {
+      EXPECT_NE(outcome.errors.find(c.error_part), std::string::npos) << c.arguments << ": " << outcome.errors;
+      EXPECT_NE(outcome.errors.find("usage: "), std::string::npos) << c.arguments;
+    }
+  }
+  EXPECT_FALSE(fs::exists(state.path + "/quorvist")) << "asking for help made the folder";
+}
+
+}  // namespace
