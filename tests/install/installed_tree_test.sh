@@ -23,7 +23,7 @@ if ! cmake --install "$build" --prefix "$prefix" >"$prefix.log" 2>&1; then
 fi
 rm -f "$prefix.log"
 
-for launcher in quorvist ostravel; do
+for launcher in quorvist ostravel quorvist-results; do
   out=$("$prefix/bin/$launcher" --version 2>&1)
   status=$?
   [ "$status" = 0 ] || fail "$launcher --version ended with status $status: $out"
@@ -48,7 +48,7 @@ grep -qx 'Exec=quorvist %f' "$prefix/share/applications/quorvist.desktop" ||
 grep -qx 'Terminal=true' "$prefix/share/applications/quorvist-benchmark.desktop" ||
   fail "the benchmark's entry gives sudo no terminal to ask in"
 
-for page in quorvist ostravel; do
+for page in quorvist ostravel quorvist-results; do
   file=$prefix/share/man/man1/$page.1.gz
   if [ ! -f "$file" ]; then
     fail "man page $page(1) is not installed"
@@ -63,7 +63,7 @@ MANWIDTH=80 man -l "$prefix/share/man/man1/quorvist.1.gz" 2>/dev/null | grep -q 
   fail "quorvist(1) does not describe the benchmark programs' arguments"
 
 suite=$prefix/lib/quorvist
-for file in Quorvist Ostravel Ruvalto.elf Femsorid.elf Glenwarp.elf; do
+for file in Quorvist Ostravel Ruvalto.elf Femsorid.elf Glenwarp.elf record-ostravel; do
   [ -x "$suite/$file" ] || fail "$file is not an installed program"
 done
 for n in 1 2 3 4 5 6; do
