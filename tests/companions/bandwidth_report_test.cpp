@@ -61,7 +61,9 @@ TEST(BandwidthLines, ResultReadsWellAfterTheFrontEndsCut) {
     EXPECT_EQ(line, c.last_line);
     EXPECT_EQ(row(line), c.row);
     // The front end asks for the best figure; the mean is for runs by hand.
-    if (c.figure == Figure::best) EXPECT_LE(row(line).size(), kRowCharacters) << row(line);
+    if (c.figure == Figure::best) {
+      EXPECT_LE(row(line).size(), kRowCharacters) << row(line);
+    }
   }
 }
 
