@@ -3,6 +3,8 @@
 #include "number_text.h"
 #include "spigot_passes.h"
 
+namespace ostravel {
+
 uint32_t a[cell_count];
 int32_t j = run_digits;
 int32_t nines = 0;
@@ -73,3 +75,5 @@ void InFunction() {
     }
   }
 }
+
+}  // namespace ostravel

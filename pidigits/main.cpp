@@ -20,7 +20,7 @@ char progress_line[progress_line_size];
 
 }  // namespace
 
-void print_progress_line() {
+void ostravel::print_progress_line() {
 #if OSTRAVEL_WIN32_RULES
   format_progress_line_minutes(progress_line, SpinPhase, DigitsSoFar, time1, std::time(nullptr),
                                run_digits);
@@ -33,6 +33,7 @@ void print_progress_line() {
 }
 
 int main() {
+  using namespace ostravel;
 #if !OSTRAVEL_WIN32_RULES
   // Without the privilege the priority simply stays; the line shows what we got.
   setpriority(PRIO_PROCESS, 0, -20);

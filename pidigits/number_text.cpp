@@ -24,6 +24,8 @@ void fill_zero_field(char* buffer, int group) {
 
 }  // namespace
 
+namespace ostravel {
+
 void x64toaVUNO(uint64_t value, char* buffer, uint32_t radix, int32_t negative) {
   char* p = buffer;
   if (negative) {
@@ -79,3 +81,5 @@ char* _ui64toaVUNOzerocomma4(uint64_t value, char* buffer, uint32_t radix) {
   fill_zero_field(buffer, 4);
   return buffer;
 }
+
+}  // namespace ostravel

@@ -7,6 +7,10 @@
 // value in radix 10). The grouped members also use a 26-character field at
 // indices 0-25 with a zero byte at index 26: they need at least 27 bytes.
 // Nothing is allocated, nothing is checked: a bad radix or size is the caller's fault.
+//
+// In a namespace because a global name with a leading underscore and a
+// lower-case letter is reserved to the implementation.
+namespace ostravel {
 
 // The digits of `value`; with `negative` non-zero, "-" and the digits of -value.
 void x64toaVUNO(uint64_t value, char* buffer, uint32_t radix, int32_t negative);
@@ -30,3 +34,5 @@ char* _ui64toaVUNOzerocomma(uint64_t value, char* buffer, uint32_t radix);
 // A fixed 26-character field: 21 zero-padded digit places, "," after every
 // four from the right ("0,0000,...,1234"). Returns `buffer`.
 char* _ui64toaVUNOzerocomma4(uint64_t value, char* buffer, uint32_t radix);
+
+}  // namespace ostravel

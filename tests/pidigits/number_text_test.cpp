@@ -10,6 +10,8 @@
 
 namespace {
 
+using namespace ostravel;
+
 constexpr int buffer_size = 32;
 constexpr char untouched = '#';
 
