@@ -52,6 +52,9 @@ int main() {
          _ui64toaVUNOcomma(run_digits, count_text, 10));
 
   InFunction();
+  // The progress lines end in a carriage return only; without this line feed
+  // the shell's prompt would overwrite the last one and its final figure.
+  fputs("\n", stdout);
 
   // A full disk or an I/O error must not pass for a complete file.
   if (ferror(fp_outLOG)) {

@@ -109,7 +109,7 @@ TEST(OstravelConsole, PrintsPriorityAnnouncementAndOneLinePerDigit) {
 
   const Console console = split_console(run.out);
   EXPECT_EQ(after_priority_line(console.header), "Dumping 100 digits to 'Ostravel_CIFRITCHKI.txt' ...\n");
-  EXPECT_EQ(console.tail, "");
+  EXPECT_EQ(console.tail, "\n") << "the last line, with the final figure, stays on screen";
   const std::regex form("[|/\\\\-]; Digits-So-Far = [0-9]+; Digits-Per-Second = [0-9,]+ DPS; "
                         "ETA: [0-9]{3},[0-9]{3} seconds");
   ASSERT_EQ(console.progress.size(), 101u);
@@ -130,7 +130,7 @@ TEST(OstravelConsole, Win32RulesPrintOneLinePerPassInMinutes) {
 
   const Console console = split_console(run.out);
   EXPECT_EQ(console.header, "Dumping 100 digits to 'Ostravel_CIFRITCHKI.txt' ...\n");
-  EXPECT_EQ(console.tail, "");
+  EXPECT_EQ(console.tail, "\n") << "the last line, with the final figure, stays on screen";
   const std::regex form("[|/\\\\-]; Digits-So-Far = [0-9]+; Digits-Per-Second = [0-9,]+ DPS; "
                         "ETA: [0-9]+\\.[0-9]{2} minutes ");
   ASSERT_GE(console.progress.size(), 3u);
@@ -211,7 +211,7 @@ TEST_P(OstravelWriteFailure, FullDeviceIsReportedWithSeven) {
   EXPECT_EQ(header, "Dumping 100 digits to 'Ostravel_CIFRITCHKI.txt' ...\n");
   ASSERT_FALSE(console.progress.empty()) << run.out;
   EXPECT_EQ(digits_so_far(console.progress.back()), 101);
-  EXPECT_EQ(console.tail, "Gortashime: Can't write file Ostravel_CIFRITCHKI.txt.\n");
+  EXPECT_EQ(console.tail, "\nGortashime: Can't write file Ostravel_CIFRITCHKI.txt.\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, OstravelWriteFailure,
