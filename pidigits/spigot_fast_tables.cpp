@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstring>
 
 #include "spigot_fast.h"
 
@@ -29,10 +30,15 @@ DivMagic div_magic(uint32_t d) {
 }
 
 double reciprocal_up(uint32_t d) {
-  const double r = 1.0 / d;
+  double r = 1.0 / d;
   // The fused product is exact before its one rounding, so its sign tells
-  // whether r fell short of 1/d.
-  return std::fma(r, static_cast<double>(d), -1.0) < 0 ? std::nextafter(r, 2.0) : r;
+  // whether r fell short of 1/d; then the next double up, which for a positive
+  // finite r is the next bit pattern.
+  uint64_t pattern;
+  std::memcpy(&pattern, &r, sizeof r);
+  pattern += std::fma(r, static_cast<double>(d), -1.0) < 0;
+  std::memcpy(&r, &pattern, sizeof r);
+  return r;
 }
 
 namespace {
@@ -56,6 +62,16 @@ uint32_t entries_for(uint32_t cells) {
   return cells < fast_cell_capacity ? table_pad + cells + table_pad : table_size;
 }
 
+#if defined(__x86_64__)
+// The vector engines wait for this fill before their first sweep. With the FMA
+// instructions the check runs inline, some ten times faster than a call to the
+// library's fma for each entry; the default clone serves processors without.
+__attribute__((target_clones("fma", "default")))
+void fill_reciprocals(double* table, uint32_t from, uint32_t end) {
+  for (uint32_t e = from; e < end; ++e) table[e] = reciprocal_up(divisor_at(e));
+}
+#endif
+
 }  // namespace
 
 const DivMagic* div_magic_table(uint32_t cells) {
@@ -67,8 +83,10 @@ const DivMagic* div_magic_table(uint32_t cells) {
 
 #if defined(__x86_64__)
 const double* reciprocal_table(uint32_t cells) {
-  for (const uint32_t end = entries_for(cells); recip_filled < end; ++recip_filled) {
-    recip_table[recip_filled] = reciprocal_up(divisor_at(recip_filled));
+  const uint32_t end = entries_for(cells);
+  if (recip_filled < end) {
+    fill_reciprocals(recip_table, recip_filled, end);
+    recip_filled = end;
   }
   return recip_table + table_pad;
 }

@@ -22,7 +22,8 @@ PassBatchFn best_passes();
 // benchmarks; nullptr when the name is unknown or this processor cannot run it.
 PassBatchFn pass_engine(const char* name);
 
-// Passes the program asks for at a time; passes computed past the run's end are discarded.
+// Passes the program asks for at a time after the run's first pass, which runs
+// alone; passes computed past the run's end are discarded.
 constexpr int pass_batch = 64;
 
 // Cells a run of `digits` digits needs: each digit costs 10/3 cells, plus one.

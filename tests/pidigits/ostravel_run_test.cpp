@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -219,20 +220,40 @@ INSTANTIATE_TEST_SUITE_P(Builds, OstravelWriteFailure,
                                          WriteFailureCase{"win32_rules", OSTRAVEL_100_WIN32_RULES, false}),
                          [](const testing::TestParamInfo<WriteFailureCase>& info) { return info.param.name; });
 
-// The shipped program runs for hours; its first lines are enough.
-TEST(OstravelShipped, StartsTheMillionDigitRun) {
+// The shipped program runs for minutes; its first line is enough. With its
+// standard output unbuffered, that line reaches the pipe when it is printed.
+// When the clock reads the same second at the start and at the line's arrival,
+// the program's start time and its reading for the line fall in that second
+// too, and the line shows one digit in the first second. Otherwise the second
+// may have turned in between: 1 div 2 digits per second is 0, and the time
+// left is 1,000,000 div 1 seconds, of which the line shows the last six digits.
+TEST(OstravelShipped, FirstLineShowsOneDigit) {
   TempDir dir;
   RunOptions options;
   options.dir = dir.path;
-  options.enough = [](const std::string& out) { return out.find('\r') != std::string::npos; };
-  const RunResult run = run_program({OSTRAVEL_SHIPPED}, options);
+  std::time_t arrival = 0;
+  options.enough = [&arrival](const std::string& out) {
+    if (out.find('\r') == std::string::npos) return false;
+    arrival = std::time(nullptr);
+    return true;
+  };
+  const std::time_t start = std::time(nullptr);
+  const RunResult run = run_program({"stdbuf", "-o0", OSTRAVEL_SHIPPED}, options);
 
   const Console console = split_console(run.out);
   EXPECT_EQ(after_priority_line(console.header),
             "Dumping 1,000,000 digits to 'Ostravel_CIFRITCHKI.txt' ...\n");
   ASSERT_FALSE(console.progress.empty()) << run.out;
-  const std::regex first("\\|; Digits-So-Far = 1; Digits-Per-Second = [01] DPS; ETA: [0-9]{3},000 seconds");
-  EXPECT_TRUE(std::regex_match(console.progress.front(), first)) << console.progress.front();
+  const std::string first_second =
+      "|; Digits-So-Far = 1; Digits-Per-Second = 1 DPS; ETA: 500,000 seconds";
+  const std::string second_turned =
+      "|; Digits-So-Far = 1; Digits-Per-Second = 0 DPS; ETA: 000,000 seconds";
+  const std::string& first = console.progress.front();
+  if (arrival == start) {
+    EXPECT_EQ(first, first_second);
+  } else {
+    EXPECT_TRUE(first == first_second || first == second_turned) << first;
+  }
 }
 
 }  // namespace
