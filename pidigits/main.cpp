@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 #endif
 
+#include "command_line.h"
 #include "engine.h"
 #include "number_text.h"
 #include "progress_line.h"
@@ -32,8 +33,10 @@ void ostravel::print_progress_line() {
 #endif
 }
 
-int main() {
+int main(int argc, char** argv) {
   using namespace ostravel;
+  if (argc > 1) return answer_command_line(argc, argv);
+
 #if !OSTRAVEL_WIN32_RULES
   // Without the privilege the priority simply stays; the line shows what we got.
   setpriority(PRIO_PROCESS, 0, -20);

@@ -61,11 +61,13 @@ int digits_so_far(const std::string& line) {
 
 const char spinner[] = "|/-\\";
 
-RunResult run_in(const std::string& program, const std::string& dir) {
+RunResult run_in_with_args(const std::vector<std::string>& argv, const std::string& dir) {
   RunOptions options;
   options.dir = dir;
-  return run_program({program}, options);
+  return run_program(argv, options);
 }
+
+RunResult run_in(const std::string& program, const std::string& dir) { return run_in_with_args({program}, dir); }
 
 struct ContentCase {
   const char* name;
@@ -219,6 +221,88 @@ INSTANTIATE_TEST_SUITE_P(Builds, OstravelWriteFailure,
                          testing::Values(WriteFailureCase{"linux", OSTRAVEL_100, true},
                                          WriteFailureCase{"win32_rules", OSTRAVEL_100_WIN32_RULES, false}),
                          [](const testing::TestParamInfo<WriteFailureCase>& info) { return info.param.name; });
+
+// The command line: --help and --version alone are answered; anything else is
+// refused with its reason and the usage. Either way no run starts.
+struct Build {
+  const char* program;
+  bool priority_step;
+};
+const Build builds[] = {{OSTRAVEL_100, true}, {OSTRAVEL_100_WIN32_RULES, false}};
+
+std::string usage_of(const char* program) {
+  TempDir dir;
+  return run_in_with_args({program, "--help"}, dir.path).out;
+}
+
+TEST(OstravelUsage, SaysWhatItDoesWhereItWritesAndItsStatuses) {
+  for (const Build& build : builds) {
+    const std::string usage = usage_of(build.program);
+    EXPECT_EQ(usage.rfind("Usage: Ostravel [--help | --version]\n", 0), 0u) << usage;
+    for (const char* says : {"100 digits of pi", "Ostravel_CIFRITCHKI.txt", "current directory",
+                             "Exit status: 0", "7 when", "2 for"}) {
+      EXPECT_NE(usage.find(says), std::string::npos) << says << " in\n" << usage;
+    }
+    // Only the Linux build has a priority step to tell of.
+    EXPECT_EQ(usage.find("priority") != std::string::npos, build.priority_step) << usage;
+  }
+}
+
+enum class Answer { usage, version, refused };
+
+struct ArgumentsCase {
+  const char* name;
+  std::vector<std::string> args;
+  Answer answer;
+  const char* unexpected;  // named in the refusal
+};
+
+void PrintTo(const ArgumentsCase& c, std::ostream* os) { *os << c.name; }
+
+class OstravelArguments : public testing::TestWithParam<ArgumentsCase> {};
+
+TEST_P(OstravelArguments, AnswersOrRefusesWithoutRunning) {
+  const ArgumentsCase& c = GetParam();
+  for (const Build& build : builds) {
+    SCOPED_TRACE(build.program);
+    TempDir dir;
+    std::vector<std::string> argv = {build.program};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    const RunResult run = run_in_with_args(argv, dir.path);
+    const std::string usage = usage_of(build.program);
+    switch (c.answer) {
+      case Answer::usage:
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, usage);
+        EXPECT_EQ(run.err, "");
+        break;
+      case Answer::version:
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, "Ostravel " QUORVIST_VERSION "\n");
+        EXPECT_EQ(run.err, "");
+        break;
+      case Answer::refused:
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "Ostravel: unexpected argument '" + std::string(c.unexpected) +
+                               "': the benchmark takes no arguments.\n\n" + usage);
+        break;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.path + "/" + output_name)) << "no run";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, OstravelArguments,
+    testing::Values(ArgumentsCase{"help", {"--help"}, Answer::usage, ""},
+                    ArgumentsCase{"version", {"--version"}, Answer::version, ""},
+                    ArgumentsCase{"short_help", {"-h"}, Answer::refused, "-h"},
+                    ArgumentsCase{"word", {"run"}, Answer::refused, "run"},
+                    ArgumentsCase{"empty", {""}, Answer::refused, ""},
+                    ArgumentsCase{"help_and_version", {"--help", "--version"}, Answer::refused, "--version"},
+                    ArgumentsCase{"version_and_word", {"--version", "x"}, Answer::refused, "x"},
+                    ArgumentsCase{"word_then_help", {"x", "--help"}, Answer::refused, "x"}),
+    [](const testing::TestParamInfo<ArgumentsCase>& info) { return info.param.name; });
 
 // The shipped program runs for minutes; its first line is enough. With its
 // standard output unbuffered, that line reaches the pipe when it is printed.
