@@ -3,6 +3,8 @@
 #include "number_text.h"
 #include "spigot_passes.h"
 
+namespace ostravel {
+
 uint32_t a[cell_count];
 int32_t j = run_digits;
 int32_t nines = 0;
@@ -49,27 +51,38 @@ void release_held_digits() {
   predigit = static_cast<int32_t>(k);
 }
 
+// Releases what the first `count` x values of pass_x give; true when the run
+// is done. Passes past the one that ends the run are discarded.
+bool consume_passes(int count) {
+  for (int p = 0; p < count; ++p) {
+    x = pass_x[p];
+    k = x % 10;
+    if (k == 9) {
+      ++nines;
+    } else {
+      release_held_digits();
+    }
+    report_pass();
+    if (j == 0) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void InFunction() {
+  // The run's first pass alone, on the plain loop: it needs none of the fast
+  // engines' tables, whose set-up (page faults on tens of megabytes, then a
+  // division per cell) and whose first batch of passes would otherwise hold
+  // back the first digit by a tenth of a second or more.
+  reference_passes(a, cell_count, true, 1, pass_x);
+  bool done = consume_passes(1);
   const PassBatchFn passes = best_passes();
-  for (;;) {
-    // j still at its start means no pass has run: the batch begins with the first.
-    passes(a, cell_count, j == run_digits, pass_batch, pass_x);
-    // Passes past the one that ends the run are discarded.
-    for (int p = 0; p < pass_batch; ++p) {
-      x = pass_x[p];
-      k = x % 10;
-      if (k == 9) {
-        ++nines;
-      } else {
-        release_held_digits();
-      }
-      report_pass();
-      if (j == 0) {
-        fflush(fp_outLOG);
-        return;
-      }
-    }
+  while (!done) {
+    passes(a, cell_count, false, pass_batch, pass_x);
+    done = consume_passes(pass_batch);
   }
+  fflush(fp_outLOG);
 }
+
+}  // namespace ostravel

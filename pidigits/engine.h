@@ -5,13 +5,15 @@
 #include "run_size.h"
 #include "win32_rules.h"
 
-// The spigot engine's program-wide state.
+namespace ostravel {
+
 #if OSTRAVEL_WIN32_RULES
 using digit_count = int32_t;
 #else
 using digit_count = int64_t;
 #endif
 
+// The spigot engine's program-wide state.
 extern uint32_t a[cell_count];      // pi in mixed radix; all zero before the first pass
 extern int32_t j;                   // digits still to write
 extern int32_t nines;               // held nines
@@ -28,3 +30,5 @@ void InFunction();
 
 // Prints one progress line from DigitsSoFar; supplied by the console driver.
 void print_progress_line();
+
+}  // namespace ostravel

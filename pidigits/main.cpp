@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 #endif
 
+#include "command_line.h"
 #include "engine.h"
 #include "number_text.h"
 #include "progress_line.h"
@@ -20,7 +21,7 @@ char progress_line[progress_line_size];
 
 }  // namespace
 
-void print_progress_line() {
+void ostravel::print_progress_line() {
 #if OSTRAVEL_WIN32_RULES
   format_progress_line_minutes(progress_line, SpinPhase, DigitsSoFar, time1, std::time(nullptr),
                                run_digits);
@@ -32,7 +33,10 @@ void print_progress_line() {
 #endif
 }
 
-int main() {
+int main(int argc, char** argv) {
+  using namespace ostravel;
+  if (argc > 1) return answer_command_line(argc, argv);
+
 #if !OSTRAVEL_WIN32_RULES
   // Without the privilege the priority simply stays; the line shows what we got.
   setpriority(PRIO_PROCESS, 0, -20);
@@ -51,6 +55,9 @@ int main() {
          _ui64toaVUNOcomma(run_digits, count_text, 10));
 
   InFunction();
+  // The progress lines end in a carriage return only; without this line feed
+  // the shell's prompt would overwrite the last one and its final figure.
+  fputs("\n", stdout);
 
   // A full disk or an I/O error must not pass for a complete file.
   if (ferror(fp_outLOG)) {

@@ -8,21 +8,24 @@ constexpr int field_end = 26;  // index of the grouped members' zero byte
 
 char digit_char(uint64_t d) { return static_cast<char>(d < 10 ? '0' + d : 'a' + (d - 10)); }
 
-// Fills positions field_end-1 down to 0 with zero-padded digits of the plain
-// text in `buffer`, a "," after every `group` digit places. Each plain digit
-// lies left of every position written before it is read.
-void fill_zero_field(char* buffer, int group) {
-  int next_digit = static_cast<int>(std::strlen(buffer)) - 1;
+// Fills positions field_end-1 down to 0 with the lowest digits of `value`,
+// a "," after every `group` digit places. The digits come straight from the
+// value rather than from its plain text: in a radix below 10 that text can be
+// longer than the field, and filling the field over it would overwrite digits
+// not yet read. Once the value is used up its digits are zeros: the padding.
+void fill_zero_field(uint64_t value, char* buffer, uint32_t radix, int group) {
   buffer[field_end] = '\0';
   int pos = field_end - 1;
-  int places = 0;
-  while (pos >= 0) {
-    buffer[pos--] = next_digit >= 0 ? buffer[next_digit--] : '0';
-    if (++places % group == 0 && pos >= 0) buffer[pos--] = ',';
+  for (int places = 1; pos >= 0; ++places) {
+    buffer[pos--] = digit_char(value % radix);
+    value /= radix;
+    if (places % group == 0 && pos >= 0) buffer[pos--] = ',';
   }
 }
 
 }  // namespace
+
+namespace ostravel {
 
 void x64toaVUNO(uint64_t value, char* buffer, uint32_t radix, int32_t negative) {
   char* p = buffer;
@@ -69,13 +72,13 @@ char* _ui64toaVUNOcomma(uint64_t value, char* buffer, uint32_t radix) {
 }
 
 char* _ui64toaVUNOzerocomma(uint64_t value, char* buffer, uint32_t radix) {
-  x64toaVUNO(value, buffer, radix, 0);
-  fill_zero_field(buffer, 3);
+  fill_zero_field(value, buffer, radix, 3);
   return buffer;
 }
 
 char* _ui64toaVUNOzerocomma4(uint64_t value, char* buffer, uint32_t radix) {
-  x64toaVUNO(value, buffer, radix, 0);
-  fill_zero_field(buffer, 4);
+  fill_zero_field(value, buffer, radix, 4);
   return buffer;
 }
+
+}  // namespace ostravel

@@ -2,11 +2,16 @@
 #include <cstdint>
 
 // 64-bit integers as text in a caller-owned buffer. Radix 2 to 36, digits
-// "0"-"9" then "a"-"z". Every member first writes the plain digit string and
-// its zero byte from index 0, so the buffer must hold that (21 bytes for any
-// value in radix 10). The grouped members also use a 26-character field at
-// indices 0-25 with a zero byte at index 26: they need at least 27 bytes.
-// Nothing is allocated, nothing is checked: a bad radix or size is the caller's fault.
+// "0"-"9" then "a"-"z". The plain, signed and right-aligned grouped members
+// first write the plain digit string and its zero byte from index 0, so the
+// buffer must hold that (21 bytes for any value in radix 10, 65 in radix 2).
+// The grouped members use a 26-character field at indices 0-25 with a zero
+// byte at index 26: they need at least 27 bytes. Nothing is allocated, nothing
+// is checked: a bad radix or size is the caller's fault.
+//
+// In a namespace because a global name with a leading underscore and a
+// lower-case letter is reserved to the implementation.
+namespace ostravel {
 
 // The digits of `value`; with `negative` non-zero, "-" and the digits of -value.
 void x64toaVUNO(uint64_t value, char* buffer, uint32_t radix, int32_t negative);
@@ -23,10 +28,14 @@ char* _ui64toaVUNO(uint64_t value, char* buffer, uint32_t radix);
 // in front of it are left-overs.
 char* _ui64toaVUNOcomma(uint64_t value, char* buffer, uint32_t radix);
 
-// A fixed 26-character field: 20 zero-padded digit places, "," after every
-// three from the right ("00,000,...,001,234"). Returns `buffer`.
+// A fixed 26-character field: the lowest 20 digits, zero-padded, "," after
+// every three places from the right ("00,000,...,001,234"). Writes indices
+// 0-26 only, whatever the radix. Returns `buffer`.
 char* _ui64toaVUNOzerocomma(uint64_t value, char* buffer, uint32_t radix);
 
-// A fixed 26-character field: 21 zero-padded digit places, "," after every
-// four from the right ("0,0000,...,1234"). Returns `buffer`.
+// A fixed 26-character field: the lowest 21 digits, zero-padded, "," after
+// every four places from the right ("0,0000,...,1234"). Writes indices 0-26
+// only, whatever the radix. Returns `buffer`.
 char* _ui64toaVUNOzerocomma4(uint64_t value, char* buffer, uint32_t radix);
+
+}  // namespace ostravel

@@ -26,11 +26,11 @@ void format_progress_line(char* line, int32_t& SpinPhase, int64_t DigitsSoFar, i
   const char* glyph = next_spin_glyph(SpinPhase);
   const int64_t seconds_left = (run_digits + 1 - DigitsSoFar) / (Spd + 1);
   // Only the field's last seven characters are shown: six digits and their comma.
-  const char* eta = _ui64toaVUNOzerocomma(static_cast<uint64_t>(seconds_left), llTOaDigits4, 10) + 19;
+  const char* eta = ostravel::_ui64toaVUNOzerocomma(static_cast<uint64_t>(seconds_left), llTOaDigits4, 10) + 19;
   std::snprintf(line, progress_line_size,
                 "%s; Digits-So-Far = %s; Digits-Per-Second = %s DPS; ETA: %s seconds\r", glyph,
-                _ui64toaVUNOcomma(static_cast<uint64_t>(DigitsSoFar), llTOaDigits2, 10),
-                _ui64toaVUNOcomma(static_cast<uint64_t>(Spd), llTOaDigits3, 10), eta);
+                ostravel::_ui64toaVUNOcomma(static_cast<uint64_t>(DigitsSoFar), llTOaDigits2, 10),
+                ostravel::_ui64toaVUNOcomma(static_cast<uint64_t>(Spd), llTOaDigits3, 10), eta);
 }
 
 void format_progress_line_minutes(char* line, int32_t& SpinPhase, int64_t DigitsSoFar,
@@ -41,6 +41,6 @@ void format_progress_line_minutes(char* line, int32_t& SpinPhase, int64_t Digits
   const double minutes_left = static_cast<double>(run_digits + 1 - DigitsSoFar) / (Spd + 1) / 60;
   std::snprintf(line, progress_line_size,
                 "%s; Digits-So-Far = %s; Digits-Per-Second = %s DPS; ETA: %.2f minutes \r", glyph,
-                _ui64toaVUNOcomma(static_cast<uint64_t>(DigitsSoFar), llTOaDigits2, 10),
-                _ui64toaVUNOcomma(static_cast<uint64_t>(Spd), llTOaDigits3, 10), minutes_left);
+                ostravel::_ui64toaVUNOcomma(static_cast<uint64_t>(DigitsSoFar), llTOaDigits2, 10),
+                ostravel::_ui64toaVUNOcomma(static_cast<uint64_t>(Spd), llTOaDigits3, 10), minutes_left);
 }

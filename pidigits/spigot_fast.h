@@ -8,9 +8,14 @@
 // different passes overlap; each replaces the division by an exact reciprocal.
 // All give the same x values and cells as reference_passes.
 
-// The largest array the fast engines serve: the cells of the 1,000,000-digit
-// run. Larger arrays go to reference_passes.
-constexpr uint32_t fast_cell_capacity = 3333334;
+// The largest array the fast engines serve, which sizes their tables: the cells
+// of an OSTRAVEL_TABLE_DIGITS-digit run, set by the build from the run size.
+// Larger arrays go to reference_passes.
+#ifndef OSTRAVEL_TABLE_DIGITS
+#error "OSTRAVEL_TABLE_DIGITS must be set by the build"
+#endif
+static_assert(OSTRAVEL_TABLE_DIGITS <= largest_run_digits, "tables beyond exact pass arithmetic");
+constexpr uint32_t fast_cell_capacity = cells_for_digits(OSTRAVEL_TABLE_DIGITS);
 
 // Plain C++ with eight passes in flight and 32-bit integer arithmetic plus one
 // 32x32->64 multiply, so that it runs the same on the 32-bit Windows build.
@@ -28,7 +33,7 @@ PassBatchFn avx2_passes_in_flight(int passes);
 PassBatchFn avx512_passes_in_flight(int passes);
 #endif
 
-// The quotient v / d for 0 <= v < 2^27 and odd d as (v * m) >> shift.
+// The quotient v / d for 0 <= v < 2^31 and odd d as (v * m) >> shift.
 struct DivMagic {
   uint32_t m;
   uint32_t shift;
@@ -39,7 +44,8 @@ DivMagic div_magic(uint32_t d);
 double reciprocal_up(uint32_t d);
 
 // Tables indexed by cell c (divisor 2c+1), valid from c = -table_pad up to
-// `cells` + table_pad - 1; filled on first use up to the largest request.
+// `cells` + table_pad - 1 for `cells` up to fast_cell_capacity; filled on first
+// use up to the largest request.
 // Cells left of 0 get the divisor 1, so that a pass that has left the array
 // keeps its carry x unchanged. Not thread-safe (the program has one thread).
 constexpr int table_pad = 128;

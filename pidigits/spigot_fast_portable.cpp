@@ -6,7 +6,7 @@ namespace {
 
 constexpr int portable_depth = 8;  // passes in flight
 
-// One cell update of one pass; returns v. 32-bit arithmetic suffices: v < 2^27.
+// One cell update of one pass; returns v. 32-bit arithmetic suffices: v < 2^31.
 inline uint32_t update_cell(uint32_t* a, const DivMagic* magic, uint32_t c, uint32_t& q) {
   const uint32_t i = c + 1;
   const uint32_t v = 10 * a[c] + q * i;

@@ -1,25 +1,26 @@
 #include <cmath>
+#include <cstring>
 
 #include "spigot_fast.h"
 
 // Why the quotients are exact. Every value divided is an integer
-// v = 10*a + q*i with a < d = 2i-1 and carry q <= 20 (if q <= 20 comes in,
-// v <= 10*(2i-2) + 20*i = 20*(2i-1), so at most 20 goes out; the first pass
-// reads a = 2, which the same sum covers for i >= 2). So v < 40i < 2^27 for
-// every cell of the 1,000,000-digit run. Write v = n*d + m, 0 <= m < d.
+// v = 10*a + q*i <= 40i - 20 at cell i (see largest_cell_count in
+// spigot_passes.h), and the build keeps that below 2^31 for every cell of the
+// run. Write v = n*d + m, 0 <= m < d; n <= 40 (cell 1 and the cells left of
+// the array divide by 1 a value of at most 40).
 //
 // Integer magic: with l = ceil(log2 d), shift = 31 + l and m' = ceil(2^shift/d),
 // the excess e = m'*d - 2^shift lies in [0, d), so
-// v*m'/2^shift = v/d + v*e/(d*2^shift) < v/d + 2^(27+l)/(d*2^(31+l)) < v/d + 1/d,
-// which stays below n + 1: the floor is n. m' < 2^32 because d > 2^(l-1), and
-// v*m' < 2^59 fits the 64-bit product.
+// v*m'/2^shift = v/d + v*e/(d*2^shift), where v*e < 2^31 * 2^l = 2^shift: the
+// excess stays below 1/d, the sum below n + 1, and the floor is n. m' < 2^32
+// because d > 2^(l-1), and v*m' < 2^63 fits the 64-bit product.
 //
 // Reciprocal: r = 1/d rounded up, so 1/d <= r < (1/d)(1 + 2^-52). Then
 // v*r >= v/d >= n, and rounding to nearest cannot fall below the representable
-// n. From above, v*r < n + 1 - 1/d + v*2^-52/d < n + 1 - 1/(2d), a gap far wider
-// than the spacing of doubles near n + 1 <= 41 (2^-47), so the rounded product
-// stays below n + 1 and its floor is n. The remainder v - n*d is an integer below
-// 2^27, so one fused multiply-add gives it exactly.
+// n. From above, v*r < n + 1 - 1/d + v*2^-52/d < n + 1 - 1/(2d) (v < 2^51), a
+// gap far wider than the spacing of doubles near n + 1 <= 41 (2^-47), so the
+// rounded product stays below n + 1 and its floor is n. The remainder v - n*d
+// is an integer below 2^31, so one fused multiply-add gives it exactly.
 
 DivMagic div_magic(uint32_t d) {
   const uint32_t bits = d == 1 ? 0 : 32 - static_cast<uint32_t>(__builtin_clz(d - 1));
@@ -29,10 +30,15 @@ DivMagic div_magic(uint32_t d) {
 }
 
 double reciprocal_up(uint32_t d) {
-  const double r = 1.0 / d;
+  double r = 1.0 / d;
   // The fused product is exact before its one rounding, so its sign tells
-  // whether r fell short of 1/d.
-  return std::fma(r, static_cast<double>(d), -1.0) < 0 ? std::nextafter(r, 2.0) : r;
+  // whether r fell short of 1/d; then the next double up, which for a positive
+  // finite r is the next bit pattern.
+  uint64_t pattern;
+  std::memcpy(&pattern, &r, sizeof r);
+  pattern += std::fma(r, static_cast<double>(d), -1.0) < 0;
+  std::memcpy(&r, &pattern, sizeof r);
+  return r;
 }
 
 namespace {
@@ -56,6 +62,16 @@ uint32_t entries_for(uint32_t cells) {
   return cells < fast_cell_capacity ? table_pad + cells + table_pad : table_size;
 }
 
+#if defined(__x86_64__)
+// The vector engines wait for this fill before their first sweep. With the FMA
+// instructions the check runs inline, some ten times faster than a call to the
+// library's fma for each entry; the default clone serves processors without.
+__attribute__((target_clones("fma", "default")))
+void fill_reciprocals(double* table, uint32_t from, uint32_t end) {
+  for (uint32_t e = from; e < end; ++e) table[e] = reciprocal_up(divisor_at(e));
+}
+#endif
+
 }  // namespace
 
 const DivMagic* div_magic_table(uint32_t cells) {
@@ -67,8 +83,10 @@ const DivMagic* div_magic_table(uint32_t cells) {
 
 #if defined(__x86_64__)
 const double* reciprocal_table(uint32_t cells) {
-  for (const uint32_t end = entries_for(cells); recip_filled < end; ++recip_filled) {
-    recip_table[recip_filled] = reciprocal_up(divisor_at(recip_filled));
+  const uint32_t end = entries_for(cells);
+  if (recip_filled < end) {
+    fill_reciprocals(recip_table, recip_filled, end);
+    recip_filled = end;
   }
   return recip_table + table_pad;
 }

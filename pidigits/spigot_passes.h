@@ -22,5 +22,23 @@ PassBatchFn best_passes();
 // benchmarks; nullptr when the name is unknown or this processor cannot run it.
 PassBatchFn pass_engine(const char* name);
 
-// Passes the program asks for at a time; passes computed past the run's end are discarded.
+// Passes the program asks for at a time after the run's first pass, which runs
+// alone; passes computed past the run's end are discarded.
 constexpr int pass_batch = 64;
+
+// Cells a run of `digits` digits needs: each digit costs 10/3 cells, plus one.
+constexpr uint32_t cells_for_digits(int64_t digits) {
+  return static_cast<uint32_t>(10 * digits / 3 + 1);
+}
+
+// The largest array every engine computes exactly. Cell i (divisor d = 2i-1)
+// divides v = 10*a + q*i with its cell a <= d-1 and the carry q <= 20: a carry
+// of at most 20 coming in gives v <= 10*(2i-2) + 20*i = 40i - 20 = 20d, so at
+// most 20 goes out (the first pass reads every cell as 2, which the same sum
+// covers from i = 2 on). The 32-bit Windows build does this arithmetic in
+// signed 32 bits, and the integer reciprocal division is exact for v < 2^31
+// (see spigot_fast_tables.cpp; the double one holds far beyond). So
+// 40i - 20 < 2^31 for the last cell: at most 53,687,091 cells, which is
+// 16,106,127 digits.
+constexpr int64_t largest_cell_count = ((int64_t{1} << 31) + 19) / 40;
+constexpr int64_t largest_run_digits = (3 * largest_cell_count - 1) / 10;

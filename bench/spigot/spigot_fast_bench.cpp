@@ -17,12 +17,11 @@ namespace {
 
 constexpr int sizes[] = {20'000, 100'000};
 
-uint32_t cells_for(int digits) { return static_cast<uint32_t>(10LL * digits / 3 + 1); }
 
 // Batches of passes from the state after the run's first batch, as the program
 // runs them.
 void run_batches(benchmark::State& state, PassBatchFn passes, int digits) {
-  const uint32_t cells = cells_for(digits);
+  const uint32_t cells = cells_for_digits(digits);
   std::vector<uint32_t> a(cells, 0);
   int64_t x[pass_batch];
   passes(a.data(), cells, true, pass_batch, x);

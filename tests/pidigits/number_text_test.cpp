@@ -10,6 +10,8 @@
 
 namespace {
 
+using namespace ostravel;
+
 constexpr int buffer_size = 32;
 constexpr char untouched = '#';
 
@@ -46,6 +48,18 @@ const NumberTextCase cases[] = {
     {"field of four", [](char* b) { return _ui64toaVUNOzerocomma4(1234, b, 10); }, "0,0000,0000,0000,0000,1234", 0, true},
     {"field of four, two groups", [](char* b) { return _ui64toaVUNOzerocomma4(1234567, b, 10); }, "0,0000,0000,0000,0123,4567", 0, true},
     {"field of four max", [](char* b) { return _ui64toaVUNOzerocomma4(UINT64_MAX, b, 10); }, "0,1844,6744,0737,0955,1615", 0, true},
+    // More digits than places (radix below 10): the lowest digits, grouped,
+    // and nothing written past the field's zero byte.
+    {"field 21 digits radix 9", [](char* b) { return _ui64toaVUNOzerocomma(UINT64_MAX, b, 9); }, "45,808,576,354,216,723,756", 0, true},
+    {"field 22 digits radix 8", [](char* b) { return _ui64toaVUNOzerocomma(UINT64_MAX, b, 8); }, "77,777,777,777,777,777,777", 0, true},
+    {"field 21 digits radix 2", [](char* b) { return _ui64toaVUNOzerocomma(1234567, b, 2); }, "00,101,101,011,010,000,111", 0, true},
+    {"field 31 digits radix 2", [](char* b) { return _ui64toaVUNOzerocomma(0x5F3759DF, b, 2); }, "01,110,101,100,111,011,111", 0, true},
+    {"field 41 digits radix 3", [](char* b) { return _ui64toaVUNOzerocomma(UINT64_MAX, b, 3); }, "11,020,120,210,210,211,220", 0, true},
+    {"field 64 digits radix 2", [](char* b) { return _ui64toaVUNOzerocomma(0xAAAAAAAAAAAAAAAA, b, 2); }, "10,101,010,101,010,101,010", 0, true},
+    {"field of four 21 digits fill it", [](char* b) { return _ui64toaVUNOzerocomma4(UINT64_MAX, b, 9); }, "1,4580,8576,3542,1672,3756", 0, true},
+    {"field of four 22 digits radix 8", [](char* b) { return _ui64toaVUNOzerocomma4(UINT64_MAX, b, 8); }, "7,7777,7777,7777,7777,7777", 0, true},
+    {"field of four 31 digits radix 2", [](char* b) { return _ui64toaVUNOzerocomma4(0x5F3759DF, b, 2); }, "1,0111,0101,1001,1101,1111", 0, true},
+    {"field of four 64 digits radix 2", [](char* b) { return _ui64toaVUNOzerocomma4(0xAAAAAAAAAAAAAAAA, b, 2); }, "0,1010,1010,1010,1010,1010", 0, true},
 };
 
 void PrintTo(const NumberTextCase& c, std::ostream* os) { *os << c.what; }

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -60,11 +61,13 @@ int digits_so_far(const std::string& line) {
 
 const char spinner[] = "|/-\\";
 
-RunResult run_in(const std::string& program, const std::string& dir) {
+RunResult run_in_with_args(const std::vector<std::string>& argv, const std::string& dir) {
   RunOptions options;
   options.dir = dir;
-  return run_program({program}, options);
+  return run_program(argv, options);
 }
+
+RunResult run_in(const std::string& program, const std::string& dir) { return run_in_with_args({program}, dir); }
 
 struct ContentCase {
   const char* name;
@@ -109,7 +112,7 @@ TEST(OstravelConsole, PrintsPriorityAnnouncementAndOneLinePerDigit) {
 
   const Console console = split_console(run.out);
   EXPECT_EQ(after_priority_line(console.header), "Dumping 100 digits to 'Ostravel_CIFRITCHKI.txt' ...\n");
-  EXPECT_EQ(console.tail, "");
+  EXPECT_EQ(console.tail, "\n") << "the last line, with the final figure, stays on screen";
   const std::regex form("[|/\\\\-]; Digits-So-Far = [0-9]+; Digits-Per-Second = [0-9,]+ DPS; "
                         "ETA: [0-9]{3},[0-9]{3} seconds");
   ASSERT_EQ(console.progress.size(), 101u);
@@ -130,7 +133,7 @@ TEST(OstravelConsole, Win32RulesPrintOneLinePerPassInMinutes) {
 
   const Console console = split_console(run.out);
   EXPECT_EQ(console.header, "Dumping 100 digits to 'Ostravel_CIFRITCHKI.txt' ...\n");
-  EXPECT_EQ(console.tail, "");
+  EXPECT_EQ(console.tail, "\n") << "the last line, with the final figure, stays on screen";
   const std::regex form("[|/\\\\-]; Digits-So-Far = [0-9]+; Digits-Per-Second = [0-9,]+ DPS; "
                         "ETA: [0-9]+\\.[0-9]{2} minutes ");
   ASSERT_GE(console.progress.size(), 3u);
@@ -211,7 +214,7 @@ TEST_P(OstravelWriteFailure, FullDeviceIsReportedWithSeven) {
   EXPECT_EQ(header, "Dumping 100 digits to 'Ostravel_CIFRITCHKI.txt' ...\n");
   ASSERT_FALSE(console.progress.empty()) << run.out;
   EXPECT_EQ(digits_so_far(console.progress.back()), 101);
-  EXPECT_EQ(console.tail, "Gortashime: Can't write file Ostravel_CIFRITCHKI.txt.\n");
+  EXPECT_EQ(console.tail, "\nGortashime: Can't write file Ostravel_CIFRITCHKI.txt.\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, OstravelWriteFailure,
@@ -219,20 +222,122 @@ INSTANTIATE_TEST_SUITE_P(Builds, OstravelWriteFailure,
                                          WriteFailureCase{"win32_rules", OSTRAVEL_100_WIN32_RULES, false}),
                          [](const testing::TestParamInfo<WriteFailureCase>& info) { return info.param.name; });
 
-// The shipped program runs for hours; its first lines are enough.
-TEST(OstravelShipped, StartsTheMillionDigitRun) {
+// The command line: --help and --version alone are answered; anything else is
+// refused with its reason and the usage. Either way no run starts.
+struct Build {
+  const char* program;
+  bool priority_step;
+};
+const Build builds[] = {{OSTRAVEL_100, true}, {OSTRAVEL_100_WIN32_RULES, false}};
+
+std::string usage_of(const char* program) {
+  TempDir dir;
+  return run_in_with_args({program, "--help"}, dir.path).out;
+}
+
+TEST(OstravelUsage, SaysWhatItDoesWhereItWritesAndItsStatuses) {
+  for (const Build& build : builds) {
+    const std::string usage = usage_of(build.program);
+    EXPECT_EQ(usage.rfind("Usage: Ostravel [--help | --version]\n", 0), 0u) << usage;
+    for (const char* says : {"100 digits of pi", "Ostravel_CIFRITCHKI.txt", "current directory",
+                             "Exit status: 0", "7 when", "2 for"}) {
+      EXPECT_NE(usage.find(says), std::string::npos) << says << " in\n" << usage;
+    }
+    // Only the Linux build has a priority step to tell of.
+    EXPECT_EQ(usage.find("priority") != std::string::npos, build.priority_step) << usage;
+  }
+}
+
+enum class Answer { usage, version, refused };
+
+struct ArgumentsCase {
+  const char* name;
+  std::vector<std::string> args;
+  Answer answer;
+  const char* unexpected;  // named in the refusal
+};
+
+void PrintTo(const ArgumentsCase& c, std::ostream* os) { *os << c.name; }
+
+class OstravelArguments : public testing::TestWithParam<ArgumentsCase> {};
+
+TEST_P(OstravelArguments, AnswersOrRefusesWithoutRunning) {
+  const ArgumentsCase& c = GetParam();
+  for (const Build& build : builds) {
+    SCOPED_TRACE(build.program);
+    TempDir dir;
+    std::vector<std::string> argv = {build.program};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    const RunResult run = run_in_with_args(argv, dir.path);
+    const std::string usage = usage_of(build.program);
+    switch (c.answer) {
+      case Answer::usage:
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, usage);
+        EXPECT_EQ(run.err, "");
+        break;
+      case Answer::version:
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, "Ostravel " QUORVIST_VERSION "\n");
+        EXPECT_EQ(run.err, "");
+        break;
+      case Answer::refused:
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "Ostravel: unexpected argument '" + std::string(c.unexpected) +
+                               "': the benchmark takes no arguments.\n\n" + usage);
+        break;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.path + "/" + output_name)) << "no run";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, OstravelArguments,
+    testing::Values(ArgumentsCase{"help", {"--help"}, Answer::usage, ""},
+                    ArgumentsCase{"version", {"--version"}, Answer::version, ""},
+                    ArgumentsCase{"short_help", {"-h"}, Answer::refused, "-h"},
+                    ArgumentsCase{"word", {"run"}, Answer::refused, "run"},
+                    ArgumentsCase{"empty", {""}, Answer::refused, ""},
+                    ArgumentsCase{"help_and_version", {"--help", "--version"}, Answer::refused, "--version"},
+                    ArgumentsCase{"version_and_word", {"--version", "x"}, Answer::refused, "x"},
+                    ArgumentsCase{"word_then_help", {"x", "--help"}, Answer::refused, "x"}),
+    [](const testing::TestParamInfo<ArgumentsCase>& info) { return info.param.name; });
+
+// The shipped program runs for minutes; its first line is enough. With its
+// standard output unbuffered, that line reaches the pipe when it is printed.
+// When the clock reads the same second at the start and at the line's arrival,
+// the program's start time and its reading for the line fall in that second
+// too, and the line shows one digit in the first second. Otherwise the second
+// may have turned in between: 1 div 2 digits per second is 0, and the time
+// left is 1,000,000 div 1 seconds, of which the line shows the last six digits.
+TEST(OstravelShipped, FirstLineShowsOneDigit) {
   TempDir dir;
   RunOptions options;
   options.dir = dir.path;
-  options.enough = [](const std::string& out) { return out.find('\r') != std::string::npos; };
-  const RunResult run = run_program({OSTRAVEL_SHIPPED}, options);
+  std::time_t arrival = 0;
+  options.enough = [&arrival](const std::string& out) {
+    if (out.find('\r') == std::string::npos) return false;
+    arrival = std::time(nullptr);
+    return true;
+  };
+  const std::time_t start = std::time(nullptr);
+  const RunResult run = run_program({"stdbuf", "-o0", OSTRAVEL_SHIPPED}, options);
 
   const Console console = split_console(run.out);
   EXPECT_EQ(after_priority_line(console.header),
             "Dumping 1,000,000 digits to 'Ostravel_CIFRITCHKI.txt' ...\n");
   ASSERT_FALSE(console.progress.empty()) << run.out;
-  const std::regex first("\\|; Digits-So-Far = 1; Digits-Per-Second = [01] DPS; ETA: [0-9]{3},000 seconds");
-  EXPECT_TRUE(std::regex_match(console.progress.front(), first)) << console.progress.front();
+  const std::string first_second =
+      "|; Digits-So-Far = 1; Digits-Per-Second = 1 DPS; ETA: 500,000 seconds";
+  const std::string second_turned =
+      "|; Digits-So-Far = 1; Digits-Per-Second = 0 DPS; ETA: 000,000 seconds";
+  const std::string& first = console.progress.front();
+  if (arrival == start) {
+    EXPECT_EQ(first, first_second);
+  } else {
+    EXPECT_TRUE(first == first_second || first == second_turned) << first;
+  }
 }
 
 }  // namespace

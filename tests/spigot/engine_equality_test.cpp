@@ -36,7 +36,6 @@ std::vector<Engine> engines() {
   return all;
 }
 
-uint32_t cells_for(int digits) { return static_cast<uint32_t>(10LL * digits / 3 + 1); }
 
 // Passes the program runs for `digits` digits: held nines do not count, and the
 // pass that brings the count to 0 is the last.
@@ -57,7 +56,7 @@ int passes_needed(const std::vector<int64_t>& xs, int digits) {
   return -1;
 }
 
-// A run in batches as the program asks for them.
+// A run in batches of pass_batch passes, the first batch starting the run.
 struct PassRun {
   std::vector<int64_t> xs;
   std::vector<uint32_t> cells;
@@ -71,7 +70,7 @@ void run_batch(PassBatchFn passes, PassRun& run) {
 }
 
 PassRun run_batches(PassBatchFn passes, int digits, size_t batches) {
-  PassRun run{{}, std::vector<uint32_t>(cells_for(digits), 0)};
+  PassRun run{{}, std::vector<uint32_t>(cells_for_digits(digits), 0)};
   while (run.xs.size() < batches * pass_batch) run_batch(passes, run);
   return run;
 }
@@ -82,7 +81,7 @@ const PassRun& reference_run(int digits) {
   for (const auto& [d, run] : done) {
     if (d == digits) return run;
   }
-  PassRun run{{}, std::vector<uint32_t>(cells_for(digits), 0)};
+  PassRun run{{}, std::vector<uint32_t>(cells_for_digits(digits), 0)};
   do {
     run_batch(reference_passes, run);
   } while (passes_needed(run.xs, digits) < 0);
@@ -122,7 +121,7 @@ TEST_P(FastEngine, MatchesTheReferenceForWholeRuns) {
 
 TEST_P(FastEngine, MatchesTheReferenceForAnyBatchLength) {
   // Batches shorter and longer than the engines' groups, including the first.
-  const uint32_t cells = cells_for(300);
+  const uint32_t cells = cells_for_digits(300);
   std::vector<uint32_t> want(cells, 0), got(cells, 0);
   std::vector<int64_t> want_x(200), got_x(200);
   bool first = true;

@@ -1,0 +1,5 @@
+#include "spigot_passes.h"
+
+// Stands in for the dispatcher so that a program runs the plain loop alone:
+// the reference that the fast engines are checked and measured against.
+PassBatchFn best_passes() { return reference_passes; }
