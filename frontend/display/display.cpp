@@ -6,9 +6,9 @@
 #include <new>
 #include <stdexcept>
 
-#include "picture.h"
-#include "raster.h"
-#include "text.h"
+#include "raster/picture.h"
+#include "raster/raster.h"
+#include "raster/text.h"
 
 namespace display {
 

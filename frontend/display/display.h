@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "image.h"
+#include "raster/image.h"
 #include "input_queues.h"
 #include "platform.h"
 

@@ -3,7 +3,7 @@
 #include <ctime>
 #include <string>
 
-#include "image.h"
+#include "raster/image.h"
 
 namespace display {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "display/picture.h"
+#include "raster/picture.h"
 #include "picture_bytes.h"
 
 extern "C" void* __real_malloc(size_t n);

@@ -2,7 +2,7 @@
 #include <functional>
 #include <string>
 
-#include "display/image.h"
+#include "raster/image.h"
 #include "program_run.h"
 
 // Quorvist's window on the X server of DISPLAY, seen and handled from outside

@@ -6,7 +6,7 @@
 
 #include "display/display.h"
 #include "display/headless_platform.h"
-#include "display/text.h"
+#include "raster/text.h"
 #include "test_pictures.h"
 #include "viewer/commands.h"
 #include "viewer/epoch_time.h"

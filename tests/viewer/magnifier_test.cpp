@@ -5,7 +5,7 @@
 
 #include "display/display.h"
 #include "display/headless_platform.h"
-#include "display/raster.h"
+#include "raster/raster.h"
 #include "test_pictures.h"
 #include "viewer/magnifier.h"
 

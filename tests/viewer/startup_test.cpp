@@ -12,7 +12,7 @@
 
 #include "display/display.h"
 #include "display/headless_platform.h"
-#include "display/picture.h"
+#include "raster/picture.h"
 #include "test_pictures.h"
 #include "viewer/epoch_time.h"
 #include "viewer/startup.h"

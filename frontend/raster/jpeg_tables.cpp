@@ -1,4 +1,4 @@
-#include "jpeg_tables.h"
+#include "raster/jpeg_tables.h"
 
 namespace display {
 

@@ -1,4 +1,4 @@
-#include "picture.h"
+#include "raster/picture.h"
 
 #include <climits>
 #include <cstdlib>
@@ -11,8 +11,8 @@
 #define STBI_NO_STDIO
 #include <stb/stb_image.h>
 
-#include "file_bytes.h"
-#include "jpeg_tables.h"
+#include "raster/file_bytes.h"
+#include "raster/jpeg_tables.h"
 
 namespace display {
 namespace {

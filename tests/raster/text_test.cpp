@@ -6,8 +6,8 @@
 
 #include <unistd.h>
 
-#include "raster.h"
-#include "text.h"
+#include "raster/raster.h"
+#include "raster/text.h"
 
 namespace display {
 namespace {

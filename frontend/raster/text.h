@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "image.h"
+#include "raster/image.h"
 
 namespace display {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "raster.h"
+#include "raster/raster.h"
 
 namespace display {
 namespace {

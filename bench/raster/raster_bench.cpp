@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "raster.h"
-#include "text.h"
+#include "raster/raster.h"
+#include "raster/text.h"
 
 namespace display {
 namespace {

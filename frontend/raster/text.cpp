@@ -1,4 +1,4 @@
-#include "text.h"
+#include "raster/text.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -8,8 +8,8 @@
 #include <cmath>
 #include <vector>
 
-#include "file_bytes.h"
-#include "raster.h"
+#include "raster/file_bytes.h"
+#include "raster/raster.h"
 
 namespace display {
 

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <string>
 
-#include "image.h"
+#include "raster/image.h"
 
 namespace display {
 

@@ -10,7 +10,7 @@
 #include <stb/stb_image_write.h>
 #include <unistd.h>
 
-#include "picture.h"
+#include "raster/picture.h"
 #include "picture_bytes.h"
 
 namespace display {

@@ -1,4 +1,4 @@
-#include "file_bytes.h"
+#include "raster/file_bytes.h"
 
 #include <filesystem>
 #include <fstream>

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "raster.h"
+#include "raster/raster.h"
 
 namespace display {
 namespace {
