@@ -4,7 +4,7 @@
 #include <string>
 
 #include "display/display.h"
-#include "display/window_platform.h"
+#include "platform/window_platform.h"
 #include "program.h"
 #include "state.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "raster/image.h"
-#include "input_queues.h"
-#include "platform.h"
+#include "platform/input_queues.h"
+#include "platform/platform.h"
 
 namespace display {
 

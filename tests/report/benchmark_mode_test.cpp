@@ -16,7 +16,7 @@
 
 #include "command_lines.h"
 #include "display/display.h"
-#include "display/headless_platform.h"
+#include "platform/headless_platform.h"
 #include "report_oracle.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "display/display.h"
-#include "display/headless_platform.h"
+#include "platform/headless_platform.h"
 #include "raster/text.h"
 #include "test_pictures.h"
 #include "viewer/commands.h"

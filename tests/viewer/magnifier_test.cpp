@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "display/display.h"
-#include "display/headless_platform.h"
+#include "platform/headless_platform.h"
 #include "raster/raster.h"
 #include "test_pictures.h"
 #include "viewer/magnifier.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "display/display.h"
-#include "display/headless_platform.h"
+#include "platform/headless_platform.h"
 #include "raster/picture.h"
 #include "test_pictures.h"
 #include "viewer/epoch_time.h"

@@ -1,4 +1,4 @@
-#include "glut_platform.h"
+#include "platform/glut_platform.h"
 
 #include <GL/glew.h>
 #include <GL/freeglut.h>
@@ -11,9 +11,9 @@
 #include <cstring>
 #include <thread>
 
-#include "input_queues.h"
-#include "posix_services.h"
-#include "window_platform.h"
+#include "platform/input_queues.h"
+#include "platform/posix_services.h"
+#include "platform/window_platform.h"
 
 namespace display {
 

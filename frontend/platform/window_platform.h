@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "platform.h"
+#include "platform/platform.h"
 
 namespace display {
 

@@ -1,4 +1,4 @@
-#include "posix_services.h"
+#include "platform/posix_services.h"
 
 #include <spawn.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "input_queues.h"
+#include "platform/input_queues.h"
 
 namespace display {
 

@@ -1,10 +1,10 @@
-#include "display.h"
+#include "display/display.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "headless_platform.h"
+#include "platform/headless_platform.h"
 
 namespace display {
 namespace {

@@ -1,4 +1,4 @@
-#include "posix_services.h"
+#include "platform/posix_services.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

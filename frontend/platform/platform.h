@@ -20,8 +20,8 @@ struct ProgramEnded {
 // The narrow seam between the front end and the machine it runs on. The real
 // backend is freeglut/GLEW/OpenGL with Xlib for the clipboard and sh for shell
 // commands; the headless backend keeps everything in memory and is scripted by
-// tests. Everything above this interface (handles, drawing, queues, frame
-// limit, auto-follow) is shared by both.
+// tests. Both feed the same input queues; everything above this interface
+// (handles, drawing, frame limit, auto-follow) is shared by both.
 class Platform {
  public:
   virtual ~Platform() = default;

@@ -1,9 +1,9 @@
-#include "headless_platform.h"
+#include "platform/headless_platform.h"
 
 #include <cmath>
 #include <stdexcept>
 
-#include "posix_services.h"
+#include "platform/posix_services.h"
 
 namespace display {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "display.h"
-#include "headless_platform.h"
+#include "display/display.h"
+#include "platform/headless_platform.h"
 
 namespace display {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "input_queues.h"
-#include "platform.h"
+#include "platform/input_queues.h"
+#include "platform/platform.h"
 
 namespace display {
 

@@ -8,9 +8,9 @@
 #include <functional>
 #include <memory>
 
-#include "display.h"
-#include "posix_services.h"
-#include "window_platform.h"
+#include "display/display.h"
+#include "platform/posix_services.h"
+#include "platform/window_platform.h"
 #include "quorvist_window.h"
 #include "x_tools.h"
 
@@ -37,7 +37,7 @@ class Window : public ::testing::Test {
  protected:
   // freeglut starts once per process, so the window is shared by the tests.
   static void SetUpTestSuite() {
-    static char name[] = "display_window_tests", a[] = "My", b[] = "Pictures/cat.png";
+    static char name[] = "platform_window_tests", a[] = "My", b[] = "Pictures/cat.png";
     static char* argv[] = {name, a, b, nullptr};
     platform_ = make_window_platform(3, argv).release();
     display_ = new Display(*platform_);
@@ -226,7 +226,7 @@ TEST_F(Window, ClipboardTextIsReadBack) {
 // Each runs in a child process of its own and ends with exit(3) only if the
 // program outlived its window.
 void close_window_and_keep_polling() {
-  static char name[] = "display_window_tests";
+  static char name[] = "platform_window_tests";
   static char* argv[] = {name, nullptr};
   std::unique_ptr<Platform> platform = make_window_platform(1, argv);
   Display d(*platform);
@@ -237,7 +237,7 @@ void close_window_and_keep_polling() {
 }
 
 void end_with_the_window_open() {
-  static char name[] = "display_window_tests";
+  static char name[] = "platform_window_tests";
   static char* argv[] = {name, nullptr};
   std::unique_ptr<Platform> platform = make_window_platform(1, argv);
   Display d(*platform);

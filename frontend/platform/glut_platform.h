@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform.h"
-#include "x11_clipboard.h"
+#include "platform/platform.h"
+#include "platform/x11_clipboard.h"
 
 namespace display {
 
