@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "raster/image.h"
 #include "platform/input_queues.h"
 #include "platform/platform.h"
+#include "raster/image.h"
 
 namespace display {
 

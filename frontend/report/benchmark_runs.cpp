@@ -1,9 +1,9 @@
-#include "benchmark_runs.h"
+#include "report/benchmark_runs.h"
 
-#include "command_lines.h"
-#include "read_back.h"
-#include "report_layout.h"
-#include "result_cut.h"
+#include "report/command_lines.h"
+#include "report/read_back.h"
+#include "report/report_layout.h"
+#include "report/result_cut.h"
 #include "view_rects.h"
 
 namespace {

@@ -1,6 +1,6 @@
-#include "report_layout.h"
+#include "report/report_layout.h"
 
-#include "report_rows.h"
+#include "report/report_rows.h"
 
 RowPosition report_row_position(const State& s, int row) {
   return {9, to_int(6 + (s.FNTSZ + 3) * float(row))};

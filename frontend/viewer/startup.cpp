@@ -1,12 +1,12 @@
-#include "startup.h"
+#include "viewer/startup.h"
 
 #include <cstdlib>
 #include <iostream>
 
-#include "epoch_time.h"
-#include "magnifier.h"
-#include "picture_choice.h"
 #include "view_rects.h"
+#include "viewer/epoch_time.h"
+#include "viewer/magnifier.h"
+#include "viewer/picture_choice.h"
 
 namespace {
 

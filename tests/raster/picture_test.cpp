@@ -10,8 +10,8 @@
 #include <stb/stb_image_write.h>
 #include <unistd.h>
 
-#include "raster/picture.h"
 #include "picture_bytes.h"
+#include "raster/picture.h"
 
 namespace display {
 namespace {

@@ -1,4 +1,4 @@
-#include "benchmark_mode.h"
+#include "report/benchmark_mode.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "command_lines.h"
 #include "display/display.h"
 #include "platform/headless_platform.h"
+#include "report/command_lines.h"
 #include "report_oracle.h"
 
 namespace {

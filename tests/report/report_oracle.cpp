@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "report_layout.h"
-#include "report_rows.h"
+#include "report/report_layout.h"
+#include "report/report_rows.h"
 
 std::vector<ExpectedRow> expected_report(const State& s, const std::string& bandwidth_result,
                                          const std::string& factorization_result) {
