@@ -126,11 +126,10 @@ void BM_report_row(benchmark::State& state) {
     return;
   }
   Image canvas = picture(canvas_w, canvas_h, 255);
-  canvas.fg = 0xFFFF3020;
-  canvas.bg = 0x00000000;
-  print_text(canvas, font.get(), 0, 0, report_row);  // glyphs rendered once, as in the program
+  const TextStyle style{font.get(), 0xFFFF3020, 0x00000000};
+  print_text(canvas, 0, 0, report_row, style);  // glyphs rendered once, as in the program
   for (auto _ : state) {
-    print_text(canvas, font.get(), 0, 100, report_row);
+    print_text(canvas, 0, 100, report_row, style);
     benchmark::DoNotOptimize(canvas.px.data());
     benchmark::ClobberMemory();
   }

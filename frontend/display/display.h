@@ -8,10 +8,21 @@
 #include "platform/input_queues.h"
 #include "platform/platform.h"
 #include "raster/image.h"
+#include "raster/text.h"
 
 namespace display {
 
-class Font;
+// Handle of the built-in 8 x 16 font; loaded fonts get handles of 32 and up.
+constexpr int32_t builtin_font = 16;
+
+// What drawing on an image uses while it is the destination. Every image has
+// its own, from its creation on.
+struct DrawingState {
+  uint32_t fg = 0xFFFFFFFF;
+  uint32_t bg = 0xFF000000;
+  int32_t font = builtin_font;
+  TextCursor cursor;
+};
 
 // The raster, text, input, clipboard, clock and process services that the
 // front end's procedures call. Images and fonts are named by handles: -2 and
@@ -37,8 +48,9 @@ class Display {
   void free_image(int32_t h);  // the screen image cannot be freed; a freed destination gives way to the screen image
   int width(int32_t h);
   int height(int32_t h);
-  // Direct access for code that works on the pixels (tests, the report copy); nullptr if unknown.
+  // The pixels of h for code that works on them directly (tests, benchmarks); nullptr if unknown.
   Image* image(int32_t h);
+  const DrawingState* drawing_state(int32_t h);  // nullptr if unknown
   int live_images() const;  // images other than the screen image that are not freed
 
   // The screen image: the window takes h's size and h becomes the destination.
@@ -116,14 +128,19 @@ class Display {
   void pump_window();  // window events alone; a closed window ends the program
   void wait_until(double until_ms);
   void show_screen();
-  Image* find_image(int32_t h);
-  Image* image_or_fault(int32_t h, const char* operation);
-  Image* dest_or_fault(const char* operation);
-  const Font* font_of(const Image& img) const;
+  // An image as the services hand it out: its pixels and its drawing state.
+  struct Surface {
+    Image image;
+    DrawingState state;
+  };
+  Surface* find_surface(int32_t h);
+  Surface* surface_or_fault(int32_t h, const char* operation);
+  Surface* dest_or_fault(const char* operation);
+  TextStyle text_style(const DrawingState& state) const;
 
   Platform& platform_;
   InputQueues queues_;
-  std::map<int32_t, std::unique_ptr<Image>> images_;
+  std::map<int32_t, std::unique_ptr<Surface>> images_;
   std::map<int32_t, std::unique_ptr<Font>> fonts_;
   int32_t next_image_ = -2;
   int32_t next_font_ = 32;

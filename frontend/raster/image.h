@@ -5,19 +5,10 @@
 
 namespace display {
 
-// Handle of the built-in 8 x 16 font; loaded fonts get handles of 32 and up.
-constexpr int32_t builtin_font = 16;
-
-// A 32-bit image, pixels 0xAARRGGBB row by row without padding, together with
-// the state that drawing onto it uses when it is the destination.
+// A 32-bit image, pixels 0xAARRGGBB row by row without padding.
 struct Image {
   int w = 0, h = 0;
   std::vector<uint32_t> px;
-
-  uint32_t fg = 0xFFFFFFFF;
-  uint32_t bg = 0xFF000000;
-  int32_t font = builtin_font;
-  int text_row = 1, text_col = 1;  // the text cursor, counted from 1
 
   Image() = default;
   Image(int width, int height) : w(width), h(height), px(size_t(width) * size_t(height), 0u) {}

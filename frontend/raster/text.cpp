@@ -133,7 +133,8 @@ std::unique_ptr<Font> load_font(const std::string& path, int size, std::string& 
 int char_width(const Font* font) { return font ? font->advance() : 8; }
 int row_height(const Font* font) { return font ? font->size() : 16; }
 
-void print_text(Image& img, const Font* font, int x, int y, const std::string& text) {
+void print_text(Image& img, int x, int y, std::string_view text, const TextStyle& style) {
+  const Font* const font = style.font;
   const int64_t cw = char_width(font), rh = row_height(font);
   // The text's box, clipped to the image. Coverage is gathered there first
   // and then turned into colours and blended row by row.
@@ -173,7 +174,7 @@ void print_text(Image& img, const Font* font, int x, int y, const std::string& t
   }
 
   std::array<uint32_t, 256> colour;
-  for (uint32_t c = 0; c < 256; ++c) colour[c] = mix(img.bg, img.fg, c);
+  for (uint32_t c = 0; c < 256; ++c) colour[c] = mix(style.bg, style.fg, c);
   thread_local std::vector<uint32_t> row_colours;
   row_colours.resize(size_t(bw));
   for (int r = 0; r < bh; ++r) {
@@ -181,6 +182,13 @@ void print_text(Image& img, const Font* font, int x, int y, const std::string& t
     for (int i = 0; i < bw; ++i) row_colours[size_t(i)] = colour[cov[i]];
     blend_row(&img.at(int(bx1), int(by1) + r), row_colours.data(), bw);
   }
+}
+
+void print_piece(Image& img, TextCursor& cursor, std::string_view text, const TextStyle& style) {
+  const int cw = char_width(style.font), rh = row_height(style.font);
+  wrap_piece(cursor, text.size(), img.w / cw, [&](const TextRun& run) {
+    print_text(img, (run.col - 1) * cw, (run.row - 1) * rh, text.substr(run.first, run.count), style);
+  });
 }
 
 }  // namespace display

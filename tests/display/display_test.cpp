@@ -23,11 +23,11 @@ TEST_F(Services, HandlesNameImagesFontsAndTheScreen) {
   const int32_t b = d.create_image(5, 4);
   EXPECT_EQ(a, -2);
   EXPECT_EQ(b, -3);
-  const Image& img = *d.image(a);
-  EXPECT_EQ(img.px, std::vector<uint32_t>(6, 0u));
-  EXPECT_EQ(img.fg, 0xFFFFFFFFu);
-  EXPECT_EQ(img.bg, 0xFF000000u);
-  EXPECT_EQ(img.font, builtin_font);
+  EXPECT_EQ(d.image(a)->px, std::vector<uint32_t>(6, 0u));
+  const DrawingState& state = *d.drawing_state(a);
+  EXPECT_EQ(state.fg, 0xFFFFFFFFu);
+  EXPECT_EQ(state.bg, 0xFF000000u);
+  EXPECT_EQ(state.font, builtin_font);
 
   d.make_screen(b);
   EXPECT_EQ(d.width(0), 5);
@@ -82,7 +82,7 @@ TEST_F(Services, CallerFaultsAreReportedAndChangeNothing) {
       {"copy onto nothing", [](Display& d) { d.copy_to(0, std::nullopt, -9, 0, 0); return 0; }, 0, "Copy"},
       {"transparent in nothing", [](Display& d) { d.make_transparent(0, -9); return 0; }, 0,
        "Make colour transparent"},
-      {"unknown font", [](Display& d) { d.select_font(40); return d.image(0)->font; }, builtin_font, "Select font"},
+      {"unknown font", [](Display& d) { d.select_font(40); return d.drawing_state(0)->font; }, builtin_font, "Select font"},
       {"font size 0", [](Display& d) { return d.load_font(TEST_FONT, 0); }, -1, "Load font"},
       {"button 4", [](Display& d) { return d.mouse_button(4); }, 0, "Mouse button"},
       {"pointer left of the screen", [](Display& d) { d.move_pointer(-1, 0); return 0; }, 0, "Move pointer"},
@@ -156,8 +156,8 @@ TEST(PrintLine, PiecesWrapAndMoveTheCursorInBothFonts) {
       for (const std::string& piece : c.pieces) t.print_piece(piece);
       if (c.end_line) t.end_line();
       EXPECT_EQ(painted_cells(*t.image(img), cw, rh, 4, 10), c.cells) << c.name << ", " << font_name;
-      EXPECT_EQ(t.image(img)->text_row, c.cursor_row) << c.name << ", " << font_name;
-      EXPECT_EQ(t.image(img)->text_col, c.cursor_col) << c.name << ", " << font_name;
+      EXPECT_EQ(t.drawing_state(img)->cursor.row, c.cursor_row) << c.name << ", " << font_name;
+      EXPECT_EQ(t.drawing_state(img)->cursor.col, c.cursor_col) << c.name << ", " << font_name;
     }
   }
 }
@@ -168,14 +168,14 @@ TEST_F(Services, TextCursorBelongsToEachImageAndSelectFontResetsIt) {
   d.select_destination(other);
   d.locate(5, 5);
   d.select_destination(0);
-  EXPECT_EQ(d.image(0)->text_row, 4);
-  EXPECT_EQ(d.image(0)->text_col, 1);
-  EXPECT_EQ(d.image(other)->text_row, 5);
+  EXPECT_EQ(d.drawing_state(0)->cursor.row, 4);
+  EXPECT_EQ(d.drawing_state(0)->cursor.col, 1);
+  EXPECT_EQ(d.drawing_state(other)->cursor.row, 5);
   d.select_font(d.load_font(TEST_FONT, 24));
-  EXPECT_EQ(d.image(0)->text_row, 1);
-  EXPECT_EQ(d.image(0)->text_col, 1);
+  EXPECT_EQ(d.drawing_state(0)->cursor.row, 1);
+  EXPECT_EQ(d.drawing_state(0)->cursor.col, 1);
   EXPECT_EQ(d.row_height(), 24);
-  EXPECT_EQ(d.image(other)->text_row, 5);
+  EXPECT_EQ(d.drawing_state(other)->cursor.row, 5);
 }
 
 TEST_F(Services, MousePositionIsClampedToTheScreenImage) {

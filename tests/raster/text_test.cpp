@@ -66,9 +66,7 @@ TEST(Text, BoxOfCellsAtThePixelGivenForBothFonts) {
   };
   for (const Case& c : cases) {
     Image img(50, 40);
-    img.fg = 0xFFFFFFFF;
-    img.bg = 0xFF000000;
-    print_text(img, c.font, c.x, c.y, c.text);
+    print_text(img, c.x, c.y, c.text, {c.font, 0xFFFFFFFF, 0xFF000000});
     const int w = char_width(c.font) * int(c.text.size()), h = row_height(c.font);
     const Box b = changed_box(img, 0);
     EXPECT_EQ(b.x1, std::max(c.x, 0)) << c.what;
@@ -93,10 +91,10 @@ TEST(Text, EveryCharacterAdvancesByTheWidthOfW) {
   for (const Font* f : {static_cast<const Font*>(nullptr), static_cast<const Font*>(font.get())}) {
     const std::string text = "iW.m|";
     Image whole(200, 30), pieces(200, 30);
-    for (Image* img : {&whole, &pieces}) img->fg = 0xFFFFFFFF, img->bg = 0;
-    print_text(whole, f, 3, 2, text);
+    const TextStyle style{f, 0xFFFFFFFF, 0};
+    print_text(whole, 3, 2, text, style);
     for (size_t i = 0; i < text.size(); ++i)
-      print_text(pieces, f, 3 + int(i) * char_width(f), 2, text.substr(i, 1));
+      print_text(pieces, 3 + int(i) * char_width(f), 2, text.substr(i, 1), style);
     EXPECT_EQ(whole.px, pieces.px) << (f ? "loaded" : "built-in");
     EXPECT_NE(changed_box(whole, 0).x2, -1);
   }
@@ -108,11 +106,10 @@ TEST(Text, TransparentBackgroundDrawsNoBox) {
   for (const Font* f : {static_cast<const Font*>(nullptr), static_cast<const Font*>(font.get())}) {
     Image img(40, 20);
     for (uint32_t& p : img.px) p = 0xFF336699;
-    img.fg = 0xFFFFFFFF;
-    img.bg = 0x00000000;
-    print_text(img, f, 2, 2, "  ");
+    const TextStyle style{f, 0xFFFFFFFF, 0x00000000};
+    print_text(img, 2, 2, "  ", style);
     EXPECT_EQ(changed_box(img, 0xFF336699).x2, -1) << "spaces draw nothing";
-    print_text(img, f, 2, 2, "l");
+    print_text(img, 2, 2, "l", style);
     const Box b = changed_box(img, 0xFF336699);
     EXPECT_GT(b.x1, 2) << "the glyph, not its cell";
     EXPECT_LT(b.x2, 2 + char_width(f) - 1);
@@ -126,13 +123,12 @@ TEST(Text, TransparentBackgroundDrawsNoBox) {
 TEST(Text, BuiltInPixelsAreForegroundOrBackground) {
   Image img(8, 16);
   for (uint32_t& p : img.px) p = 0xFF000000;
-  img.fg = 0x80FF0000;
-  img.bg = 0x8000FF00;
-  print_text(img, nullptr, 0, 0, "@");
+  const TextStyle style{nullptr, 0x80FF0000, 0x8000FF00};
+  print_text(img, 0, 0, "@", style);
   int fg = 0, bg = 0;
   for (uint32_t p : img.px) {
-    fg += p == blend(0xFF000000, img.fg);
-    bg += p == blend(0xFF000000, img.bg);
+    fg += p == blend(0xFF000000, style.fg);
+    bg += p == blend(0xFF000000, style.bg);
   }
   EXPECT_GT(fg, 10);
   EXPECT_GT(bg, 10);
@@ -145,9 +141,7 @@ TEST(Text, LoadedFontMapsCoverageAlphaIncludedThenBlends) {
   auto font = test_font(40);
   ASSERT_TRUE(font);
   Image img(40, 40);
-  img.fg = 0xFFFFFFFF;
-  img.bg = 0x00000000;
-  print_text(img, font.get(), 0, 0, "@");
+  print_text(img, 0, 0, "@", {font.get(), 0xFFFFFFFF, 0x00000000});
   int partial = 0, full = 0;
   for (uint32_t p : img.px) {
     const uint32_t a = p >> 24, v = p & 0xFF;
@@ -170,8 +164,7 @@ TEST(Text, GlyphsShareABaselineWithinTheRow) {
     const char* glyphs[] = {"H", "x", "p"};
     for (int i = 0; i < 3; ++i) {
       Image img(40, 40);
-      img.bg = 0;
-      print_text(img, f, 0, 0, glyphs[i]);
+      print_text(img, 0, 0, glyphs[i], {f, 0xFFFFFFFF, 0});
       box[i] = changed_box(img, 0);
       EXPECT_GE(box[i].y1, 0);
       EXPECT_LT(box[i].y2, row_height(f)) << glyphs[i];
@@ -186,13 +179,12 @@ TEST(Text, BytesBeyondAsciiAndControlBytes) {
   auto font = test_font(20);
   ASSERT_TRUE(font);
   for (const Font* f : {static_cast<const Font*>(nullptr), static_cast<const Font*>(font.get())}) {
+    const TextStyle style{f, 0xFFFFFFFF, 0};
     Image img(40, 40);
-    img.bg = 0;
-    print_text(img, f, 0, 0, "\xC4");  // Latin-1 A with diaeresis
+    print_text(img, 0, 0, "\xC4", style);  // Latin-1 A with diaeresis
     EXPECT_NE(changed_box(img, 0).x2, -1);
     Image blank(40, 40);
-    blank.bg = 0;
-    print_text(blank, f, 0, 0, std::string("\x01\n\t\x7F\x85", 5));
+    print_text(blank, 0, 0, std::string("\x01\n\t\x7F\x85", 5), style);
     EXPECT_EQ(changed_box(blank, 0).x2, -1);
   }
 }
@@ -201,15 +193,13 @@ TEST(Text, LongTextFarOffTheImageDrawsOnlyWhatShows) {
   auto font = test_font(12);
   ASSERT_TRUE(font);
   Image img(30, 12);
-  img.bg = 0xFF000000;
-  print_text(img, font.get(), -1000000, 0, std::string(200000, 'W'));
+  print_text(img, -1000000, 0, std::string(200000, 'W'), {font.get(), 0xFFFFFFFF, 0xFF000000});
   const Box b = changed_box(img, 0);
   EXPECT_EQ(b.x1, 0);
   EXPECT_EQ(b.x2, img.w - 1);
   Image untouched(30, 12);
-  untouched.bg = 0xFF000000;
-  print_text(untouched, font.get(), 2000000000, 0, "WWW");
-  print_text(untouched, nullptr, -2000000000, -2000000000, "WWW");
+  print_text(untouched, 2000000000, 0, "WWW", {font.get(), 0xFFFFFFFF, 0xFF000000});
+  print_text(untouched, -2000000000, -2000000000, "WWW", {nullptr, 0xFFFFFFFF, 0xFF000000});
   EXPECT_EQ(changed_box(untouched, 0).x2, -1);
 }
 

@@ -178,8 +178,9 @@ TEST(BenchmarkMode, WholeRunOnTheHeadlessDisplay) {
       }
     EXPECT_EQ(differences, 0);
 
-    EXPECT_EQ(canvas.fg, 0xFF14506Eu);
-    EXPECT_EQ(canvas.bg, 0x00000000u);
+    const display::DrawingState& canvas_state = *screen.d.drawing_state(screen.s.DEST_HANDLE);
+    EXPECT_EQ(canvas_state.fg, 0xFF14506Eu);
+    EXPECT_EQ(canvas_state.bg, 0x00000000u);
   }
 }
 

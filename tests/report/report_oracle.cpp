@@ -26,9 +26,7 @@ namespace {
 display::Image coverage(int w, int h, const display::Font* font, int x, int y,
                         const std::string& text) {
   display::Image img(w, h);
-  img.fg = 0xFFFFFFFF;
-  img.bg = 0x00000000;
-  display::print_text(img, font, x, y, text);
+  display::print_text(img, x, y, text, {font, 0xFFFFFFFF, 0x00000000});
   return img;
 }
 

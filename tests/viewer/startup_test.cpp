@@ -269,7 +269,7 @@ TEST_F(StartUp, SettingsAndFontAtHandOver) {
     // No message was taken yet: the pointer reads as the corner.
     EXPECT_EQ(s.LASTX, 0);
     EXPECT_EQ(s.LASTY, 0);
-    const int32_t screen_font = r->d.image(0)->font;
+    const int32_t screen_font = r->d.drawing_state(0)->font;
     if (c.benchmark) {
       EXPECT_EQ(s.TTF, "Grivatol-Regular-V01.02b.ttf");
       EXPECT_EQ(s.FNTSZ, 32);
