@@ -13,18 +13,8 @@ namespace display {
 
 namespace {
 
-// The window before the program's first screen image of its own.
-constexpr int initial_width = 640;
-constexpr int initial_height = 400;
-
-// Until the first Present the window shows the screen image at this interval.
-constexpr double follow_interval_ms = 32;
-
-// A frame-limit call this late after its slot still counts as on time.
-constexpr double frame_slack_ms = 32;
-
-// Longest sleep between two looks at the window while waiting.
-constexpr double wait_slice_ms = 10;
+// How often the wait for the window to open looks again.
+constexpr double window_poll_ms = 5;
 
 // Larger requests are refused as a failed allocation rather than handed to an
 // overcommitting allocator that would let the zero-fill kill the process.
@@ -40,8 +30,10 @@ std::string two_digits(int v) {
 
 }  // namespace
 
-Display::Display(Platform& platform) : platform_(platform) {
-  images_[0] = std::make_unique<Surface>(Surface{Image(initial_width, initial_height), {}});
+Display::Display(Platform& platform)
+    : platform_(platform),
+      pacer_(platform, [this] { pump_window(); }, [this] { platform_.show(find_surface(0)->image); }) {
+  images_[0] = std::make_unique<Surface>(Surface{Image(initial_screen_width, initial_screen_height), {}});
 }
 
 Display::~Display() = default;
@@ -134,7 +126,7 @@ void Display::make_screen(int32_t h) {
     screen_ = h;
   }
   dest_ = h;
-  if (!presented_) show_screen();
+  pacer_.follow_now();
 }
 
 void Display::select_destination(int32_t h) {
@@ -257,29 +249,8 @@ int Display::row_height() {
 
 // --- window --------------------------------------------------------------
 
-void Display::show_screen() {
-  platform_.show(find_surface(0)->image);
-  last_follow_ms_ = platform_.monotonic_ms();
-}
-
 void Display::pump_window() {
   if (!platform_.pump_events(queues_)) platform_.end_program(0);
-}
-
-void Display::pump() {
-  pump_window();
-  if (!presented_ && platform_.monotonic_ms() - last_follow_ms_ >= follow_interval_ms) show_screen();
-}
-
-void Display::wait_until(double until_ms) {
-  pump();
-  for (double now = platform_.monotonic_ms(); now < until_ms; now = platform_.monotonic_ms()) {
-    double wake = std::min(until_ms, now + wait_slice_ms);
-    // Waking for the next follow keeps the window on its 32 ms rhythm.
-    if (!presented_) wake = std::min(wake, last_follow_ms_ + follow_interval_ms);
-    platform_.sleep_ms(wake - now);
-    pump();
-  }
 }
 
 void Display::set_title(const std::string& title) { platform_.set_title(title); }
@@ -292,28 +263,24 @@ int Display::desktop_width() {
 }
 
 int Display::window_open() {
-  pump();
+  pacer_.tick();
   return truth(platform_.window_open());
 }
 
 void Display::wait_window_open() {
-  pump();
+  pacer_.tick();
   while (!platform_.window_open()) {
-    platform_.sleep_ms(wait_slice_ms / 2);
-    pump();
+    platform_.sleep_ms(window_poll_ms);
+    pacer_.tick();
   }
 }
 
-void Display::present() {
-  presented_ = true;
-  platform_.show(find_surface(0)->image);
-  pump_window();
-}
+void Display::present() { pacer_.present(); }
 
 // --- mouse ---------------------------------------------------------------
 
 int Display::next_mouse() {
-  pump();
+  pacer_.tick();
   return truth(queues_.next_mouse(current_));
 }
 
@@ -348,17 +315,17 @@ void Display::pointer_shape(PointerShape shape) { platform_.set_pointer_shape(sh
 // --- keyboard ------------------------------------------------------------
 
 int32_t Display::key_hit() {
-  pump();
+  pacer_.tick();
   return queues_.next_key_event();
 }
 
 int Display::key_down(int32_t code) {
-  pump();
+  pacer_.tick();
   return truth(queues_.is_down(code));
 }
 
 std::string Display::key_text() {
-  pump();
+  pacer_.tick();
   return queues_.next_typed();
 }
 
@@ -391,7 +358,7 @@ void Display::shell(const std::string& command_line) {
   }
   pump_window();
   // The one update before the command; the window then waits for its end.
-  if (!presented_) show_screen();
+  pacer_.follow_now();
   platform_.run_shell(command_line);
 }
 
@@ -401,32 +368,14 @@ void Display::end_program(int status) {
   std::abort();
 }
 
-void Display::delay(double seconds) { wait_until(platform_.monotonic_ms() + seconds * 1000); }
+void Display::delay(double seconds) { pacer_.wait_until(platform_.monotonic_ms() + seconds * 1000); }
 
 void Display::frame_limit(double frames_per_second) {
   if (!(frames_per_second > 0)) {
     platform_.report_failure("Frame limit: " + std::to_string(frames_per_second) + " frames per second is not positive");
     return;
   }
-  const double period = 1000 / frames_per_second;
-  const double now = platform_.monotonic_ms();
-  if (!frame_started_) {
-    frame_started_ = true;
-    frame_time_ms_ = now;
-    pump();
-    return;
-  }
-  const double slot = frame_time_ms_ + period;
-  if (now < slot) {
-    wait_until(slot);
-    frame_time_ms_ = slot;
-  } else if (now <= slot + frame_slack_ms) {
-    frame_time_ms_ = slot;
-    pump();
-  } else {
-    frame_time_ms_ = now;
-    pump();
-  }
+  pacer_.frame_limit(frames_per_second);
 }
 
 }  // namespace display

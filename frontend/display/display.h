@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "display/pacer.h"
 #include "platform/input_queues.h"
 #include "platform/platform.h"
 #include "raster/image.h"
@@ -31,15 +32,21 @@ struct DrawingState {
 // are -1 for true and 0 for false. Everything the services cannot do (an
 // unknown handle, a size of 0) is reported through Platform::report_failure
 // with the operation's name and then ignored; nothing corrupts memory.
+// Display keeps the handles and each image's drawing state and hands the
+// work on: pixels and text to the raster core, the window, input and the
+// system to the platform, waits and the window's following to the pacer.
 class Display {
  public:
   explicit Display(Platform& platform);
   ~Display();
+  Display(const Display&) = delete;
+  Display& operator=(const Display&) = delete;
 
   Platform& platform() { return platform_; }
 
-  // The screen image starts as a 640 x 400 image of the window's own, named
-  // only by handle 0, until the program makes one of its images the screen image.
+  // The screen image starts as an image of the window's own, of the window's
+  // initial size and named only by handle 0, until the program makes one of
+  // its images the screen image.
 
   // Images.
   int32_t create_image(int w, int h);               // all pixels 0x00000000
@@ -124,10 +131,7 @@ class Display {
   [[noreturn]] void end_program(int status);
 
  private:
-  void pump();         // window events, and the screen-following before the first present
-  void pump_window();  // window events alone; a closed window ends the program
-  void wait_until(double until_ms);
-  void show_screen();
+  void pump_window();  // window events; a closed window ends the program
   // An image as the services hand it out: its pixels and its drawing state.
   struct Surface {
     Image image;
@@ -148,10 +152,7 @@ class Display {
   int32_t dest_ = 0;
   std::string load_error_;
   MouseMessage current_;
-  bool presented_ = false;
-  double last_follow_ms_ = -1e300;
-  bool frame_started_ = false;
-  double frame_time_ms_ = 0;
+  Pacer pacer_;
 };
 
 }  // namespace display

@@ -21,10 +21,6 @@ namespace {
 
 GlutPlatform* instance = nullptr;
 
-// The window before the program gives it a screen image of its own.
-constexpr int initial_width = 640;
-constexpr int initial_height = 400;
-
 // The extended keys: the scan code of Key hit and Key text, and whether the
 // key types anything (modifiers and Num Lock do not). 0 for keys left out.
 struct SpecialKey {
@@ -80,10 +76,10 @@ GlutPlatform::GlutPlatform(int argc, char** argv) : arguments_(join_arguments(ar
   glutInit(&glut_argc, glut_argv);
   glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
   glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE);
-  glutInitWindowSize(initial_width, initial_height);
+  glutInitWindowSize(initial_screen_width, initial_screen_height);
   window_ = glutCreateWindow("");
-  window_w_ = initial_width;
-  window_h_ = initial_height;
+  window_w_ = initial_screen_width;
+  window_h_ = initial_screen_height;
 
   GLenum glew = glewInit();
   if (glew != GLEW_OK)

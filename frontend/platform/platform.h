@@ -3,11 +3,16 @@
 #include <ctime>
 #include <string>
 
+#include "platform/clock.h"
 #include "raster/image.h"
 
 namespace display {
 
 class InputQueues;
+
+// The window's size until the program makes an image of its own the screen image.
+constexpr int initial_screen_width = 640;
+constexpr int initial_screen_height = 400;
 
 enum class PointerShape { Default, Wait, Crosshair, Hidden };
 
@@ -21,8 +26,9 @@ struct ProgramEnded {
 // backend is freeglut/GLEW/OpenGL with Xlib for the clipboard and sh for shell
 // commands; the headless backend keeps everything in memory and is scripted by
 // tests. Both feed the same input queues; everything above this interface
-// (handles, drawing, frame limit, auto-follow) is shared by both.
-class Platform {
+// (handles, drawing, frame limit, auto-follow) is shared by both. The clock
+// (monotonic_ms, sleep_ms) is the platform's too.
+class Platform : public Clock {
  public:
   virtual ~Platform() = default;
 
@@ -47,8 +53,6 @@ class Platform {
   virtual bool file_exists(const std::string& path) = 0;  // regular files only
   virtual std::string current_directory() = 0;            // no trailing "/" (except for "/")
   virtual std::tm local_time() = 0;
-  virtual double monotonic_ms() = 0;
-  virtual void sleep_ms(double ms) = 0;
   // Runs the text through sh -c with LC_ALL=C and waits for it; the status is ignored.
   virtual void run_shell(const std::string& command_line) = 0;
   // A one-line message about a failure the program goes on after.
