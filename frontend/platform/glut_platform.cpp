@@ -332,9 +332,7 @@ void GlutPlatform::run_shell(const std::string& command_line) {
   if (!run_sh(command_line, reason)) report_failure("Shell command: cannot start /bin/sh: " + reason);
 }
 
-void GlutPlatform::report_failure(const std::string& message) {
-  std::fprintf(stderr, "Quorvist: %s\n", message.c_str());
-}
+void GlutPlatform::report_failure(const std::string& message) { print_failure(message); }
 
 void GlutPlatform::end_program(int status) {
   if (!closed_) {

@@ -113,7 +113,10 @@ void HeadlessPlatform::run_shell(const std::string& command_line) {
   if (on_shell) on_shell(command_line);
 }
 
-void HeadlessPlatform::report_failure(const std::string& message) { failures.push_back(message); }
+void HeadlessPlatform::report_failure(const std::string& message) {
+  failures.push_back(message);
+  print_failure(message);
+}
 
 void HeadlessPlatform::end_program(int status) { throw ProgramEnded{status}; }
 

@@ -44,7 +44,7 @@ class HeadlessPlatform : public Platform {
   std::vector<Move> pointer_moves;
   std::vector<PointerShape> pointer_shapes;
   std::vector<std::string> shell_commands;
-  std::vector<std::string> failures;
+  std::vector<std::string> failures;  // also printed on standard error, as the window backend does
   std::vector<Image> shows;        // a copy of every image shown (present or follow)
   std::vector<double> show_times;  // monotonic time of each show
   bool keep_show_copies = true;    // soak tests turn this off

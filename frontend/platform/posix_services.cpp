@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -81,5 +82,7 @@ bool run_sh(const std::string& command_line, std::string& reason) {
   }
   return true;
 }
+
+void print_failure(const std::string& message) { std::fprintf(stderr, "Quorvist: %s\n", message.c_str()); }
 
 }  // namespace display

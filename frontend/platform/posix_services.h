@@ -21,4 +21,7 @@ std::string working_directory();
 // for it to end. Returns false with a reason if sh could not be started.
 bool run_sh(const std::string& command_line, std::string& reason);
 
+// The program's failure line on standard error: "Quorvist: " and the message.
+void print_failure(const std::string& message);
+
 }  // namespace display

@@ -1,7 +1,6 @@
 #include "viewer/startup.h"
 
 #include <cstdlib>
-#include <iostream>
 
 #include "view_rects.h"
 #include "viewer/epoch_time.h"
@@ -89,7 +88,7 @@ void start_up(display::Display& d, State& s) {
   build_mask(d, s);
 
   if (s.SOURCE_HANDLE >= -1) {
-    std::cerr << "Quorvist: cannot load the picture " << picture_path << ": " << load_error << "\n";
+    d.report_failure("cannot load the picture " + picture_path + ": " + load_error);
     d.end_program(1);
   }
 
