@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
-#include <stdexcept>
 
 #include "raster/picture.h"
 #include "raster/raster.h"

@@ -42,8 +42,6 @@ class Display {
   Display(const Display&) = delete;
   Display& operator=(const Display&) = delete;
 
-  Platform& platform() { return platform_; }
-
   // The screen image starts as an image of the window's own, of the window's
   // initial size and named only by handle 0, until the program makes one of
   // its images the screen image.
