@@ -5,8 +5,8 @@
 #include <string>
 
 #include "display/display.h"
-#include "display/posix_services.h"
-#include "display/window_platform.h"
+#include "platform/posix_services.h"
+#include "platform/window_platform.h"
 #include "program.h"
 #include "program_options.h"
 #include "state.h"

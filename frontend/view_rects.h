@@ -1,5 +1,5 @@
 #pragma once
-#include "display/image.h"
+#include "raster/image.h"
 #include "state.h"
 
 // The canvas rectangle that receives the picture, and the canvas-sized part of

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "picture_choice.h"
+#include "viewer/picture_choice.h"
 
 namespace {
 

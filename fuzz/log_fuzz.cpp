@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "log_reader.h"
-#include "read_back.h"
+#include "report/log_reader.h"
+#include "report/read_back.h"
 
 namespace {
 

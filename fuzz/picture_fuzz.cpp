@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "picture.h"
+#include "raster/picture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   display::Image img;

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "report_rows.h"
-#include "result_cut.h"
+#include "report/report_rows.h"
+#include "report/result_cut.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "display/display.h"
-#include "display/headless_platform.h"
+#include "platform/headless_platform.h"
 #include "viewer/magnifier.h"
 #include "viewer/overlay.h"
 #include "viewer/view.h"

@@ -1,31 +1,19 @@
-#include "display.h"
+#include "display/display.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
-#include <stdexcept>
 
-#include "picture.h"
-#include "raster.h"
-#include "text.h"
+#include "raster/picture.h"
+#include "raster/raster.h"
 
 namespace display {
 
 namespace {
 
-// The window before the program's first screen image of its own.
-constexpr int initial_width = 640;
-constexpr int initial_height = 400;
-
-// Until the first Present the window shows the screen image at this interval.
-constexpr double follow_interval_ms = 32;
-
-// A frame-limit call this late after its slot still counts as on time.
-constexpr double frame_slack_ms = 32;
-
-// Longest sleep between two looks at the window while waiting.
-constexpr double wait_slice_ms = 10;
+// How often the wait for the window to open looks again.
+constexpr double window_poll_ms = 5;
 
 // Larger requests are refused as a failed allocation rather than handed to an
 // overcommitting allocator that would let the zero-fill kill the process.
@@ -41,28 +29,38 @@ std::string two_digits(int v) {
 
 }  // namespace
 
-Display::Display(Platform& platform) : platform_(platform) {
-  images_[0] = std::make_unique<Image>(initial_width, initial_height);
+Display::Display(Platform& platform)
+    : platform_(platform),
+      pacer_(platform, [this] { pump_window(); }, [this] { platform_.show(find_surface(0)->image); }) {
+  images_[0] = std::make_unique<Surface>(Surface{Image(initial_screen_width, initial_screen_height), {}});
 }
 
 Display::~Display() = default;
 
 // --- images --------------------------------------------------------------
 
-Image* Display::find_image(int32_t h) {
+Display::Surface* Display::find_surface(int32_t h) {
   auto it = images_.find(h == 0 ? screen_ : h);
   return it == images_.end() ? nullptr : it->second.get();
 }
 
-Image* Display::image_or_fault(int32_t h, const char* operation) {
-  Image* img = find_image(h);
-  if (!img) platform_.report_failure(std::string(operation) + ": no image has handle " + std::to_string(h));
-  return img;
+Display::Surface* Display::surface_or_fault(int32_t h, const char* operation) {
+  Surface* s = find_surface(h);
+  if (!s) platform_.report_failure(std::string(operation) + ": no image has handle " + std::to_string(h));
+  return s;
 }
 
-Image* Display::dest_or_fault(const char* operation) { return image_or_fault(dest_, operation); }
+Display::Surface* Display::dest_or_fault(const char* operation) { return surface_or_fault(dest_, operation); }
 
-Image* Display::image(int32_t h) { return find_image(h); }
+Image* Display::image(int32_t h) {
+  Surface* s = find_surface(h);
+  return s ? &s->image : nullptr;
+}
+
+const DrawingState* Display::drawing_state(int32_t h) {
+  Surface* s = find_surface(h);
+  return s ? &s->state : nullptr;
+}
 
 int Display::live_images() const { return int(images_.size()) - 1; }
 
@@ -78,9 +76,9 @@ int32_t Display::create_image(int w, int h) {
     return -1;
   }
   try {
-    auto img = std::make_unique<Image>(w, h);
+    auto surface = std::make_unique<Surface>(Surface{Image(w, h), {}});
     int32_t handle = next_image_--;
-    images_[handle] = std::move(img);
+    images_[handle] = std::move(surface);
     return handle;
   } catch (const std::bad_alloc&) {
     platform_.report_failure("Create image: out of memory for " + std::to_string(w) + " x " +
@@ -90,16 +88,16 @@ int32_t Display::create_image(int w, int h) {
 }
 
 int32_t Display::load_picture(const std::string& path) {
-  auto img = std::make_unique<Image>();
+  auto surface = std::make_unique<Surface>();
   load_error_.clear();
-  if (!load_picture_file(path, *img, load_error_)) return -1;
+  if (!load_picture_file(path, surface->image, load_error_)) return -1;
   int32_t handle = next_image_--;
-  images_[handle] = std::move(img);
+  images_[handle] = std::move(surface);
   return handle;
 }
 
 void Display::free_image(int32_t h) {
-  if (!image_or_fault(h, "Free image")) return;
+  if (!surface_or_fault(h, "Free image")) return;
   if (h == 0 || h == screen_) {
     platform_.report_failure("Free image: " + std::to_string(h) + " is the screen image, which the window shows");
     return;
@@ -110,82 +108,84 @@ void Display::free_image(int32_t h) {
 }
 
 int Display::width(int32_t h) {
-  Image* img = image_or_fault(h, "Width");
-  return img ? img->w : 0;
+  Surface* s = surface_or_fault(h, "Width");
+  return s ? s->image.w : 0;
 }
 
 int Display::height(int32_t h) {
-  Image* img = image_or_fault(h, "Height");
-  return img ? img->h : 0;
+  Surface* s = surface_or_fault(h, "Height");
+  return s ? s->image.h : 0;
 }
 
 void Display::make_screen(int32_t h) {
-  if (!image_or_fault(h, "Make screen image")) return;
+  if (!surface_or_fault(h, "Make screen image")) return;
   if (h != 0 && h != screen_) {
     // The start-up image has no handle of its own: once replaced, nothing can name it.
     if (screen_ == 0) images_.erase(0);
     screen_ = h;
   }
   dest_ = h;
-  if (!presented_) show_screen();
+  pacer_.follow_now();
 }
 
 void Display::select_destination(int32_t h) {
-  if (!image_or_fault(h, "Select destination")) return;
+  if (!surface_or_fault(h, "Select destination")) return;
   dest_ = h;
 }
 
 // --- drawing -------------------------------------------------------------
 
 void Display::set_foreground(uint32_t c) {
-  if (Image* img = dest_or_fault("Set foreground")) img->fg = c;
+  if (Surface* s = dest_or_fault("Set foreground")) s->state.fg = c;
 }
 
 void Display::set_background(uint32_t c) {
-  if (Image* img = dest_or_fault("Set background")) img->bg = c;
+  if (Surface* s = dest_or_fault("Set background")) s->state.bg = c;
 }
 
 void Display::clear() {
-  if (Image* img = dest_or_fault("Clear")) display::clear(*img, img->bg);
+  if (Surface* s = dest_or_fault("Clear")) display::clear(s->image, s->state.bg);
 }
 
 void Display::make_transparent(uint32_t c, int32_t h) {
-  if (Image* img = image_or_fault(h, "Make colour transparent")) display::make_transparent(*img, c);
+  if (Surface* s = surface_or_fault(h, "Make colour transparent")) display::make_transparent(s->image, c);
 }
 
 void Display::circle(int cx, int cy, int r, uint32_t c) {
-  if (Image* img = dest_or_fault("Circle")) circle_outline(*img, cx, cy, r, c);
+  if (Surface* s = dest_or_fault("Circle")) circle_outline(s->image, cx, cy, r, c);
 }
 
 void Display::span(int x1, int x2, int y, uint32_t c) {
-  if (Image* img = dest_or_fault("Span")) display::span(*img, x1, x2, y, c);
+  if (Surface* s = dest_or_fault("Span")) display::span(s->image, x1, x2, y, c);
 }
 
 void Display::pixel(int x, int y, uint32_t c) {
-  if (Image* img = dest_or_fault("Pixel")) display::pixel(*img, x, y, c);
+  if (Surface* s = dest_or_fault("Pixel")) display::pixel(s->image, x, y, c);
 }
 
 void Display::copy(int32_t src, std::optional<Rect> from, int32_t dst, std::optional<Rect> to) {
-  Image* s = image_or_fault(src, "Copy");
-  Image* d = image_or_fault(dst, "Copy");
+  Surface* s = surface_or_fault(src, "Copy");
+  Surface* d = surface_or_fault(dst, "Copy");
   if (!s || !d) return;
-  display::copy(*d, to.value_or(Rect{0, 0, d->w - 1, d->h - 1}), *s,
-                from.value_or(Rect{0, 0, s->w - 1, s->h - 1}));
+  const Image& si = s->image;
+  Image& di = d->image;
+  display::copy(di, to.value_or(Rect{0, 0, di.w - 1, di.h - 1}), si,
+                from.value_or(Rect{0, 0, si.w - 1, si.h - 1}));
 }
 
 void Display::copy_to(int32_t src, std::optional<Rect> from, int32_t dst, int x, int y) {
-  Image* s = image_or_fault(src, "Copy");
-  Image* d = image_or_fault(dst, "Copy");
+  Surface* s = surface_or_fault(src, "Copy");
+  Surface* d = surface_or_fault(dst, "Copy");
   if (!s || !d) return;
-  Rect f = from.value_or(Rect{0, 0, s->w - 1, s->h - 1});
-  display::copy(*d, Rect{x, y, x + (f.x2 - f.x1), y + (f.y2 - f.y1)}, *s, f);
+  const Rect f = from.value_or(Rect{0, 0, s->image.w - 1, s->image.h - 1});
+  display::copy(d->image, Rect{x, y, x + (f.x2 - f.x1), y + (f.y2 - f.y1)}, s->image, f);
 }
 
 // --- text ----------------------------------------------------------------
 
-const Font* Display::font_of(const Image& img) const {
-  auto it = fonts_.find(img.font);
-  return it == fonts_.end() ? nullptr : it->second.get();
+TextStyle Display::text_style(const DrawingState& state) const {
+  auto it = fonts_.find(state.font);
+  return {it == fonts_.end() ? nullptr : it->second.get(), state.fg, state.bg};
 }
 
 int32_t Display::load_font(const std::string& path, int size) {
@@ -206,58 +206,28 @@ void Display::select_font(int32_t f) {
     platform_.report_failure("Select font: no font has handle " + std::to_string(f));
     return;
   }
-  Image* img = dest_or_fault("Select font");
-  if (!img) return;
-  img->font = f;
-  img->text_row = 1;
-  img->text_col = 1;
+  Surface* s = dest_or_fault("Select font");
+  if (!s) return;
+  s->state.font = f;
+  s->state.cursor = TextCursor{};
 }
 
 void Display::print_text(int x, int y, const std::string& text) {
-  if (Image* img = dest_or_fault("Print text")) display::print_text(*img, font_of(*img), x, y, text);
+  if (Surface* s = dest_or_fault("Print text"))
+    display::print_text(s->image, x, y, text, text_style(s->state));
 }
 
 void Display::locate(int row, int col) {
-  Image* img = dest_or_fault("Locate");
-  if (!img) return;
-  img->text_row = row;
-  img->text_col = col;
+  if (Surface* s = dest_or_fault("Locate")) s->state.cursor = TextCursor{row, col};
 }
 
 void Display::print_piece(const std::string& text) {
-  Image* img = dest_or_fault("Print");
-  if (!img || text.empty()) return;
-  const Font* font = font_of(*img);
-  const int cw = display::char_width(font);
-  const int rh = display::row_height(font);
-  // A row narrower than one character still takes one, so every piece moves on.
-  const size_t columns = size_t(std::max(1, img->w / cw));
-  size_t room = img->text_col >= 1 && size_t(img->text_col) <= columns ? columns - size_t(img->text_col) + 1 : 0;
-  if (text.size() > room && img->text_col != 1) {
-    ++img->text_row;
-    img->text_col = 1;
-    room = columns;
-  }
-  size_t done = 0;
-  while (true) {
-    size_t n = std::min(room, text.size() - done);
-    display::print_text(*img, font, (img->text_col - 1) * cw, (img->text_row - 1) * rh, text.substr(done, n));
-    done += n;
-    if (done == text.size()) {
-      img->text_col += int(n);
-      return;
-    }
-    ++img->text_row;
-    img->text_col = 1;
-    room = columns;
-  }
+  if (Surface* s = dest_or_fault("Print"))
+    display::print_piece(s->image, s->state.cursor, text, text_style(s->state));
 }
 
 void Display::end_line() {
-  Image* img = dest_or_fault("Print");
-  if (!img) return;
-  ++img->text_row;
-  img->text_col = 1;
+  if (Surface* s = dest_or_fault("Print")) display::end_line(s->state.cursor);
 }
 
 void Display::print_line(int row, int col, const std::string& text) {
@@ -267,40 +237,19 @@ void Display::print_line(int row, int col, const std::string& text) {
 }
 
 int Display::char_width() {
-  Image* img = dest_or_fault("Character width");
-  return display::char_width(img ? font_of(*img) : nullptr);
+  Surface* s = dest_or_fault("Character width");
+  return display::char_width(s ? text_style(s->state).font : nullptr);
 }
 
 int Display::row_height() {
-  Image* img = dest_or_fault("Row height");
-  return display::row_height(img ? font_of(*img) : nullptr);
+  Surface* s = dest_or_fault("Row height");
+  return display::row_height(s ? text_style(s->state).font : nullptr);
 }
 
 // --- window --------------------------------------------------------------
 
-void Display::show_screen() {
-  platform_.show(*find_image(0));
-  last_follow_ms_ = platform_.monotonic_ms();
-}
-
 void Display::pump_window() {
   if (!platform_.pump_events(queues_)) platform_.end_program(0);
-}
-
-void Display::pump() {
-  pump_window();
-  if (!presented_ && platform_.monotonic_ms() - last_follow_ms_ >= follow_interval_ms) show_screen();
-}
-
-void Display::wait_until(double until_ms) {
-  pump();
-  for (double now = platform_.monotonic_ms(); now < until_ms; now = platform_.monotonic_ms()) {
-    double wake = std::min(until_ms, now + wait_slice_ms);
-    // Waking for the next follow keeps the window on its 32 ms rhythm.
-    if (!presented_) wake = std::min(wake, last_follow_ms_ + follow_interval_ms);
-    platform_.sleep_ms(wake - now);
-    pump();
-  }
 }
 
 void Display::set_title(const std::string& title) { platform_.set_title(title); }
@@ -313,34 +262,30 @@ int Display::desktop_width() {
 }
 
 int Display::window_open() {
-  pump();
+  pacer_.tick();
   return truth(platform_.window_open());
 }
 
 void Display::wait_window_open() {
-  pump();
+  pacer_.tick();
   while (!platform_.window_open()) {
-    platform_.sleep_ms(wait_slice_ms / 2);
-    pump();
+    platform_.sleep_ms(window_poll_ms);
+    pacer_.tick();
   }
 }
 
-void Display::present() {
-  presented_ = true;
-  platform_.show(*find_image(0));
-  pump_window();
-}
+void Display::present() { pacer_.present(); }
 
 // --- mouse ---------------------------------------------------------------
 
 int Display::next_mouse() {
-  pump();
+  pacer_.tick();
   return truth(queues_.next_mouse(current_));
 }
 
-int Display::mouse_x() { return std::clamp(current_.x, 0, find_image(0)->w - 1); }
+int Display::mouse_x() { return std::clamp(current_.x, 0, find_surface(0)->image.w - 1); }
 
-int Display::mouse_y() { return std::clamp(current_.y, 0, find_image(0)->h - 1); }
+int Display::mouse_y() { return std::clamp(current_.y, 0, find_surface(0)->image.h - 1); }
 
 int Display::mouse_button(int n) {
   switch (n) {
@@ -355,8 +300,8 @@ int Display::mouse_button(int n) {
 int Display::mouse_wheel() { return current_.wheel; }
 
 void Display::move_pointer(int x, int y) {
-  const Image* screen = find_image(0);
-  if (x < 0 || y < 0 || x >= screen->w || y >= screen->h) {
+  const Image& screen = find_surface(0)->image;
+  if (x < 0 || y < 0 || x >= screen.w || y >= screen.h) {
     platform_.report_failure("Move pointer: (" + std::to_string(x) + ", " + std::to_string(y) +
                              ") lies outside the screen image");
     return;
@@ -369,17 +314,17 @@ void Display::pointer_shape(PointerShape shape) { platform_.set_pointer_shape(sh
 // --- keyboard ------------------------------------------------------------
 
 int32_t Display::key_hit() {
-  pump();
+  pacer_.tick();
   return queues_.next_key_event();
 }
 
 int Display::key_down(int32_t code) {
-  pump();
+  pacer_.tick();
   return truth(queues_.is_down(code));
 }
 
 std::string Display::key_text() {
-  pump();
+  pacer_.tick();
   return queues_.next_typed();
 }
 
@@ -412,7 +357,7 @@ void Display::shell(const std::string& command_line) {
   }
   pump_window();
   // The one update before the command; the window then waits for its end.
-  if (!presented_) show_screen();
+  pacer_.follow_now();
   platform_.run_shell(command_line);
 }
 
@@ -422,32 +367,14 @@ void Display::end_program(int status) {
   std::abort();
 }
 
-void Display::delay(double seconds) { wait_until(platform_.monotonic_ms() + seconds * 1000); }
+void Display::delay(double seconds) { pacer_.wait_until(platform_.monotonic_ms() + seconds * 1000); }
 
 void Display::frame_limit(double frames_per_second) {
   if (!(frames_per_second > 0)) {
     platform_.report_failure("Frame limit: " + std::to_string(frames_per_second) + " frames per second is not positive");
     return;
   }
-  const double period = 1000 / frames_per_second;
-  const double now = platform_.monotonic_ms();
-  if (!frame_started_) {
-    frame_started_ = true;
-    frame_time_ms_ = now;
-    pump();
-    return;
-  }
-  const double slot = frame_time_ms_ + period;
-  if (now < slot) {
-    wait_until(slot);
-    frame_time_ms_ = slot;
-  } else if (now <= slot + frame_slack_ms) {
-    frame_time_ms_ = slot;
-    pump();
-  } else {
-    frame_time_ms_ = now;
-    pump();
-  }
+  pacer_.frame_limit(frames_per_second);
 }
 
 }  // namespace display

@@ -5,13 +5,25 @@
 #include <optional>
 #include <string>
 
-#include "image.h"
-#include "input_queues.h"
-#include "platform.h"
+#include "display/pacer.h"
+#include "platform/input_queues.h"
+#include "platform/platform.h"
+#include "raster/image.h"
+#include "raster/text.h"
 
 namespace display {
 
-class Font;
+// Handle of the built-in 8 x 16 font; loaded fonts get handles of 32 and up.
+constexpr int32_t builtin_font = 16;
+
+// What drawing on an image uses while it is the destination. Every image has
+// its own, from its creation on.
+struct DrawingState {
+  uint32_t fg = 0xFFFFFFFF;
+  uint32_t bg = 0xFF000000;
+  int32_t font = builtin_font;
+  TextCursor cursor;
+};
 
 // The raster, text, input, clipboard, clock and process services that the
 // front end's procedures call. Images and fonts are named by handles: -2 and
@@ -20,15 +32,19 @@ class Font;
 // are -1 for true and 0 for false. Everything the services cannot do (an
 // unknown handle, a size of 0) is reported through Platform::report_failure
 // with the operation's name and then ignored; nothing corrupts memory.
+// Display keeps the handles and each image's drawing state and hands the
+// work on: pixels and text to the raster core, the window, input and the
+// system to the platform, waits and the window's following to the pacer.
 class Display {
  public:
   explicit Display(Platform& platform);
   ~Display();
+  Display(const Display&) = delete;
+  Display& operator=(const Display&) = delete;
 
-  Platform& platform() { return platform_; }
-
-  // The screen image starts as a 640 x 400 image of the window's own, named
-  // only by handle 0, until the program makes one of its images the screen image.
+  // The screen image starts as an image of the window's own, of the window's
+  // initial size and named only by handle 0, until the program makes one of
+  // its images the screen image.
 
   // Images.
   int32_t create_image(int w, int h);               // all pixels 0x00000000
@@ -37,8 +53,9 @@ class Display {
   void free_image(int32_t h);  // the screen image cannot be freed; a freed destination gives way to the screen image
   int width(int32_t h);
   int height(int32_t h);
-  // Direct access for code that works on the pixels (tests, the report copy); nullptr if unknown.
+  // The pixels of h for code that works on them directly (tests, benchmarks); nullptr if unknown.
   Image* image(int32_t h);
+  const DrawingState* drawing_state(int32_t h);  // nullptr if unknown
   int live_images() const;  // images other than the screen image that are not freed
 
   // The screen image: the window takes h's size and h becomes the destination.
@@ -112,18 +129,20 @@ class Display {
   [[noreturn]] void end_program(int status);
 
  private:
-  void pump();         // window events, and the screen-following before the first present
-  void pump_window();  // window events alone; a closed window ends the program
-  void wait_until(double until_ms);
-  void show_screen();
-  Image* find_image(int32_t h);
-  Image* image_or_fault(int32_t h, const char* operation);
-  Image* dest_or_fault(const char* operation);
-  const Font* font_of(const Image& img) const;
+  void pump_window();  // window events; a closed window ends the program
+  // An image as the services hand it out: its pixels and its drawing state.
+  struct Surface {
+    Image image;
+    DrawingState state;
+  };
+  Surface* find_surface(int32_t h);
+  Surface* surface_or_fault(int32_t h, const char* operation);
+  Surface* dest_or_fault(const char* operation);
+  TextStyle text_style(const DrawingState& state) const;
 
   Platform& platform_;
   InputQueues queues_;
-  std::map<int32_t, std::unique_ptr<Image>> images_;
+  std::map<int32_t, std::unique_ptr<Surface>> images_;
   std::map<int32_t, std::unique_ptr<Font>> fonts_;
   int32_t next_image_ = -2;
   int32_t next_font_ = 32;
@@ -131,10 +150,7 @@ class Display {
   int32_t dest_ = 0;
   std::string load_error_;
   MouseMessage current_;
-  bool presented_ = false;
-  double last_follow_ms_ = -1e300;
-  bool frame_started_ = false;
-  double frame_time_ms_ = 0;
+  Pacer pacer_;
 };
 
 }  // namespace display

@@ -1,51 +1,77 @@
-#include "benchmark_runs.h"
+#include "report/benchmark_runs.h"
 
-#include "command_lines.h"
-#include "read_back.h"
-#include "report_layout.h"
-#include "result_cut.h"
+#include <string>
+#include <string_view>
+
+#include "report/command_lines.h"
+#include "report/read_back.h"
+#include "report/report_layout.h"
+#include "report/result_cut.h"
 #include "view_rects.h"
 
 namespace {
 
-const char bandwidth_progress[] = "Calculating BANDWIDTH...";
-const char factorization_progress[] = "Calculating INTEGER PROWESS to factorize...";
+constexpr std::string_view bandwidth_progress = "Calculating BANDWIDTH...";
+constexpr std::string_view factorization_progress = "Calculating INTEGER PROWESS to factorize...";
 
-// The pointer waits beside the progress text of the row being measured.
+constexpr int bandwidth_row = 15;
+constexpr int factorization_row = 16;
+constexpr int first_note_row = 17;
+constexpr int second_note_row = 18;
+
+// While a benchmark runs, the pointer waits at the end of its progress text:
+// 20 pixels a character from the left edge (about the report font's advance)
+// and 16 pixels above the top of the row below.
+constexpr float pointer_pixels_per_character = 20;
+constexpr float pointer_rise = 16;
+constexpr float bandwidth_pointer_x = pointer_pixels_per_character * bandwidth_progress.size() - 1;  // 479
+// One character further back than the bandwidth pointer: 839.
+constexpr float factorization_pointer_x = pointer_pixels_per_character * factorization_progress.size() - 21;
+// Afterwards it rests right of the notes, on the row below them.
+constexpr float rest_pointer_x = 1110;
+
+// The colours the report leaves on the screen image for the viewer's help
+// overlay: blue text with no box, over the picture.
+constexpr uint32_t overlay_foreground = 0xFF14506E;
+constexpr uint32_t overlay_background = report_colour::background;
+
 void point_at(display::Display& d, float x, float y) { d.move_pointer(to_int(x), to_int(y)); }
+
+// Where the pointer waits while the benchmark of `row` runs.
+float pointer_y(const State& s, int row) { return report_row_top(s, row + 1) - pointer_rise; }
 
 }  // namespace
 
 void run_benchmarks(display::Display& d, State& s) {
   const FailureSink report = [&d](const std::string& m) { d.report_failure(m); };
   const std::string log = log_path(s.PSPLIKE);
-  const float pitch = s.FNTSZ + 3;
 
   d.pointer_shape(display::PointerShape::Wait);
-  shadowed_print(d, s, bandwidth_progress, 15, report_colour::row);
-  point_at(d, 20 * 24 - 1, 6 + pitch * 16 - 16);
+  shadowed_print(d, s, std::string(bandwidth_progress), bandwidth_row, report_colour::row);
+  point_at(d, bandwidth_pointer_x, pointer_y(s, bandwidth_row));
   d.shell(governor_command_line);
   d.shell(bandwidth_command_line(s.PSPLIKE, names_celeron(s.L01)));
   read_last_line(s.L, log, report);
   s.L = cut_bandwidth_line(s.L);
-  shadowed_print(d, s, std::string(bandwidth_progress) + " " + s.L, 15, report_colour::row);
+  shadowed_print(d, s, std::string(bandwidth_progress) + " " + s.L, bandwidth_row, report_colour::row);
 
-  shadowed_print(d, s, factorization_progress, 16, report_colour::row);
-  point_at(d, 20 * 43 - 21, 6 + pitch * 17 - 16);
+  shadowed_print(d, s, std::string(factorization_progress), factorization_row, report_colour::row);
+  point_at(d, factorization_pointer_x, pointer_y(s, factorization_row));
   d.shell(factorization_command_line(s.PSPLIKE));
   read_last_line(s.L, log, report);
   s.L = cut_factorization_line(s.L);
-  shadowed_print(d, s, std::string(factorization_progress) + s.L + " FPS", 16, report_colour::row);
+  shadowed_print(d, s, std::string(factorization_progress) + s.L + " FPS", factorization_row,
+                 report_colour::row);
 
-  shadowed_print(d, s, "Note: This number FPS (Factorizations-Per-Second) parallels the", 17,
+  shadowed_print(d, s, "Note: This number FPS (Factorizations-Per-Second) parallels the", first_note_row,
                  report_colour::note);
-  shadowed_print(d, s, "combine FREQUENCY power of all cores since it DOESN'T stress any RAM.", 18,
+  shadowed_print(d, s, "combine FREQUENCY power of all cores since it DOESN'T stress any RAM.", second_note_row,
                  report_colour::note);
 
   d.copy(s.DEST_HANDLE, canvas_rect(s), s.SOURCE_HANDLE, shown_picture_rect(s));
 
-  d.set_foreground(0xFF14506E);
-  d.set_background(0x00000000);
+  d.set_foreground(overlay_foreground);
+  d.set_background(overlay_background);
   d.pointer_shape(display::PointerShape::Default);
-  point_at(d, 1110, 6 + pitch * 19);
+  point_at(d, rest_pointer_x, report_row_top(s, second_note_row + 1));
 }

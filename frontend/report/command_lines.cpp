@@ -1,6 +1,6 @@
-#include "command_lines.h"
+#include "report/command_lines.h"
 
-#include "shell_word.h"
+#include "report/shell_word.h"
 
 std::string log_path(const std::string& dir) { return dir + "Quorvist.log"; }
 

@@ -1,4 +1,4 @@
-#include "log_reader.h"
+#include "report/log_reader.h"
 
 #include <fcntl.h>
 #include <unistd.h>

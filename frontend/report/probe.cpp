@@ -1,7 +1,7 @@
-#include "probe.h"
+#include "report/probe.h"
 
-#include "command_lines.h"
-#include "read_back.h"
+#include "report/command_lines.h"
+#include "report/read_back.h"
 
 void run_probe(display::Display& d, State& s) {
   for (const std::string& line : probe_command_lines(s.PSPLIKE)) d.shell(line);

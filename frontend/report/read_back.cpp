@@ -1,4 +1,4 @@
-#include "read_back.h"
+#include "report/read_back.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "log_reader.h"
+#include "report/log_reader.h"
 #include "state.h"
 
 // Fills L1, L1PRODUCT, L2, L3, L4 and L01 to L09 from the log's lines by

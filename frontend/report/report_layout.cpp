@@ -1,16 +1,25 @@
-#include "report_layout.h"
+#include "report/report_layout.h"
 
-#include "report_rows.h"
+#include "report/report_rows.h"
 
-RowPosition report_row_position(const State& s, int row) {
-  return {9, to_int(6 + (s.FNTSZ + 3) * float(row))};
-}
+namespace {
+
+constexpr int report_left = 9;    // every row's main text starts here
+constexpr float report_top = 6;   // row 0's main text
+constexpr float row_gap = 3;      // between one row's font size and the next row
+constexpr int shadow_offset = 3;  // right and down from the main text
+
+}  // namespace
+
+float report_row_top(const State& s, int row) { return report_top + (s.FNTSZ + row_gap) * float(row); }
+
+RowPosition report_row_position(const State& s, int row) { return {report_left, to_int(report_row_top(s, row))}; }
 
 namespace {
 
 void print_shadow(display::Display& d, const State& s, const std::string& t, int row) {
   const RowPosition p = report_row_position(s, row);
-  d.print_text(p.x + 3, p.y + 3, t);
+  d.print_text(p.x + shadow_offset, p.y + shadow_offset, t);
 }
 
 void print_main(display::Display& d, const State& s, const std::string& t, int row) {
@@ -20,7 +29,7 @@ void print_main(display::Display& d, const State& s, const std::string& t, int r
 
 void set_colours(display::Display& d, uint32_t foreground) {
   d.set_foreground(foreground);
-  d.set_background(0x00000000);
+  d.set_background(report_colour::background);
 }
 
 }  // namespace

@@ -10,10 +10,16 @@ constexpr uint32_t shadow = 0xFF030303;
 constexpr uint32_t heading = 0xFFF00D0D;  // row 0
 constexpr uint32_t row = 0xFFD27808;      // rows 1 to 16
 constexpr uint32_t note = 0xFFDC3C08;     // rows 17 and 18
+// Every row's background: fully transparent, so no box stands behind the text.
+constexpr uint32_t background = 0x00000000;
 }  // namespace report_colour
 
+// The top of report row r's main text in single precision, before it becomes
+// a pixel row: 6 + (FNTSZ + 3) * r, so rows are FNTSZ + 3 pixels apart.
+float report_row_top(const State& s, int row);
+
 // Top-left corner of report row r's main text; the shadow lies 3 pixels right
-// and 3 below. Rows are FNTSZ + 3 pixels apart.
+// and 3 below.
 struct RowPosition {
   int x, y;
 };

@@ -1,4 +1,4 @@
-#include "report_rows.h"
+#include "report/report_rows.h"
 
 namespace {
 

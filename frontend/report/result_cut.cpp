@@ -1,4 +1,4 @@
-#include "result_cut.h"
+#include "report/result_cut.h"
 
 std::string cut_bandwidth_line(const std::string& line) {
   const size_t observed = line.find("observed");

@@ -1,9 +1,9 @@
-#include "commands.h"
+#include "viewer/commands.h"
 
 #include <cctype>
 
-#include "magnifier.h"
-#include "view.h"
+#include "viewer/magnifier.h"
+#include "viewer/view.h"
 
 void one_byte_command(display::Display& d, State& s) {
   activity_mark(d, s);

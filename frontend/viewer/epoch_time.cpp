@@ -1,4 +1,4 @@
-#include "epoch_time.h"
+#include "viewer/epoch_time.h"
 
 namespace {
 

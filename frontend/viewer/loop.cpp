@@ -1,10 +1,10 @@
-#include "loop.h"
+#include "viewer/loop.h"
 
-#include "commands.h"
-#include "epoch_time.h"
-#include "magnifier.h"
-#include "overlay.h"
-#include "view.h"
+#include "viewer/commands.h"
+#include "viewer/epoch_time.h"
+#include "viewer/magnifier.h"
+#include "viewer/overlay.h"
+#include "viewer/view.h"
 
 namespace {
 

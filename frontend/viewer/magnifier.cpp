@@ -1,4 +1,4 @@
-#include "magnifier.h"
+#include "viewer/magnifier.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "number_field.h"
+#include "viewer/number_field.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "picture_choice.h"
+#include "viewer/picture_choice.h"
 
 #include <cctype>
 

@@ -1,12 +1,11 @@
-#include "startup.h"
+#include "viewer/startup.h"
 
 #include <cstdlib>
-#include <iostream>
 
-#include "epoch_time.h"
-#include "magnifier.h"
-#include "picture_choice.h"
 #include "view_rects.h"
+#include "viewer/epoch_time.h"
+#include "viewer/magnifier.h"
+#include "viewer/picture_choice.h"
 
 namespace {
 
@@ -89,7 +88,7 @@ void start_up(display::Display& d, State& s) {
   build_mask(d, s);
 
   if (s.SOURCE_HANDLE >= -1) {
-    std::cerr << "Quorvist: cannot load the picture " << picture_path << ": " << load_error << "\n";
+    d.report_failure("cannot load the picture " + picture_path + ": " + load_error);
     d.end_program(1);
   }
 

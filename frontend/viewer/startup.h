@@ -6,5 +6,5 @@
 // title and the settings, grows the window to its final size, builds the
 // magnifier's mask, shows the first view and, in benchmark mode, loads the
 // report font. A picture that does not load ends the program with status 1
-// after one line on standard error.
+// after reporting the failure (one line on standard error).
 void start_up(display::Display& d, State& s);

@@ -1,9 +1,9 @@
-#include "view.h"
+#include "viewer/view.h"
 
 #include <cmath>
 
-#include "epoch_time.h"
 #include "view_rects.h"
+#include "viewer/epoch_time.h"
 
 void redraw(display::Display& d, const State& s) {
   d.clear();

@@ -18,5 +18,7 @@ void scroll_left(State& s);
 // Input seen: the idle clock restarts and the loop runs at its full rate.
 void activity_mark(display::Display& d, State& s);
 
-// Frames per second of the loop's frame limit: 505 while active, 5 when idle.
+// Frames per second of the loop's frame limit: FRAMESPERSECOND scaled by the
+// activity level, plus 5. So the full rate plus 5 while active (STEPPING 10),
+// and 5 when idle.
 double frame_rate(const State& s);

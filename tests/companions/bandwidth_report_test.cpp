@@ -6,7 +6,7 @@
 #include "bandwidth_report.h"
 #include "buffer_size.h"
 #include "cache_size.h"
-#include "result_cut.h"
+#include "report/result_cut.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "factor_lines.h"
 #include "factor_run.h"
-#include "result_cut.h"
+#include "report/result_cut.h"
 
 namespace {
 

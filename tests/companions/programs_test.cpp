@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "result_cut.h"
+#include "report/result_cut.h"
 #include "scratch_state.h"
 #include "test_files.h"
 

@@ -14,10 +14,10 @@
 
 #include "program_run.h"
 #include "quorvist_window.h"
-#include "read_back.h"
+#include "report/read_back.h"
+#include "report/report_rows.h"
+#include "report/result_cut.h"
 #include "report_oracle.h"
-#include "report_rows.h"
-#include "result_cut.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "display/picture.h"
 #include "picture_bytes.h"
+#include "raster/picture.h"
 
 extern "C" void* __real_malloc(size_t n);
 extern "C" void* __real_realloc(void* p, size_t n);
@@ -71,7 +71,7 @@ Bytes zeros_deflated(size_t size) {
   return out;
 }
 
-constexpr size_t MiB = size_t(1) << 20;
+constexpr size_t mib = size_t(1) << 20;
 
 // Files that promise far more than they hold, or more than the limits allow,
 // are refused before the decoder asks for memory in proportion to the promise.
@@ -91,7 +91,7 @@ TEST(PictureMemory, HostileFilesAreRefusedWithoutLargeAllocations) {
       {"bmp top-down of the most negative height", bmp_header(1, INT32_MIN, 24)},
       {"bmp of 1 x 2^31 - 1", bmp_header(1, 0x7FFFFFFF, 24)},
       // A tiny picture whose pixel data inflates to 256 MB: a file of 1.6 MB.
-      {"1 x 1 png inflating to 256 MB", png(1, 1, zeros_deflated(256 * MiB))},
+      {"1 x 1 png inflating to 256 MB", png(1, 1, zeros_deflated(256 * mib))},
   };
   for (const Case& c : cases) {
     display::Image img;
@@ -101,7 +101,7 @@ TEST(PictureMemory, HostileFilesAreRefusedWithoutLargeAllocations) {
     const bool decoded = display::decode_picture(c.bytes.data(), c.bytes.size(), img, reason);
     counting = false;
     EXPECT_FALSE(decoded && size_t(img.w) * size_t(img.h) > (size_t(1) << 26)) << c.name;
-    EXPECT_LE(largest_request, 8 * MiB) << c.name << " (" << c.bytes.size() << " bytes): " << reason;
+    EXPECT_LE(largest_request, 8 * mib) << c.name << " (" << c.bytes.size() << " bytes): " << reason;
   }
 }
 

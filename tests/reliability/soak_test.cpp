@@ -15,7 +15,7 @@
 #include <string>
 
 #include "display/display.h"
-#include "display/headless_platform.h"
+#include "platform/headless_platform.h"
 #include "viewer/epoch_time.h"
 #include "viewer/loop.h"
 #include "viewer/magnifier.h"

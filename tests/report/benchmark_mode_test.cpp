@@ -1,4 +1,4 @@
-#include "benchmark_mode.h"
+#include "report/benchmark_mode.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "command_lines.h"
 #include "display/display.h"
-#include "display/headless_platform.h"
+#include "platform/headless_platform.h"
+#include "report/command_lines.h"
 #include "report_oracle.h"
 
 namespace {
@@ -178,8 +178,9 @@ TEST(BenchmarkMode, WholeRunOnTheHeadlessDisplay) {
       }
     EXPECT_EQ(differences, 0);
 
-    EXPECT_EQ(canvas.fg, 0xFF14506Eu);
-    EXPECT_EQ(canvas.bg, 0x00000000u);
+    const display::DrawingState& canvas_state = *screen.d.drawing_state(screen.s.DEST_HANDLE);
+    EXPECT_EQ(canvas_state.fg, 0xFF14506Eu);
+    EXPECT_EQ(canvas_state.bg, 0x00000000u);
   }
 }
 

@@ -1,4 +1,4 @@
-#include "command_lines.h"
+#include "report/command_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell_word.h"
+#include "report/shell_word.h"
 
 namespace {
 

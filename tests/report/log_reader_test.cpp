@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "read_back.h"
+#include "report/read_back.h"
 
 namespace {
 

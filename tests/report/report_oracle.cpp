@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "report_layout.h"
-#include "report_rows.h"
+#include "report/report_layout.h"
+#include "report/report_rows.h"
 
 std::vector<ExpectedRow> expected_report(const State& s, const std::string& bandwidth_result,
                                          const std::string& factorization_result) {
@@ -26,9 +26,7 @@ namespace {
 display::Image coverage(int w, int h, const display::Font* font, int x, int y,
                         const std::string& text) {
   display::Image img(w, h);
-  img.fg = 0xFFFFFFFF;
-  img.bg = 0x00000000;
-  display::print_text(img, font, x, y, text);
+  display::print_text(img, x, y, text, {font, 0xFFFFFFFF, 0x00000000});
   return img;
 }
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "display/image.h"
-#include "display/text.h"
+#include "raster/image.h"
+#include "raster/text.h"
 #include "state.h"
 
 // What a finished report should show, row by row, and a check of a picture

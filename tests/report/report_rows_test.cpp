@@ -1,11 +1,11 @@
-#include "report_rows.h"
+#include "report/report_rows.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "result_cut.h"
+#include "report/result_cut.h"
 
 namespace {
 

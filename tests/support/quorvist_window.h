@@ -2,8 +2,8 @@
 #include <functional>
 #include <string>
 
-#include "display/image.h"
 #include "program_run.h"
+#include "raster/image.h"
 
 // Quorvist's window on the X server of DISPLAY, seen and handled from outside
 // as a user and a desktop would (xdotool, ImageMagick, a close request).

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "display/headless_platform.h"
+#include "platform/headless_platform.h"
 #include "viewer/epoch_time.h"
 #include "viewer/number_field.h"
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "display/display.h"
-#include "display/headless_platform.h"
-#include "display/text.h"
+#include "platform/headless_platform.h"
+#include "raster/text.h"
 #include "test_pictures.h"
 #include "viewer/commands.h"
 #include "viewer/epoch_time.h"
@@ -452,7 +452,8 @@ TEST(ViewerLoop, HelpOverlayInBothFonts) {
                            "Use Z..M for MagScope; Z is 2x, X is 3x ...",
                            "ImageDimensions: 2000 x 1500",
                            "TopLeftVerPos: 00,016; TopLeftHorPos: 01,024"};
-    for (int row = 2; row <= 7; ++row) display::print_text(want, font.get(), cw, (row - 1) * rh, lines[row - 2]);
+    for (int row = 2; row <= 7; ++row)
+      display::print_text(want, cw, (row - 1) * rh, lines[row - 2], {font.get(), c.fg, c.bg});
     const display::Image& got = *t.d.image(0);
     int wrong = 0;
     for (size_t i = 0; i < want.px.size(); ++i) wrong += got.px[i] != want.px[i];

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "display/display.h"
-#include "display/headless_platform.h"
-#include "display/raster.h"
+#include "platform/headless_platform.h"
+#include "raster/raster.h"
 #include "test_pictures.h"
 #include "viewer/magnifier.h"
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "display/display.h"
-#include "display/headless_platform.h"
-#include "display/picture.h"
+#include "platform/headless_platform.h"
+#include "raster/picture.h"
 #include "test_pictures.h"
 #include "viewer/epoch_time.h"
 #include "viewer/startup.h"
@@ -269,7 +269,7 @@ TEST_F(StartUp, SettingsAndFontAtHandOver) {
     // No message was taken yet: the pointer reads as the corner.
     EXPECT_EQ(s.LASTX, 0);
     EXPECT_EQ(s.LASTY, 0);
-    const int32_t screen_font = r->d.image(0)->font;
+    const int32_t screen_font = r->d.drawing_state(0)->font;
     if (c.benchmark) {
       EXPECT_EQ(s.TTF, "Grivatol-Regular-V01.02b.ttf");
       EXPECT_EQ(s.FNTSZ, 32);

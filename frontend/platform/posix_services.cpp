@@ -1,0 +1,102 @@
+#include "platform/posix_services.h"
+
+#include <spawn.h>
+#include <sys/auxv.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+extern char** environ;
+
+namespace display {
+
+namespace {
+
+std::string without_trailing_slash(std::string dir) {
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  return dir;
+}
+
+}  // namespace
+
+bool is_regular_file(const std::string& path) {
+  // The system would see a name with a NUL byte cut short: another file.
+  if (path.find('\0') != std::string::npos) return false;
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string join_arguments(int argc, char** argv) {
+  std::string line;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) line += ' ';
+    line += argv[i];
+  }
+  return line;
+}
+
+std::string folder_started_from(const std::string& started_as, const std::string& working) {
+  if (started_as.empty()) return "";
+  const std::string path = started_as[0] == '/' ? started_as : working + "/" + started_as;
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
+  char* real = realpath(folder.c_str(), nullptr);
+  if (!real) return "";
+  std::string resolved = real;
+  std::free(real);
+  return resolved;
+}
+
+std::string executable_directory() {
+  const auto started_as = reinterpret_cast<const char*>(getauxval(AT_EXECFN));
+  std::string folder = started_as ? folder_started_from(started_as, working_directory()) : "";
+  if (!folder.empty()) return folder;
+  std::vector<char> buf(4096);
+  ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size());
+  if (n <= 0 || size_t(n) >= buf.size()) return "";
+  return folder_started_from(std::string(buf.data(), size_t(n)), "/");
+}
+
+std::string working_directory() {
+  std::vector<char> buf(4096);
+  while (!getcwd(buf.data(), buf.size())) {
+    if (errno != ERANGE) return "";
+    buf.resize(buf.size() * 2);
+  }
+  return without_trailing_slash(buf.data());
+}
+
+bool run_sh(const std::string& command_line, std::string& reason) {
+  // The environment is built before the child exists: the renderer has
+  // threads of its own, so the child may only exec.
+  std::vector<std::string> env_text;
+  for (char** e = environ; *e; ++e)
+    if (std::strncmp(*e, "LC_ALL=", 7) != 0) env_text.emplace_back(*e);
+  env_text.emplace_back("LC_ALL=C");
+  std::vector<char*> env;
+  for (std::string& s : env_text) env.push_back(s.data());
+  env.push_back(nullptr);
+
+  std::string sh = "sh", dash_c = "-c", text = command_line;
+  char* args[] = {sh.data(), dash_c.data(), text.data(), nullptr};
+  pid_t child;
+  int err = posix_spawn(&child, "/bin/sh", nullptr, nullptr, args, env.data());
+  if (err != 0) {
+    reason = std::strerror(err);
+    return false;
+  }
+  int status;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  return true;
+}
+
+void print_failure(const std::string& message) { std::fprintf(stderr, "Quorvist: %s\n", message.c_str()); }
+
+}  // namespace display

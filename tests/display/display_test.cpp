@@ -1,0 +1,280 @@
+#include "display/display.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/headless_platform.h"
+
+namespace display {
+namespace {
+
+struct Services : ::testing::Test {
+  HeadlessPlatform platform;
+  Display d{platform};
+};
+
+TEST_F(Services, HandlesNameImagesFontsAndTheScreen) {
+  EXPECT_EQ(d.width(0), 640);
+  EXPECT_EQ(d.height(0), 400);
+  EXPECT_EQ(d.live_images(), 0);
+
+  const int32_t a = d.create_image(3, 2);
+  const int32_t b = d.create_image(5, 4);
+  EXPECT_EQ(a, -2);
+  EXPECT_EQ(b, -3);
+  EXPECT_EQ(d.image(a)->px, std::vector<uint32_t>(6, 0u));
+  const DrawingState& state = *d.drawing_state(a);
+  EXPECT_EQ(state.fg, 0xFFFFFFFFu);
+  EXPECT_EQ(state.bg, 0xFF000000u);
+  EXPECT_EQ(state.font, builtin_font);
+
+  d.make_screen(b);
+  EXPECT_EQ(d.width(0), 5);
+  EXPECT_EQ(d.image(0), d.image(b));
+  EXPECT_EQ(d.destination(), b);
+  EXPECT_EQ(d.live_images(), 1);  // the start-up screen image is gone with its last name
+
+  d.free_image(a);
+  EXPECT_EQ(d.image(a), nullptr);
+  EXPECT_EQ(d.create_image(1, 1), -4);  // freed handles are not handed out again
+
+  EXPECT_EQ(d.load_font(TEST_FONT, 20), 32);
+  EXPECT_EQ(d.load_font(TEST_FONT, 12), 33);
+  EXPECT_EQ(d.load_font("/nonexistent.ttf", 12), -1);
+  EXPECT_FALSE(d.last_load_error().empty());
+  EXPECT_EQ(d.load_picture("/nonexistent.png"), -1);
+  EXPECT_FALSE(d.last_load_error().empty());
+  EXPECT_TRUE(platform.failures.empty());  // a failed load is a result, not a fault
+}
+
+TEST_F(Services, FreeingTheDestinationGivesDrawingBackToTheScreen) {
+  const int32_t lens = d.create_image(4, 4);
+  d.select_destination(lens);
+  d.free_image(lens);
+  EXPECT_EQ(d.destination(), 0);
+  d.set_background(0xFF123456);
+  d.clear();
+  EXPECT_EQ(d.image(0)->at(639, 399), 0xFF123456u);
+  EXPECT_TRUE(platform.failures.empty());
+}
+
+struct Fault {
+  const char* name;
+  std::function<int(Display&)> call;
+  int result;
+  const char* operation;  // what the report starts with
+};
+
+TEST_F(Services, CallerFaultsAreReportedAndChangeNothing) {
+  const Fault faults[] = {
+      {"zero width", [](Display& d) { return d.create_image(0, 5); }, -1, "Create image"},
+      {"negative height", [](Display& d) { return d.create_image(5, -1); }, -1, "Create image"},
+      {"beyond memory", [](Display& d) { return d.create_image(1 << 20, 1 << 20); }, -1, "Create image"},
+      {"width of nothing", [](Display& d) { return d.width(-7); }, 0, "Width"},
+      {"height of a failed load", [](Display& d) { return d.height(-1); }, 0, "Height"},
+      {"free nothing", [](Display& d) { d.free_image(-7); return 0; }, 0, "Free image"},
+      {"free the screen", [](Display& d) { d.free_image(0); return d.width(0); }, 640, "Free image"},
+      {"screen of nothing", [](Display& d) { d.make_screen(-9); return d.width(0); }, 640, "Make screen image"},
+      {"destination nothing", [](Display& d) { d.select_destination(-9); return d.destination(); }, 0,
+       "Select destination"},
+      {"copy from nothing", [](Display& d) { d.copy(-9, std::nullopt, 0, std::nullopt); return 0; }, 0, "Copy"},
+      {"copy onto nothing", [](Display& d) { d.copy_to(0, std::nullopt, -9, 0, 0); return 0; }, 0, "Copy"},
+      {"transparent in nothing", [](Display& d) { d.make_transparent(0, -9); return 0; }, 0,
+       "Make colour transparent"},
+      {"unknown font", [](Display& d) { d.select_font(40); return d.drawing_state(0)->font; }, builtin_font, "Select font"},
+      {"font size 0", [](Display& d) { return d.load_font(TEST_FONT, 0); }, -1, "Load font"},
+      {"button 4", [](Display& d) { return d.mouse_button(4); }, 0, "Mouse button"},
+      {"pointer left of the screen", [](Display& d) { d.move_pointer(-1, 0); return 0; }, 0, "Move pointer"},
+      {"pointer below the screen", [](Display& d) { d.move_pointer(0, 400); return 0; }, 0, "Move pointer"},
+      {"frame rate 0", [](Display& d) { d.frame_limit(0); return 0; }, 0, "Frame limit"},
+      {"empty command", [](Display& d) { d.shell(""); return 0; }, 0, "Shell command"},
+  };
+  for (const Fault& f : faults) {
+    HeadlessPlatform p;
+    Display fresh{p};
+    const Image before = *fresh.image(0);
+    EXPECT_EQ(f.call(fresh), f.result) << f.name;
+    ASSERT_EQ(p.failures.size(), 1u) << f.name;
+    EXPECT_EQ(p.failures[0].rfind(f.operation, 0), 0u) << f.name << ": " << p.failures[0];
+    EXPECT_EQ(fresh.image(0)->px, before.px) << f.name;
+    EXPECT_TRUE(p.pointer_moves.empty() && p.shell_commands.empty()) << f.name;
+  }
+}
+
+// The text cells of a grid that hold printed characters: with an opaque
+// background every printed cell is painted whole.
+std::vector<std::string> painted_cells(const Image& img, int cw, int rh, int rows, int cols) {
+  std::vector<std::string> grid(size_t(rows), std::string(size_t(cols), '.'));
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c)
+      if (img.at(c * cw, r * rh) != 0 && img.at(c * cw + cw - 1, r * rh + rh - 1) != 0) grid[r][c] = 'x';
+  return grid;
+}
+
+struct LineCase {
+  const char* name;
+  int row, col;
+  std::vector<std::string> pieces;
+  bool end_line;
+  std::vector<std::string> cells;  // 4 rows of 10 columns
+  int cursor_row, cursor_col;
+};
+
+TEST(PrintLine, PiecesWrapAndMoveTheCursorInBothFonts) {
+  const LineCase cases[] = {
+      {"fits", 1, 1, {"abc"}, false, {"xxx.......", "..........", "..........", ".........."}, 1, 4},
+      {"pieces follow on", 2, 2, {"abcd", "efgh"}, false,
+       {"..........", ".xxxxxxxx.", "..........", ".........."}, 2, 10},
+      {"end of line", 2, 2, {"ab"}, true, {"..........", ".xx.......", "..........", ".........."}, 3, 1},
+      {"too long for the rest", 1, 8, {"abcd"}, false,
+       {"..........", "xxxx......", "..........", ".........."}, 2, 5},
+      {"exactly the rest", 1, 7, {"abcd", "e"}, false,
+       {"......xxxx", "x.........", "..........", ".........."}, 2, 2},
+      {"longer than a row", 1, 3, {"abcdefghijklmnopqrstuvwxy"}, false,
+       {"..........", "xxxxxxxxxx", "xxxxxxxxxx", "xxxxx....."}, 4, 6},
+      {"longer than a row from column 1", 1, 1, {"abcdefghijkl"}, true,
+       {"xxxxxxxxxx", "xx........", "..........", ".........."}, 3, 1},
+      {"empty piece", 2, 4, {""}, false, {"..........", "..........", "..........", ".........."}, 2, 4},
+  };
+  for (bool builtin : {true, false}) {
+    const char* font_name = builtin ? "built-in" : "TrueType";
+    for (const LineCase& c : cases) {
+      HeadlessPlatform p;
+      Display t{p};
+      const int32_t font = builtin ? builtin_font : t.load_font(TEST_FONT, 20);
+      ASSERT_GE(font, builtin_font);
+      // The cell size is read on the start-up image; the text goes onto an
+      // image of ten and a half columns, so a part-cell never counts as one.
+      t.select_font(font);
+      const int cw = t.char_width(), rh = t.row_height();
+      const int32_t img = t.create_image(10 * cw + cw / 2, 4 * rh);
+      t.select_destination(img);
+      t.select_font(font);
+      t.set_background(0xFF0000FF);
+      t.locate(c.row, c.col);
+      for (const std::string& piece : c.pieces) t.print_piece(piece);
+      if (c.end_line) t.end_line();
+      EXPECT_EQ(painted_cells(*t.image(img), cw, rh, 4, 10), c.cells) << c.name << ", " << font_name;
+      EXPECT_EQ(t.drawing_state(img)->cursor.row, c.cursor_row) << c.name << ", " << font_name;
+      EXPECT_EQ(t.drawing_state(img)->cursor.col, c.cursor_col) << c.name << ", " << font_name;
+    }
+  }
+}
+
+TEST_F(Services, TextCursorBelongsToEachImageAndSelectFontResetsIt) {
+  const int32_t other = d.create_image(100, 100);
+  d.print_line(3, 2, "abc");
+  d.select_destination(other);
+  d.locate(5, 5);
+  d.select_destination(0);
+  EXPECT_EQ(d.drawing_state(0)->cursor.row, 4);
+  EXPECT_EQ(d.drawing_state(0)->cursor.col, 1);
+  EXPECT_EQ(d.drawing_state(other)->cursor.row, 5);
+  d.select_font(d.load_font(TEST_FONT, 24));
+  EXPECT_EQ(d.drawing_state(0)->cursor.row, 1);
+  EXPECT_EQ(d.drawing_state(0)->cursor.col, 1);
+  EXPECT_EQ(d.row_height(), 24);
+  EXPECT_EQ(d.drawing_state(other)->cursor.row, 5);
+}
+
+TEST_F(Services, MousePositionIsClampedToTheScreenImage) {
+  struct {
+    int x, y, want_x, want_y;
+  } cases[] = {{10, 20, 10, 20}, {-5, -1, 0, 0}, {640, 400, 639, 399}, {5000, 7, 639, 7}, {639, 0, 639, 0}};
+  for (const auto& c : cases) {
+    MouseMessage m;
+    m.x = c.x;
+    m.y = c.y;
+    platform.mouse_at(0, m);
+    ASSERT_EQ(d.next_mouse(), -1);
+    EXPECT_EQ(d.mouse_x(), c.want_x) << c.x;
+    EXPECT_EQ(d.mouse_y(), c.want_y) << c.y;
+  }
+  EXPECT_EQ(d.next_mouse(), 0);
+}
+
+TEST_F(Services, ScriptedInputArrivesOnceTheClockReachesIt) {
+  MouseMessage m;
+  m.x = 3;
+  m.right = true;
+  platform.mouse_at(50, m);
+  platform.wheel_at(50, m, -1);
+  platform.key_press_at(20, keycode::down, std::string{'\0', 80});
+  platform.key_release_at(30, keycode::down);
+  EXPECT_EQ(d.next_mouse(), 0);
+  EXPECT_EQ(d.key_hit(), 0);
+  d.delay(0.025);
+  EXPECT_EQ(d.key_down(keycode::down), -1);
+  EXPECT_EQ(d.key_hit(), keycode::down);
+  EXPECT_EQ(d.key_text(), std::string({'\0', 80}));
+  EXPECT_EQ(d.key_text(), "");
+  d.delay(0.025);
+  EXPECT_EQ(d.key_down(keycode::down), 0);
+  EXPECT_EQ(d.key_hit(), -keycode::down);
+  EXPECT_EQ(d.next_mouse(), -1);
+  EXPECT_EQ(d.mouse_button(2), -1);
+  EXPECT_EQ(d.mouse_button(1), 0);
+  EXPECT_EQ(d.mouse_wheel(), 0);
+  EXPECT_EQ(d.next_mouse(), -1);
+  EXPECT_EQ(d.mouse_wheel(), -1);
+  EXPECT_EQ(d.next_mouse(), -1);
+  EXPECT_EQ(d.mouse_wheel(), 0);
+  EXPECT_EQ(d.next_mouse(), 0);
+}
+
+TEST_F(Services, MovingThePointerBringsAMotionMessageLikeARealWarp) {
+  d.move_pointer(100, 200);
+  d.move_pointer(100, 200);
+  ASSERT_EQ(d.next_mouse(), -1);
+  EXPECT_EQ(d.mouse_x(), 100);
+  EXPECT_EQ(d.mouse_y(), 200);
+  EXPECT_EQ(d.next_mouse(), 0);  // no motion for a move to where the pointer is
+  EXPECT_EQ(platform.pointer_moves.size(), 2u);
+}
+
+TEST_F(Services, ClosingTheWindowEndsTheProgramWithStatus0) {
+  platform.close_window_at(100);
+  d.delay(0.05);
+  try {
+    d.delay(0.1);
+    FAIL() << "the program went on after the window closed";
+  } catch (const ProgramEnded& e) {
+    EXPECT_EQ(e.status, 0);
+  }
+}
+
+TEST(Clock, TimeOfDayAndDateFollowTheLocalClock) {
+  struct {
+    int year, month, day, hour, minute, second;
+    double elapsed_ms;
+    const char* time;
+    const char* date;
+  } cases[] = {
+      {2026, 1, 1, 0, 0, 0, 0, "00:00:00", "01-01-2026"},
+      {2026, 3, 4, 5, 6, 7, 999, "05:06:07", "03-04-2026"},
+      {2026, 12, 31, 23, 59, 59, 1000, "00:00:00", "01-01-2027"},
+      {2024, 2, 28, 13, 0, 0, 86400 * 1000.0, "13:00:00", "02-29-2024"},
+  };
+  for (const auto& c : cases) {
+    HeadlessPlatform p;
+    p.clock_start = std::tm{};
+    p.clock_start.tm_year = c.year - 1900;
+    p.clock_start.tm_mon = c.month - 1;
+    p.clock_start.tm_mday = c.day;
+    p.clock_start.tm_hour = c.hour;
+    p.clock_start.tm_min = c.minute;
+    p.clock_start.tm_sec = c.second;
+    p.advance_ms(c.elapsed_ms);
+    Display t{p};
+    EXPECT_EQ(t.time_of_day(), c.time);
+    EXPECT_EQ(t.date(), c.date);
+  }
+  HeadlessPlatform p;
+  Display t{p};
+  EXPECT_EQ(t.date(), "01-01-2026");
+  EXPECT_EQ(t.time_of_day(), "00:00:00");
+}
+
+}  // namespace
+}  // namespace display

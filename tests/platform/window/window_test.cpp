@@ -1,0 +1,257 @@
+// The real window on a private X server: what the program presents is what
+// the screen shows, and what the user does with the keyboard, the mouse and
+// the clipboard reaches the program's queues.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+#include "display/display.h"
+#include "platform/posix_services.h"
+#include "platform/window_platform.h"
+#include "quorvist_window.h"
+#include "x_tools.h"
+
+namespace display {
+namespace {
+
+// Long enough for a slow, loaded machine; conditions are polled, so a
+// passing test never waits for it.
+constexpr double deadline_s = 15;
+
+// Polls the window until the condition holds; false at the deadline.
+bool handle_events_until(Display& d, const std::function<bool()>& done) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(deadline_s);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    d.delay(0.01);
+  }
+  return true;
+}
+
+std::string id(unsigned long window) { return std::to_string(window); }
+
+class Window : public ::testing::Test {
+ protected:
+  // freeglut starts once per process, so the window is shared by the tests.
+  static void SetUpTestSuite() {
+    static char name[] = "platform_window_tests", a[] = "My", b[] = "Pictures/cat.png";
+    static char* argv[] = {name, a, b, nullptr};
+    platform_ = make_window_platform(3, argv).release();
+    display_ = new Display(*platform_);
+    display_->wait_window_open();
+    window_ = xtools::current_gl_window();
+  }
+  static void TearDownTestSuite() {
+    delete display_;
+    delete platform_;
+  }
+
+  void focus() { ASSERT_EQ(xtools::run({"xdotool", "windowfocus", "--sync", id(window_)}), 0); }
+
+  // Key events until `count` have arrived (or the deadline passed).
+  std::vector<int32_t> key_events(size_t count) {
+    std::vector<int32_t> events;
+    handle_events_until(d(), [&] {
+      for (int32_t e; (e = d().key_hit()) != 0;) events.push_back(e);
+      return events.size() >= count;
+    });
+    return events;
+  }
+
+  Display& d() { return *display_; }
+
+  static Platform* platform_;
+  static Display* display_;
+  static unsigned long window_;
+};
+
+Platform* Window::platform_ = nullptr;
+Display* Window::display_ = nullptr;
+unsigned long Window::window_ = 0;
+
+TEST_F(Window, StartsInTheProgramsDirectoryWithItsCommandLine) {
+  EXPECT_EQ(d().command_line(), "My Pictures/cat.png");
+  EXPECT_EQ(d().current_directory(), executable_directory());
+  EXPECT_EQ(d().window_open(), -1);
+  EXPECT_EQ(d().desktop_width(), 1600);
+}
+
+TEST_F(Window, PresentedImageAppearsPixelForPixel) {
+  // Every pixel tells its own coordinates; alpha varies and must not show.
+  const int w = 300, h = 170;
+  const int32_t canvas = d().create_image(w, h);
+  Image& img = *d().image(canvas);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      img.at(x, y) = uint32_t((x * 37 + y) & 255) << 24 | uint32_t(x & 255) << 16 | uint32_t(y) << 8 |
+                     uint32_t((x >> 8) * 64 + 7);
+  d().make_screen(canvas);
+  d().move_window(13, 13);  // wholly on the desktop, as the program puts it
+  d().present();
+
+  xtools::Screenshot shot;
+  const bool same = handle_events_until(d(), [&] {
+    shot = xtools::screenshot(window_);
+    if (shot.w != w || shot.h != h) return false;
+    for (int i = 0; i < w * h; ++i)
+      if (shot.rgb[size_t(i)] != (img.px[size_t(i)] & 0xFFFFFFu)) return false;
+    return true;
+  });
+  ASSERT_TRUE(same) << "screenshot " << shot.w << " x " << shot.h;
+}
+
+TEST_F(Window, TitleAndPositionReachTheWindow) {
+  d().set_title("Quorvist window test");
+  d().move_window(13, 13);
+  EXPECT_TRUE(handle_events_until(d(), [&] {
+    return xtools::output_of({"xdotool", "getwindowname", id(window_)}) == "Quorvist window test\n";
+  }));
+  std::string geometry;
+  EXPECT_TRUE(handle_events_until(d(), [&] {
+    geometry = xtools::output_of({"xdotool", "getwindowgeometry", id(window_)});
+    return geometry.find("Position: 13,13") != std::string::npos;
+  })) << geometry;
+}
+
+TEST_F(Window, KeysArriveAsPressesAndNegatedReleases) {
+  focus();
+  struct {
+    std::vector<std::string> xdotool;
+    std::vector<int32_t> events;
+    std::vector<std::string> typed;
+  } cases[] = {
+      {{"key", "a"}, {'a', -'a'}, {"a"}},
+      {{"key", "Up", "Down", "Left", "Right"},
+       {keycode::up, -keycode::up, keycode::down, -keycode::down, keycode::left, -keycode::left, keycode::right,
+        -keycode::right},
+       {std::string{'\0', 72}, std::string{'\0', 80}, std::string{'\0', 75}, std::string{'\0', 77}}},
+      {{"key", "F1", "Home"}, {keycode::f1, -keycode::f1, keycode::home, -keycode::home},
+       {std::string{'\0', 59}, std::string{'\0', 71}}},
+      // Shift let go before the letter: the release still names the press.
+      {{"keydown", "shift", "keydown", "q", "keyup", "shift", "keyup", "q"},
+       {keycode::shift_left, 'Q', -keycode::shift_left, -'Q'},
+       {"Q"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> command = {"xdotool"};
+    command.insert(command.end(), c.xdotool.begin(), c.xdotool.end());
+    ASSERT_EQ(xtools::run(command), 0);
+    EXPECT_EQ(key_events(c.events.size()), c.events) << c.xdotool[1];
+    std::vector<std::string> typed;
+    for (std::string t; !(t = d().key_text()).empty();) typed.push_back(t);
+    EXPECT_EQ(typed, c.typed) << c.xdotool[1];
+    EXPECT_EQ(d().key_down('Q'), 0);
+  }
+}
+
+TEST_F(Window, SpaceBarIsDownWhileHeld) {
+  focus();
+  ASSERT_EQ(xtools::run({"xdotool", "keydown", "space"}), 0);
+  EXPECT_TRUE(handle_events_until(d(), [&] { return d().key_down(32) == -1; }));
+  ASSERT_EQ(xtools::run({"xdotool", "keyup", "space"}), 0);
+  EXPECT_TRUE(handle_events_until(d(), [&] { return d().key_down(32) == 0; }));
+  EXPECT_EQ(d().key_text(), " ");
+  while (d().key_hit() != 0) {
+  }
+}
+
+// Mouse messages until one satisfies `wanted` (or the deadline passed).
+bool next_mouse_until(Display& d, const std::function<bool()>& wanted) {
+  return handle_events_until(d, [&] {
+    while (d.next_mouse())
+      if (wanted()) return true;
+    return false;
+  });
+}
+
+TEST_F(Window, MouseMotionButtonsAndWheelArriveAsMessages) {
+  ASSERT_EQ(xtools::run({"xdotool", "mousemove", "--window", id(window_), "30", "40"}), 0);
+  ASSERT_TRUE(next_mouse_until(d(), [&] { return d().mouse_x() == 30 && d().mouse_y() == 40; }));
+
+  struct {
+    const char* button;
+    int wheel;
+  } notches[] = {{"4", -1}, {"5", +1}};  // 4 scrolls up: the wheel turned away from the user
+  for (const auto& n : notches) {
+    ASSERT_EQ(xtools::run({"xdotool", "click", n.button}), 0);
+    ASSERT_TRUE(next_mouse_until(d(), [&] { return d().mouse_wheel() != 0; })) << n.button;
+    EXPECT_EQ(d().mouse_wheel(), n.wheel);
+    ASSERT_TRUE(next_mouse_until(d(), [] { return true; }));
+    EXPECT_EQ(d().mouse_wheel(), 0) << "the notch's second message clears the wheel";
+    EXPECT_EQ(d().mouse_x(), 30);
+  }
+
+  struct {
+    const char* button;
+    int n;
+  } buttons[] = {{"1", 1}, {"3", 2}, {"2", 3}};
+  for (const auto& b : buttons) {
+    ASSERT_EQ(xtools::run({"xdotool", "mousedown", b.button}), 0);
+    EXPECT_TRUE(next_mouse_until(d(), [&] { return d().mouse_button(b.n) == -1; })) << b.button;
+    ASSERT_EQ(xtools::run({"xdotool", "mouseup", b.button}), 0);
+    EXPECT_TRUE(next_mouse_until(d(), [&] { return d().mouse_button(b.n) == 0; })) << b.button;
+  }
+
+  d().move_pointer(50, 60);
+  EXPECT_TRUE(next_mouse_until(d(), [&] { return d().mouse_x() == 50 && d().mouse_y() == 60; }));
+  d().pointer_shape(PointerShape::Crosshair);
+  d().pointer_shape(PointerShape::Hidden);
+  d().pointer_shape(PointerShape::Default);
+}
+
+TEST_F(Window, ClipboardTextIsReadBack) {
+  EXPECT_EQ(d().clipboard_text(), "");  // nobody owns it yet
+
+  std::string large;
+  for (int i = 0; large.size() < 3'000'000; ++i) large += "line " + std::to_string(i) + "\n";
+  const std::string texts[] = {
+      "/home/u/My Pictures/cat.png\r\nsecond line",
+      "gr\xC3\xBC\xC3\x9F dich \xE2\x82\xAC",  // UTF-8 comes back as it was
+      large,                                   // more than one request can carry
+  };
+  for (const std::string& text : texts) {
+    const pid_t owner = xtools::start({"xclip", "-selection", "clipboard", "-quiet"}, text);
+    ASSERT_GT(owner, 0);
+    std::string got;
+    EXPECT_TRUE(handle_events_until(d(), [&] { return (got = d().clipboard_text()) == text; }))
+        << got.size() << " of " << text.size() << " bytes: " << got.substr(0, 60);
+    xtools::stop(owner);
+  }
+  EXPECT_TRUE(handle_events_until(d(), [&] { return d().clipboard_text().empty(); }));
+}
+
+// Each runs in a child process of its own and ends with exit(3) only if the
+// program outlived its window.
+void close_window_and_keep_polling() {
+  static char name[] = "platform_window_tests";
+  static char* argv[] = {name, nullptr};
+  std::unique_ptr<Platform> platform = make_window_platform(1, argv);
+  Display d(*platform);
+  d.wait_window_open();
+  e2e::send_close_request(xtools::current_gl_window());
+  handle_events_until(d, [] { return false; });
+  std::exit(3);
+}
+
+void end_with_the_window_open() {
+  static char name[] = "platform_window_tests";
+  static char* argv[] = {name, nullptr};
+  std::unique_ptr<Platform> platform = make_window_platform(1, argv);
+  Display d(*platform);
+  d.wait_window_open();
+  d.present();
+  d.end_program(7);
+}
+
+TEST(WindowEnd, ProgramEndsCleanlyWithItsStatus) {
+  // A fresh process, not a fork: the child needs a window toolkit of its own.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(close_window_and_keep_polling(), ::testing::ExitedWithCode(0), "") << "closed by the user";
+  EXPECT_EXIT(end_with_the_window_open(), ::testing::ExitedWithCode(7), "") << "ended by the program";
+}
+
+}  // namespace
+}  // namespace display
