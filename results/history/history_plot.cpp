@@ -152,16 +152,18 @@ void draw_legend(cairo_t* cr, const HistoryPlot& plot, double top) {
   text_at(cr, kMargin + 270, y + 4.5, "range of a run's repetitions or per-second rates");
 }
 
-void draw_time_axis(cairo_t* cr, const HistoryPlot& plot, const PlotBox& area) {
+// The step between two labels of the time axis: the shortest that gives at
+// most six of them.
+std::time_t time_step(std::time_t span) {
   static constexpr std::time_t kSteps[] = {60, 300, 900, 3600, 3 * 3600, 6 * 3600, 12 * 3600, 86400, 2 * 86400,
                                            7 * 86400, 14 * 86400, 30 * 86400, 91 * 86400, 365 * 86400};
-  const std::time_t span = plot.last - plot.first;
-  std::time_t step = kSteps[std::size(kSteps) - 1];
   for (const std::time_t candidate : kSteps)
-    if (span / candidate <= 6) {
-      step = candidate;
-      break;
-    }
+    if (span / candidate <= 6) return candidate;
+  return kSteps[std::size(kSteps) - 1];
+}
+
+void draw_time_axis(cairo_t* cr, const HistoryPlot& plot, const PlotBox& area) {
+  const std::time_t step = plot.time_step;
   cairo_set_font_size(cr, 12);
   for (std::time_t t = (plot.first + step - 1) / step * step; t <= plot.last; t += step) {
     const double x = x_of(plot, area, t);
@@ -271,8 +273,9 @@ HistoryPlot plan_history_plot(const History& history) {
   plot.width = kWidth;
   const std::vector<const Record*> ordered = by_time(history);
   if (ordered.empty()) return plot;
-  plot.first = ordered.front()->time;
-  plot.last = ordered.back()->time;
+  plot.time_step = time_step(ordered.back()->time - ordered.front()->time);
+  plot.first = ordered.front()->time / plot.time_step * plot.time_step;
+  plot.last = (ordered.back()->time / plot.time_step + 1) * plot.time_step;
 
   std::map<std::string, size_t> machine_index, panel_index;
   std::map<std::pair<size_t, std::string>, size_t> series_index;  // by panel, machine and threads

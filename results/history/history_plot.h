@@ -40,7 +40,10 @@ struct PlotPanel {
 struct HistoryPlot {
   int width = 0, height = 0;
   std::vector<std::string> machines;  // legend texts, in the order of their first record
-  std::time_t first = 0, last = 0;    // the times at the areas' left and right ends
+  // The times at the areas' left and right ends: the runs' first and last
+  // times widened to whole steps between the time axis's labels, so that even
+  // runs minutes apart get labelled times.
+  std::time_t first = 0, last = 0, time_step = 0;
   std::vector<PlotPanel> panels;
 };
 

@@ -184,6 +184,38 @@ TEST(ResultsCommand, PlotShowsEveryRunOfEverySeries) {
   cairo_surface_destroy(png);
 }
 
+// Runs a few minutes apart, or only one, still get labelled times: the time
+// axis runs over whole steps between labels around the runs.
+TEST(ResultsPlot, TimeAxisSpansWholeLabelStepsAroundTheRuns) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> times;
+    std::time_t step;
+  };
+  const Case cases[] = {
+      {"one run", {"2026-12-12T19:24:27Z"}, 60},
+      {"two runs within a minute", {"2026-12-12T19:24:07Z", "2026-12-12T19:24:27Z"}, 60},
+      {"across a minute", {"2026-12-12T19:24:50Z", "2026-12-12T19:25:10Z"}, 60},
+      {"an hour", {"2026-12-12T19:00:00Z", "2026-12-12T20:00:00Z"}, 900},
+      {"three weeks", {"2026-11-20T10:00:00Z", "2026-12-11T10:00:00Z"}, 7 * 86400},
+  };
+  for (const Case& c : cases) {
+    std::string lines;
+    for (const char* time : c.times)
+      lines += std::string(R"({"time":")") + time +
+               R"(","program":"Glenwarp.elf","figure":4010.5,"unit":"FPS","machine":{"processor":"P"}})" "\n";
+    std::istringstream in(lines);
+    const History history = read_history(in);
+    ASSERT_EQ(history.records.size(), c.times.size()) << c.name;
+    const HistoryPlot plan = plan_history_plot(history);
+    EXPECT_EQ(plan.time_step, c.step) << c.name;
+    EXPECT_EQ(plan.first % c.step, 0) << c.name;
+    EXPECT_EQ(plan.last % c.step, 0) << c.name;
+    EXPECT_LE(plan.first, history.records.front().time) << c.name;
+    EXPECT_GT(plan.last, history.records.back().time) << c.name;
+  }
+}
+
 TEST(ResultsCommand, EmptyCorruptAndUnreadableHistories) {
   struct Case {
     const char* name;
