@@ -34,4 +34,4 @@ std::string usage_text() {
          "Exit status: 0 after Q; 1 when the picture cannot be loaded.\n";
 }
 
-std::string version_text() { return "Quorvist " QUORVIST_VERSION "\n"; }
+std::string version_text() { return "Quorvist (Quorvist benchmark suite) " QUORVIST_VERSION "\n"; }

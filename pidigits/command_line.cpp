@@ -38,7 +38,7 @@ int answer_command_line(int argc, char** argv) {
     return 0;
   }
   if (argc == 2 && version) {
-    std::printf("Ostravel %s\n", QUORVIST_VERSION);
+    std::printf("Ostravel (Quorvist benchmark suite) %s\n", QUORVIST_VERSION);
     return 0;
   }
   // The first argument that cannot stand: an option must come alone.

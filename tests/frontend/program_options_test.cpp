@@ -39,7 +39,7 @@ TEST(ProgramOption, OnlyAWholeCommandLineThatNamesNoFileIsAnOption) {
 }
 
 TEST(ProgramOption, TextsNameTheProgramAndEndWithALineFeed) {
-  EXPECT_EQ(version_text(), std::string("Quorvist ") + QUORVIST_VERSION + "\n");
+  EXPECT_EQ(version_text(), std::string("Quorvist (Quorvist benchmark suite) ") + QUORVIST_VERSION + "\n");
   const std::string usage = usage_text();
   EXPECT_EQ(usage.rfind("Usage: Quorvist [PICTURE]\n", 0), 0u) << usage;
   EXPECT_EQ(usage.back(), '\n');

@@ -278,7 +278,7 @@ TEST_P(OstravelArguments, AnswersOrRefusesWithoutRunning) {
         break;
       case Answer::version:
         EXPECT_EQ(run.status, 0);
-        EXPECT_EQ(run.out, "Ostravel " QUORVIST_VERSION "\n");
+        EXPECT_EQ(run.out, "Ostravel (Quorvist benchmark suite) " QUORVIST_VERSION "\n");
         EXPECT_EQ(run.err, "");
         break;
       case Answer::refused:

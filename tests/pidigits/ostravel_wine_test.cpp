@@ -60,7 +60,7 @@ TEST_F(OstravelWine, AnswersVersionAndRefusesArguments) {
   TempDir dir;
   const RunResult version = run_program({"wine", OSTRAVEL_WIN32_EXE, "--version"}, wine_options(dir.path));
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "Ostravel " QUORVIST_VERSION "\r\n");
+  EXPECT_EQ(version.out, "Ostravel (Quorvist benchmark suite) " QUORVIST_VERSION "\r\n");
 
   const RunResult refused = run_program({"wine", OSTRAVEL_WIN32_EXE, "run"}, wine_options(dir.path));
   EXPECT_EQ(refused.status, 2);
