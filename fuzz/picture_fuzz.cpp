@@ -10,10 +10,13 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   display::Image img;
   std::string reason;
-  if (display::decode_picture(data, size, img, reason)) {
-    // A decoded picture is a whole image within the limits the loader promises.
-    if (img.w <= 0 || img.h <= 0 || img.w > 32768 || img.h > 32768 ||
-        int64_t(img.w) * img.h > (int64_t(1) << 26) || img.px.size() != size_t(img.w) * size_t(img.h))
+  // Less memory than the fuzzer's own limit, so the memory check is met too.
+  const uint64_t memory_available = uint64_t(1) << 30;
+  if (display::decode_picture(data, size, img, reason, memory_available)) {
+    // A decoded picture is a whole image within the decoder's bounds, whose
+    // four bytes a pixel fit the memory it was given.
+    if (img.w <= 0 || img.h <= 0 || img.w > display::max_image_side || img.h > display::max_image_side ||
+        uint64_t(img.w) * uint64_t(img.h) * 4 > memory_available || img.px.size() != size_t(img.w) * size_t(img.h))
       std::abort();
   } else if (reason.empty()) {
     std::abort();  // every refusal says why

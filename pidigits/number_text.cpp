@@ -1,26 +1,29 @@
 #include "number_text.h"
 
-#include <cstring>
-
 namespace {
 
 constexpr int field_end = 26;  // index of the grouped members' zero byte
 
 char digit_char(uint64_t d) { return static_cast<char>(d < 10 ? '0' + d : 'a' + (d - 10)); }
 
-// Fills positions field_end-1 down to 0 with the lowest digits of `value`,
-// a "," after every `group` digit places. The digits come straight from the
-// value rather than from its plain text: in a radix below 10 that text can be
-// longer than the field, and filling the field over it would overwrite digits
-// not yet read. Once the value is used up its digits are zeros: the padding.
-void fill_zero_field(uint64_t value, char* buffer, uint32_t radix, int group) {
+// Writes the lowest digits of `value` leftwards from position field_end-1, a
+// "," after every `group` digit places, and returns the index of the first
+// character. Zero-padded, the field is filled to position 0, with zeros once
+// the value is used up; otherwise the text stops at the value's highest digit,
+// or at position 0 if the field is full first. The digits come straight from
+// the value rather than from its plain text: in a radix below 10 that text can
+// be longer than the field, so filling the field over it would overwrite digits
+// not yet read, and a grouped text longer than the field would run off its start.
+int fill_field(uint64_t value, char* buffer, uint32_t radix, int group, bool zero_padded) {
   buffer[field_end] = '\0';
-  int pos = field_end - 1;
-  for (int places = 1; pos >= 0; ++places) {
-    buffer[pos--] = digit_char(value % radix);
+  int pos = field_end;
+  for (int places = 1; pos > 0; ++places) {
+    buffer[--pos] = digit_char(value % radix);
     value /= radix;
-    if (places % group == 0 && pos >= 0) buffer[pos--] = ',';
+    if (value == 0 && !zero_padded) break;
+    if (places % group == 0 && pos > 0) buffer[--pos] = ',';
   }
+  return pos;
 }
 
 }  // namespace
@@ -59,25 +62,16 @@ char* _ui64toaVUNO(uint64_t value, char* buffer, uint32_t radix) {
 }
 
 char* _ui64toaVUNOcomma(uint64_t value, char* buffer, uint32_t radix) {
-  x64toaVUNO(value, buffer, radix, 0);
-  int next_digit = static_cast<int>(std::strlen(buffer)) - 1;
-  buffer[field_end] = '\0';
-  int pos = field_end;
-  int copied = 0;
-  while (next_digit >= 0) {
-    buffer[--pos] = buffer[next_digit--];
-    if (++copied % 3 == 0 && next_digit >= 0) buffer[--pos] = ',';
-  }
-  return buffer + pos;
+  return buffer + fill_field(value, buffer, radix, 3, false);
 }
 
 char* _ui64toaVUNOzerocomma(uint64_t value, char* buffer, uint32_t radix) {
-  fill_zero_field(value, buffer, radix, 3);
+  fill_field(value, buffer, radix, 3, true);
   return buffer;
 }
 
 char* _ui64toaVUNOzerocomma4(uint64_t value, char* buffer, uint32_t radix) {
-  fill_zero_field(value, buffer, radix, 4);
+  fill_field(value, buffer, radix, 4, true);
   return buffer;
 }
 

@@ -2,11 +2,11 @@
 #include <cstdint>
 
 // 64-bit integers as text in a caller-owned buffer. Radix 2 to 36, digits
-// "0"-"9" then "a"-"z". The plain, signed and right-aligned grouped members
-// first write the plain digit string and its zero byte from index 0, so the
-// buffer must hold that (21 bytes for any value in radix 10, 65 in radix 2).
-// The grouped members use a 26-character field at indices 0-25 with a zero
-// byte at index 26: they need at least 27 bytes. Nothing is allocated, nothing
+// "0"-"9" then "a"-"z". The plain and signed members write the plain digit
+// string and its zero byte from index 0, so the buffer must hold that (21 bytes
+// for any value in radix 10, 65 in radix 2). The grouped members use a
+// 26-character field at indices 0-25 with a zero byte at index 26, write
+// nothing else, and so need 27 bytes in any radix. Nothing is allocated, nothing
 // is checked: a bad radix or size is the caller's fault.
 //
 // In a namespace because a global name with a leading underscore and a
@@ -25,7 +25,9 @@ char* _ui64toaVUNO(uint64_t value, char* buffer, uint32_t radix);
 
 // The digits with "," before every group of three from the right, ending at
 // index 25. Returns a pointer to the first character of that text; the bytes
-// in front of it are left-overs.
+// in front of it are left-overs. A grouped text longer than the field (more
+// than 20 digits, in a radix below 10) keeps its lowest digits, from index 0,
+// as the zero-padded fields do.
 char* _ui64toaVUNOcomma(uint64_t value, char* buffer, uint32_t radix);
 
 // A fixed 26-character field: the lowest 20 digits, zero-padded, "," after

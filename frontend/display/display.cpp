@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "raster/memory_need.h"
 #include "raster/picture.h"
 #include "raster/raster.h"
 
@@ -14,10 +15,6 @@ namespace {
 
 // How often the wait for the window to open looks again.
 constexpr double window_poll_ms = 5;
-
-// Larger requests are refused as a failed allocation rather than handed to an
-// overcommitting allocator that would let the zero-fill kill the process.
-constexpr long long max_image_pixels = 1LL << 28;
 
 int32_t truth(bool b) { return b ? -1 : 0; }
 
@@ -70,9 +67,16 @@ int32_t Display::create_image(int w, int h) {
                              " is not positive");
     return -1;
   }
-  if (static_cast<long long>(w) * h > max_image_pixels) {
-    platform_.report_failure("Create image: " + std::to_string(w) + " x " + std::to_string(h) +
-                             " pixels is more memory than an image may take");
+  if (w > max_image_side || h > max_image_side) {
+    platform_.report_failure("Create image: " + std::to_string(w) + " x " + std::to_string(h) + " has a side over " +
+                             std::to_string(max_image_side) + " pixels");
+    return -1;
+  }
+  // Refused here rather than handed to an overcommitting allocator, whose
+  // zero-fill would let the system end the process.
+  const std::string shortfall = memory_shortfall(4 * uint64_t(w) * uint64_t(h), platform_.available_memory());
+  if (!shortfall.empty()) {
+    platform_.report_failure("Create image: " + std::to_string(w) + " x " + std::to_string(h) + " " + shortfall);
     return -1;
   }
   try {
@@ -90,7 +94,7 @@ int32_t Display::create_image(int w, int h) {
 int32_t Display::load_picture(const std::string& path) {
   auto surface = std::make_unique<Surface>();
   load_error_.clear();
-  if (!load_picture_file(path, surface->image, load_error_)) return -1;
+  if (!load_picture_file(path, surface->image, load_error_, platform_.available_memory())) return -1;
   int32_t handle = next_image_--;
   images_[handle] = std::move(surface);
   return handle;

@@ -312,6 +312,8 @@ bool GlutPlatform::file_exists(const std::string& path) { return is_regular_file
 
 std::string GlutPlatform::current_directory() { return working_directory(); }
 
+std::optional<uint64_t> GlutPlatform::available_memory() { return memory_available_now(); }
+
 std::tm GlutPlatform::local_time() {
   std::time_t now = std::time(nullptr);
   std::tm t{};

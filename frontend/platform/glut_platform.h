@@ -32,6 +32,7 @@ class GlutPlatform : public Platform {
   bool file_exists(const std::string& path) override;
   std::string current_directory() override;
   std::tm local_time() override;
+  std::optional<uint64_t> available_memory() override;
   double monotonic_ms() override;
   void sleep_ms(double ms) override;
   void run_shell(const std::string& command_line) override;

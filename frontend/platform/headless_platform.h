@@ -21,6 +21,9 @@ class HeadlessPlatform : public Platform {
   std::string arguments;          // the command line
   std::string directory = "/";    // the current directory (no trailing "/")
   int desktop = 1600;
+  // Memory available to images: enough for the tests' pictures, and never
+  // more than a test machine is sure to have.
+  std::optional<uint64_t> memory_available = uint64_t(1) << 30;
   std::tm clock_start = start_of_2026();  // local time at monotonic 0
   // Called for every shell command after it is recorded (to write a log, say).
   std::function<void(const std::string&)> on_shell;
@@ -66,6 +69,7 @@ class HeadlessPlatform : public Platform {
   bool file_exists(const std::string& path) override;
   std::string current_directory() override { return directory; }
   std::tm local_time() override;
+  std::optional<uint64_t> available_memory() override { return memory_available; }
   double monotonic_ms() override { return now_ms_; }
   void sleep_ms(double ms) override;
   void run_shell(const std::string& command_line) override;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 
 #include "platform/clock.h"
@@ -53,6 +54,9 @@ class Platform : public Clock {
   virtual bool file_exists(const std::string& path) = 0;  // regular files only
   virtual std::string current_directory() = 0;            // no trailing "/" (except for "/")
   virtual std::tm local_time() = 0;
+  // Bytes the system can give the program now without swapping; nothing when
+  // it cannot tell. Images and pictures that need more are refused.
+  virtual std::optional<uint64_t> available_memory() = 0;
   // Runs the text through sh -c with LC_ALL=C and waits for it; the status is ignored.
   virtual void run_shell(const std::string& command_line) = 0;
   // A one-line message about a failure the program goes on after.

@@ -6,10 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 extern char** environ;
@@ -70,6 +73,34 @@ std::string working_directory() {
     buf.resize(buf.size() * 2);
   }
   return without_trailing_slash(buf.data());
+}
+
+std::optional<uint64_t> mem_available(const std::string& meminfo) {
+  const std::string label = "MemAvailable:";
+  for (size_t start = 0; start < meminfo.size();) {
+    size_t end = meminfo.find('\n', start);
+    if (end == std::string::npos) end = meminfo.size();
+    if (meminfo.compare(start, label.size(), label) == 0) {
+      // "MemAvailable:   23683072 kB": the kernel counts in KiB.
+      std::istringstream line(meminfo.substr(start + label.size(), end - start - label.size()));
+      unsigned long long kib = 0;
+      std::string unit, more;
+      if (!std::isdigit((line >> std::ws).peek()) || !(line >> kib >> unit) || unit != "kB" || (line >> more) ||
+          kib > UINT64_MAX / 1024)
+        return std::nullopt;
+      return uint64_t(kib) * 1024;
+    }
+    start = end + 1;
+  }
+  return std::nullopt;
+}
+
+std::optional<uint64_t> memory_available_now() {
+  std::ifstream in("/proc/meminfo");
+  if (!in) return std::nullopt;
+  std::stringstream text;
+  text << in.rdbuf();
+  return mem_available(text.str());
 }
 
 bool run_sh(const std::string& command_line, std::string& reason) {

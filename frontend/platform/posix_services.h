@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
 
 // The operating-system services of the window platform that need no window:
@@ -28,6 +30,13 @@ std::string working_directory();
 // Runs the text with /bin/sh -c, LC_ALL=C added to the environment, and waits
 // for it to end. Returns false with a reason if sh could not be started.
 bool run_sh(const std::string& command_line, std::string& reason);
+
+// MemAvailable of a /proc/meminfo text, in bytes: what the kernel can give
+// without swapping. Nothing when the text has no such line.
+std::optional<uint64_t> mem_available(const std::string& meminfo);
+
+// The same from /proc/meminfo now; nothing when it cannot be read.
+std::optional<uint64_t> memory_available_now();
 
 // The program's failure line on standard error: "Quorvist: " and the message.
 void print_failure(const std::string& message);

@@ -4,9 +4,10 @@
 #include <fstream>
 
 namespace display {
+namespace {
 
-bool read_file_bytes(const std::string& path, size_t max_bytes, std::vector<unsigned char>& out,
-                     std::string& reason) {
+// Opens the file at its end, so that its position tells the size.
+bool open_regular_file(const std::string& path, std::ifstream& in, uint64_t& size, std::string& reason) {
   namespace fs = std::filesystem;
   std::error_code error;
   const fs::file_status status = fs::status(path, error);
@@ -19,7 +20,7 @@ bool read_file_bytes(const std::string& path, size_t max_bytes, std::vector<unsi
     reason = "cannot open " + path + ": not a regular file";
     return false;
   }
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  in.open(path, std::ios::binary | std::ios::ate);
   const std::streamoff length = in ? std::streamoff(in.tellg()) : -1;
   if (length < 0) {
     reason = "cannot read " + path;
@@ -29,13 +30,29 @@ bool read_file_bytes(const std::string& path, size_t max_bytes, std::vector<unsi
     reason = path + " is empty";
     return false;
   }
-  if (static_cast<unsigned long long>(length) > max_bytes) {
+  size = static_cast<uint64_t>(length);
+  return true;
+}
+
+}  // namespace
+
+bool regular_file_size(const std::string& path, uint64_t& size, std::string& reason) {
+  std::ifstream in;
+  return open_regular_file(path, in, size, reason);
+}
+
+bool read_file_bytes(const std::string& path, size_t max_bytes, std::vector<unsigned char>& out,
+                     std::string& reason) {
+  std::ifstream in;
+  uint64_t length = 0;
+  if (!open_regular_file(path, in, length, reason)) return false;
+  if (length > max_bytes) {
     reason = path + " is too large (" + std::to_string(length) + " bytes)";
     return false;
   }
   std::vector<unsigned char> bytes(static_cast<size_t>(length));
   in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), length)) {
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(length))) {
     reason = "cannot read " + path;
     return false;
   }

@@ -5,6 +5,10 @@
 
 namespace display {
 
+// The longest side of an image: positions in the viewer are single-precision
+// floats, which hold every whole number up to 2^24 exactly.
+constexpr int max_image_side = 1 << 24;
+
 // A 32-bit image, pixels 0xAARRGGBB row by row without padding.
 struct Image {
   int w = 0, h = 0;

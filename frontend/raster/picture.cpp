@@ -1,11 +1,10 @@
 #include "raster/picture.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <optional>
-#include <cstdint>
-#include <new>
 #include <memory>
+#include <new>
 #include <vector>
 
 #define STBI_NO_STDIO
@@ -13,40 +12,85 @@
 
 #include "raster/file_bytes.h"
 #include "raster/jpeg_tables.h"
+#include "raster/memory_need.h"
+#include "raster/picture_layout.h"
+#include "raster/picture_limits.h"
 
 namespace display {
 namespace {
 
-// 64 Mpixels: a 256 MB decode and as much again for the image; larger
-// declared sizes are refused before anything is allocated for them.
-constexpr int64_t max_pixels = int64_t(1) << 26;
-// No PNG, JPEG or BMP within that budget needs more than 8 bytes a pixel
-// (16-bit RGBA PNG stored, plus headers).
-constexpr size_t max_file_bytes = size_t(max_pixels) * 8 + (size_t(1) << 20);
+// The decoder takes a file's length as an int.
+constexpr size_t max_file_bytes = INT_MAX;
 
 struct StbiFree {
   void operator()(stbi_uc* p) const { stbi_image_free(p); }
 };
 
 // The largest single request the decoders may make while one picture is
-// decoded; 0 while no decode runs. Within the declared size no decoder needs
-// more than 8 bytes a pixel in one block (16-bit RGBA PNG rows with their
-// filter bytes, JPEG coefficients of padded blocks, the RGBA result); the
-// margin covers the padding of JPEG blocks and small pictures.
+// decoded (0 while no decode runs), and whether one was refused.
 thread_local size_t decoder_request_limit = 0;
-
-size_t request_limit_for(int64_t w, int64_t h) { return size_t(8 * (w + 64) * (h + 64)) + (size_t(1) << 20); }
+thread_local bool decoder_request_refused = false;
 
 // Holds the limit for the decode of one picture.
 class DecoderRequestLimit {
  public:
-  explicit DecoderRequestLimit(size_t limit) { decoder_request_limit = limit; }
+  explicit DecoderRequestLimit(size_t limit) {
+    decoder_request_limit = limit;
+    decoder_request_refused = false;
+  }
   ~DecoderRequestLimit() { decoder_request_limit = 0; }
   DecoderRequestLimit(const DecoderRequestLimit&) = delete;
   DecoderRequestLimit& operator=(const DecoderRequestLimit&) = delete;
 };
 
-bool request_allowed(size_t n) { return decoder_request_limit == 0 || n <= decoder_request_limit; }
+bool request_allowed(size_t n) {
+  if (decoder_request_limit == 0 || n <= decoder_request_limit) return true;
+  decoder_request_refused = true;
+  return false;
+}
+
+// The decoder's 8-bit samples (grey, grey and alpha, RGB or RGBA) as
+// 0xAARRGGBB, one loop for each kind.
+void to_argb(const stbi_uc* p, int channels, Image& img) {
+  uint32_t* px = img.px.data();
+  const size_t n = img.px.size();
+  switch (channels) {
+    case 1:
+      for (size_t i = 0; i < n; ++i) px[i] = 0xFF000000u | 0x010101u * p[i];
+      break;
+    case 2:
+      for (size_t i = 0; i < n; ++i) px[i] = uint32_t(p[2 * i + 1]) << 24 | 0x010101u * p[2 * i];
+      break;
+    case 3:
+      for (size_t i = 0; i < n; ++i, p += 3) px[i] = 0xFF000000u | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+      break;
+    default:
+      for (size_t i = 0; i < n; ++i, p += 4)
+        px[i] = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+  }
+}
+
+// The reason a picture of this layout cannot be decoded with the memory
+// available, before the decoder sees it; "" when nothing stands in the way.
+std::string refusal_before_decoding(const PictureLayout& layout, std::optional<uint64_t> memory_available) {
+  if (layout.format == PictureFormat::unknown) return "not a PNG, JPEG or BMP picture";
+  if (layout.format == PictureFormat::bmp && !layout.sized)
+    return "a BMP with a header of " + std::to_string(layout.bmp_header_bytes) +
+           " bytes, a kind the decoder does not read";
+  // Without its size the decoder refuses the file itself, before allocating for it.
+  if (!layout.sized) return "";
+  if (layout.w <= 0 || layout.h <= 0)
+    return "declares an impossible size of " + std::to_string(layout.w) + " x " + std::to_string(layout.h) +
+           " pixels";
+  std::string reason = beyond_decoder(layout);
+  if (reason.empty()) reason = too_little_data(layout);
+  if (reason.empty()) {
+    const std::string shortfall = memory_shortfall(decoding_bytes(layout), memory_available);
+    if (!shortfall.empty())
+      reason = std::to_string(layout.w) + " x " + std::to_string(layout.h) + " " + shortfall;
+  }
+  return reason;
+}
 
 }  // namespace
 }  // namespace display
@@ -66,56 +110,68 @@ extern "C" void picture_decoder_free(void* p) { std::free(p); }
 
 namespace display {
 
-bool load_picture_file(const std::string& path, Image& out, std::string& reason) {
+bool load_picture_file(const std::string& path, Image& out, std::string& reason,
+                       std::optional<uint64_t> memory_available) {
+  uint64_t size = 0;
+  if (!regular_file_size(path, size, reason)) return false;
+  if (size > max_file_bytes) {
+    reason = path + " is " + std::to_string(size) + " bytes, more than the decoder's " +
+             std::to_string(max_file_bytes) + "-byte limit";
+    return false;
+  }
+  const std::string shortfall = memory_shortfall(size, memory_available);
+  if (!shortfall.empty()) {
+    reason = path + ": reading it " + shortfall;
+    return false;
+  }
   std::vector<unsigned char> bytes;
   if (!read_file_bytes(path, max_file_bytes, bytes, reason)) return false;
-  if (decode_picture(bytes.data(), bytes.size(), out, reason)) return true;
+  if (memory_available) *memory_available -= std::min<uint64_t>(*memory_available, bytes.size());
+  if (decode_picture(bytes.data(), bytes.size(), out, reason, memory_available)) return true;
   reason = path + ": " + reason;
   return false;
 }
 
-bool decode_picture(const unsigned char* bytes, size_t size, Image& out, std::string& reason) {
+bool decode_picture(const unsigned char* bytes, size_t size, Image& out, std::string& reason,
+                    std::optional<uint64_t> memory_available) {
   if (size > max_file_bytes) {
-    reason = "too large for a picture";
+    reason = "is " + std::to_string(size) + " bytes, more than the decoder's " + std::to_string(max_file_bytes) +
+             "-byte limit";
     return false;
   }
   if (!jpeg_huffman_tables_fit(bytes, size)) {
     reason = "corrupt JPEG (a Huffman table of more than 256 symbols)";
     return false;
   }
+  const PictureLayout layout = read_picture_layout(bytes, size);
+  reason = refusal_before_decoding(layout, memory_available);
+  if (!reason.empty()) return false;
+
   int w = 0, h = 0, channels = 0;
-  // Reading the header needs only small blocks.
-  std::optional<DecoderRequestLimit> limit(std::in_place, request_limit_for(0, 0));
-  if (!stbi_info_from_memory(bytes, int(size), &w, &h, &channels)) {
-    reason = std::string("not a PNG, JPEG or BMP picture (") + stbi_failure_reason() + ")";
-    return false;
+  const int asked = channels_to_ask(layout);
+  std::unique_ptr<stbi_uc, StbiFree> decoded;
+  {
+    DecoderRequestLimit limit(largest_decoder_request(layout));
+    decoded.reset(stbi_load_from_memory(bytes, int(size), &w, &h, &channels, asked));
+    if (!decoded && decoder_request_refused) {
+      reason = "its pixel data expands beyond what " + std::to_string(layout.w) + " x " + std::to_string(layout.h) +
+               " pixels need";
+      return false;
+    }
   }
-  // A top-down BMP reports a negative height.
-  if (h < 0 && h != INT_MIN) h = -h;
-  if (w <= 0 || h <= 0) {
-    reason = "declares an impossible size of " + std::to_string(w) + " x " + std::to_string(h) + " pixels";
-    return false;
-  }
-  if (int64_t(w) * h > max_pixels) {
-    reason = "declares " + std::to_string(w) + " x " + std::to_string(h) + " pixels, over the limit of " +
-             std::to_string(max_pixels) + " pixels";
-    return false;
-  }
-  limit.emplace(request_limit_for(w, h));
-  std::unique_ptr<stbi_uc, StbiFree> rgba(stbi_load_from_memory(bytes, int(size), &w, &h, &channels, 4));
-  limit.reset();
-  if (!rgba) {
+  if (!decoded) {
     reason = std::string("cannot be decoded (") + stbi_failure_reason() + ")";
+    return false;
+  }
+  if (w != layout.w || h != layout.h) {
+    reason = "decoded as " + std::to_string(w) + " x " + std::to_string(h) + " pixels, not the " +
+             std::to_string(layout.w) + " x " + std::to_string(layout.h) + " its header declares";
     return false;
   }
 
   try {
     Image img(w, h);
-    const stbi_uc* p = rgba.get();
-    for (uint32_t& px : img.px) {
-      px = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
-      p += 4;
-    }
+    to_argb(decoded.get(), asked != 0 ? asked : channels, img);
     out = std::move(img);
     return true;
   } catch (const std::bad_alloc&) {

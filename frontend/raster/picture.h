@@ -1,5 +1,7 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "raster/image.h"
@@ -7,13 +9,18 @@
 namespace display {
 
 // Decodes a PNG, JPEG or BMP file into out (0xAARRGGBB, top row first, never
-// flipped). Returns false with a short reason on any failure, including
-// files and declared picture sizes over the limits (64 Mpixels; 32768 pixels
-// a side), which are refused before anything is allocated for the pixels.
-// out is left as it was on failure.
-bool load_picture_file(const std::string& path, Image& out, std::string& reason);
+// flipped). Returns false with a short reason on any failure. A picture loads
+// whenever the decoder can represent it and memory can hold it: what lies
+// beyond the decoder's bounds, pixel data too short for the declared size,
+// and a picture whose decoding needs more than memory_available bytes (when
+// known) are refused, each with its reason, before anything is allocated for
+// the pixels; data that expands beyond what the declared pixels need is
+// refused as it expands. out is left as it was on failure.
+bool load_picture_file(const std::string& path, Image& out, std::string& reason,
+                       std::optional<uint64_t> memory_available = std::nullopt);
 
 // The same for a file's bytes already in memory.
-bool decode_picture(const unsigned char* bytes, size_t size, Image& out, std::string& reason);
+bool decode_picture(const unsigned char* bytes, size_t size, Image& out, std::string& reason,
+                    std::optional<uint64_t> memory_available = std::nullopt);
 
 }  // namespace display

@@ -1,13 +1,15 @@
 /* stb_image's decoders, compiled here with our own limits rather than taken
    from the distribution's prebuilt library: only the formats the viewer
-   opens, and a bound on each side that a corrupt header cannot pass. The
-   pixel budget on top of it is checked in picture.cpp before decoding. */
+   opens, and a bound on each side as long as the viewer's positions stay
+   exact. The decoder's other bounds, the pixel data a file must hold and the
+   memory a picture needs are checked in front of it (picture_limits.cpp). */
+#include "raster/decoder_limits.h"
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #define STBI_ONLY_JPEG
 #define STBI_ONLY_BMP
 #define STBI_NO_STDIO
-#define STBI_MAX_DIMENSIONS (1 << 15)
+#define STBI_MAX_DIMENSIONS DECODER_MAX_SIDE
 
 /* Every allocation of the decoders goes through picture.cpp, which refuses
    requests far beyond what the declared picture size can need: a tiny

@@ -58,6 +58,9 @@ void run_benchmarks(display::Display& d, State& s) {
   shadowed_print(d, s, std::string(factorization_progress), factorization_row, report_colour::row);
   point_at(d, factorization_pointer_x, pointer_y(s, factorization_row));
   d.shell(factorization_command_line(s.PSPLIKE));
+  // An empty log leaves L as it was: without this, a factorization benchmark
+  // that never ran would show the bandwidth figure as factorizations per second.
+  s.L.clear();
   read_last_line(s.L, log, report);
   s.L = cut_factorization_line(s.L);
   shadowed_print(d, s, std::string(factorization_progress) + s.L + " FPS", factorization_row,

@@ -1,6 +1,8 @@
 #include "viewer/picture_choice.h"
 
 #include <cctype>
+#include <string_view>
+#include <vector>
 
 std::string first_line(const std::string& clipboard) {
   size_t lf = clipboard.find('\n');
@@ -39,28 +41,67 @@ std::optional<std::string> percent_decoded(const std::string& text) {
   return out;
 }
 
+constexpr std::string_view file_scheme = "file://";
+
+// The text's lines without their line feeds, each also without one carriage
+// return before its line feed (text/uri-list ends its lines in both).
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    start = end + 1;
+  }
+  return lines;
+}
+
+// A URI as RFC 3986 writes one: a scheme (a letter, then letters, digits, "+",
+// "-" or "."), a ":", and no blank or control character anywhere. Bytes above
+// 127 pass, for names a file manager leaves unencoded.
+bool is_uri(const std::string& line) {
+  const size_t colon = line.find(':');
+  if (colon == std::string::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(line[0])))
+    return false;
+  for (size_t i = 1; i < colon; ++i) {
+    const unsigned char c = static_cast<unsigned char>(line[i]);
+    if (!std::isalnum(c) && c != '+' && c != '-' && c != '.') return false;
+  }
+  for (const char ch : line) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (c <= ' ' || c == 0x7F) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<std::string> file_uri_path(const std::string& clipboard) {
-  const std::string scheme = "file://";
-  size_t start = 0;
-  while (start <= clipboard.size()) {
-    size_t end = clipboard.find('\n', start);
-    if (end == std::string::npos) end = clipboard.size();
-    std::string line = clipboard.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    start = end + 1;
-    if (line.compare(0, scheme.size(), scheme) != 0) continue;
-
-    // After the scheme comes the host, empty or "localhost", then the absolute path.
-    std::string rest = line.substr(scheme.size());
-    size_t slash = rest.find('/');
-    if (slash == std::string::npos) return std::nullopt;
-    std::string host = rest.substr(0, slash);
-    if (!host.empty() && host != "localhost") return std::nullopt;
-    return percent_decoded(rest.substr(slash));
+  const std::vector<std::string> lines = lines_of(clipboard);
+  // A file manager's copy names its action first; without that header, only a
+  // text that is nothing but URIs (text/uri-list, "#" lines being comments)
+  // is taken as one, so a note that merely mentions a file stays a note.
+  const bool file_manager_copy = lines.size() >= 2 && lines[0] == "x-special/nautilus-clipboard" &&
+                                 (lines[1] == "copy" || lines[1] == "cut");
+  const std::string* first_file_uri = nullptr;
+  for (size_t i = file_manager_copy ? 2 : 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    if (line.empty() || (!file_manager_copy && line[0] == '#')) continue;
+    if (!is_uri(line)) return std::nullopt;
+    if (!first_file_uri && line.compare(0, file_scheme.size(), file_scheme) == 0) first_file_uri = &line;
   }
-  return std::nullopt;
+  if (!first_file_uri) return std::nullopt;
+
+  // After the scheme comes the host, empty or "localhost", then the absolute path.
+  const std::string rest = first_file_uri->substr(file_scheme.size());
+  const size_t slash = rest.find('/');
+  if (slash == std::string::npos) return std::nullopt;
+  const std::string host = rest.substr(0, slash);
+  if (!host.empty() && host != "localhost") return std::nullopt;
+  return percent_decoded(rest.substr(slash));
 }
 
 bool has_picture_ending(const std::string& path) {

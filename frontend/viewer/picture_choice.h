@@ -6,9 +6,11 @@
 // the first carriage return. A text without a line feed is kept whole.
 std::string first_line(const std::string& clipboard);
 
-// The local path of the first "file://" URI line of a clipboard (a file copied
-// in a file manager), percent-decoded; nothing when there is no such line or
-// its URI names another host or cannot be decoded.
+// The local path, percent-decoded, of the first "file://" URI of a clipboard
+// that holds a file manager's copy ("x-special/nautilus-clipboard", then
+// "copy" or "cut", then URI lines) or nothing but URIs (text/uri-list: every
+// line that is not empty and not a "#" comment is a URI). Nothing for any other
+// text, nor when that URI names another host or cannot be decoded.
 std::optional<std::string> file_uri_path(const std::string& clipboard);
 
 // Whether the last four characters, upper-cased, are ".JPG" or ".PNG".

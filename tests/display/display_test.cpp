@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <unistd.h>
 
+#include <fstream>
+#include <functional>
+#include <optional>
+
+#include "picture_bytes.h"
 #include "platform/headless_platform.h"
 
 namespace display {
@@ -57,6 +62,42 @@ TEST_F(Services, FreeingTheDestinationGivesDrawingBackToTheScreen) {
   d.clear();
   EXPECT_EQ(d.image(0)->at(639, 399), 0xFF123456u);
   EXPECT_TRUE(platform.failures.empty());
+}
+
+// Images and pictures take only the memory the platform says is available.
+TEST(Memory, ImagesAndPicturesFitTheMemoryAvailable) {
+  const std::string picture = ::testing::TempDir() + "/display_test_" + std::to_string(getpid()) + ".bmp";
+  picture_bytes::Bytes bmp = picture_bytes::bmp_header(512, 512, 32);
+  bmp.resize(bmp.size() + 512 * 512 * 4, 0x40);  // 1,048,630 bytes in all
+  std::ofstream(picture, std::ios::binary).write(reinterpret_cast<const char*>(bmp.data()), std::streamsize(bmp.size()));
+  constexpr uint64_t mib = uint64_t(1) << 20;
+  struct Case {
+    const char* name;
+    std::optional<uint64_t> memory_available;
+    std::function<int32_t(Display&)> call;
+    bool made;
+    std::string failure;  // reported, or the load's reason
+  };
+  const Case cases[] = {
+      {"image that fits", 10 * mib, [](Display& d) { return d.create_image(1000, 1000); }, true, ""},
+      {"image beyond the memory", 10 * mib, [](Display& d) { return d.create_image(2000, 2000); }, false,
+       "Create image: 2000 x 2000 needs 16 MiB, more than the 10 MiB available"},
+      {"memory unknown", std::nullopt, [](Display& d) { return d.create_image(2000, 2000); }, true, ""},
+      {"a side over 2^24", std::nullopt, [](Display& d) { return d.create_image(16777217, 1); }, false,
+       "Create image: 16777217 x 1 has a side over 16777216 pixels"},
+      {"picture that fits", 64 * mib, [&](Display& d) { return d.load_picture(picture); }, true, ""},
+      {"picture beyond the memory", 1 * mib, [&](Display& d) { return d.load_picture(picture); }, false,
+       picture + ": reading it needs 2 MiB, more than the 1 MiB available"},
+  };
+  for (const Case& c : cases) {
+    HeadlessPlatform p;
+    p.memory_available = c.memory_available;
+    Display d{p};
+    const int32_t handle = c.call(d);
+    EXPECT_EQ(handle <= -2, c.made) << c.name;
+    const std::string failure = p.failures.empty() ? d.last_load_error() : p.failures[0];
+    EXPECT_EQ(failure, c.failure) << c.name;
+  }
 }
 
 struct Fault {

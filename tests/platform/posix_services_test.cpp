@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace display {
@@ -92,6 +93,30 @@ TEST_F(TempDir, ProgramFolderIsTheFolderOfTheStartPathNotOfTheLinkTarget) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(folder_started_from(c.started_as, c.working), c.folder) << c.started_as << " from " << c.working;
+}
+
+TEST(MemAvailable, ReadFromMeminfo) {
+  struct Case {
+    const char* name;
+    std::string meminfo;
+    std::optional<uint64_t> bytes;
+  };
+  const Case cases[] = {
+      {"as the kernel writes it",
+       "MemTotal:       24683892 kB\nMemFree:        22813760 kB\nMemAvailable:   23683072 kB\nBuffers: 1 kB\n",
+       uint64_t(23683072) * 1024},
+      {"last line without a line feed", "MemFree: 5 kB\nMemAvailable: 7 kB", uint64_t(7) * 1024},
+      {"zero", "MemAvailable: 0 kB\n", uint64_t(0)},
+      {"no such line (kernels before 3.14)", "MemTotal: 100 kB\nMemFree: 50 kB\n", std::nullopt},
+      {"not at the start of a line", "XMemAvailable: 7 kB\n", std::nullopt},
+      {"another unit", "MemAvailable: 7 MB\n", std::nullopt},
+      {"no number", "MemAvailable:  kB\n", std::nullopt},
+      {"negative", "MemAvailable: -7 kB\n", std::nullopt},
+      {"more than 64 bits of bytes", "MemAvailable: 18014398509481984 kB\n", std::nullopt},
+      {"trailing text", "MemAvailable: 7 kB extra\n", std::nullopt},
+      {"empty", "", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(mem_available(c.meminfo), c.bytes) << c.name;
 }
 
 TEST(Directories, HaveNoTrailingSlash) {

@@ -3,13 +3,16 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include <stb/stb_image_write.h>
 #include <unistd.h>
+#include <zlib.h>
 
+#include "deflated_png.h"
 #include "picture_bytes.h"
 #include "raster/picture.h"
 
@@ -68,6 +71,16 @@ TEST(Picture, LosslessFormatsLoadPixelExactTopRowFirst) {
       for (int x = 0; x < w; ++x)
         EXPECT_EQ(img.at(x, y), coordinate_pixel(x, y, with_alpha)) << path << " " << x << "," << y;
   }
+}
+
+TEST(Picture, GreyAndAlphaPngKeepsItsAlpha) {
+  const Bytes grey_alpha = {0, 255, 100, 0, 200, 128, 255, 7};
+  const std::string path = temp_path("grey_alpha.png");
+  ASSERT_TRUE(stbi_write_png(path.c_str(), 2, 2, 2, grey_alpha.data(), 4));
+  Image img;
+  std::string reason;
+  ASSERT_TRUE(load_picture_file(path, img, reason)) << reason;
+  EXPECT_EQ(img.px, (std::vector<uint32_t>{0xFF000000, 0x00646464, 0x80C8C8C8, 0x07FFFFFF}));
 }
 
 TEST(Picture, GreyPngBecomesOpaqueGrey) {
@@ -136,16 +149,7 @@ TEST(Picture, RefusesBadFilesWithAReasonAndKeepsTheImage) {
       {"text", Bytes{'h', 'e', 'l', 'l', 'o', '\n'}, "not a PNG"},
       {"gif", Bytes{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, ';'}, "not a PNG"},
       {"half png", half_png, "cannot be decoded"},
-      {"png over the pixel budget", png(10000, 10000), "over the limit"},
-      {"png over the decoder's own limit", png(30000, 30000), "not a PNG"},
-      {"png over the side limit", png(100000, 10), "not a PNG"},
-      {"png of 2^31 - 1 columns", png(0x7FFFFFFF, 0x7FFFFFFF), "not a PNG"},
-      {"png of no pixels", png(0, 5), "not a PNG"},
-      {"bmp over the pixel budget", bmp_header(30000, 30000, 32), "over the limit"},
-      {"bmp top-down over the budget", bmp_header(30000, -30000, 32), "over the limit"},
-      {"bmp of negative width", bmp_header(-5, 5, 32), "impossible size"},
-      {"jpeg over the pixel budget", jpeg_frame(30000, 30000), "over the limit"},
-      {"jpeg over the side limit", jpeg_frame(65000, 65000), "not a PNG"},
+      {"png over the decoder's pixel limit", png(30000, 30000), "more than the decoder's"},
       // 510 symbols in one table: the decoder would write past its arrays.
       {"jpeg huffman table overflow",
        Bytes{0xFF, 0xD8, 0xFF, 0xC4, 0x00, 0x13, 0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 255, 0xFF, 0xD9},
@@ -169,6 +173,173 @@ TEST(Picture, RefusesBadFilesWithAReasonAndKeepsTheImage) {
     EXPECT_FALSE(load_picture_file(path, img, reason)) << path;
     EXPECT_NE(reason.find(path), std::string::npos) << reason;
   }
+}
+
+Bytes zlib_stream(const Bytes& data) {
+  Bytes out(compressBound(uLong(data.size())));
+  uLongf size = uLongf(out.size());
+  compress2(out.data(), &size, data.data(), uLong(data.size()), 9);
+  out.resize(size);
+  return out;
+}
+
+// An interlaced 16-bit RGBA PNG of one colour: its seven passes' rows inflate
+// to more than the rows of the same picture without interlacing.
+Bytes interlaced_rgba16_png(uint32_t w, uint32_t h, const Bytes& pixel) {
+  struct Pass {
+    uint32_t x0, y0, dx, dy;
+  };
+  const Pass passes[] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4}, {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+  Bytes rows;
+  for (const Pass& p : passes) {
+    const uint32_t pw = (w - p.x0 + p.dx - 1) / p.dx, ph = (h - p.y0 + p.dy - 1) / p.dy;
+    if (pw == 0) continue;
+    for (uint32_t y = 0; y < ph; ++y) {
+      rows.push_back(0);
+      for (uint32_t x = 0; x < pw; ++x) rows.insert(rows.end(), pixel.begin(), pixel.end());
+    }
+  }
+  return png(w, h, zlib_stream(rows), 16, 6, true);
+}
+
+// The rows of a picture whose colours name their coordinates (red x, green y,
+// blue 0x40), or the grey (x + y) mod 256.
+void coordinate_rgb_row(uint32_t y, std::vector<uint8_t>& samples) {
+  for (size_t x = 0; x < samples.size() / 3; ++x) {
+    samples[3 * x] = uint8_t(x);
+    samples[3 * x + 1] = uint8_t(y);
+    samples[3 * x + 2] = 0x40;
+  }
+}
+uint32_t coordinate_rgb(uint32_t x, uint32_t y) { return 0xFF000040u | (x & 255) << 16 | (y & 255) << 8; }
+
+void diagonal_grey_row(uint32_t y, std::vector<uint8_t>& samples) {
+  for (size_t x = 0; x < samples.size(); ++x) samples[x] = uint8_t(x + y);
+}
+uint32_t diagonal_grey(uint32_t x, uint32_t y) { return 0xFF000000u | 0x010101u * ((x + y) & 255); }
+
+constexpr uint64_t mib = uint64_t(1) << 20;
+
+// Pictures past the old limits of 64 Mpixels and 32,768 pixels a side load
+// whenever the decoder can represent them and memory holds them.
+TEST(Picture, LargePicturesLoadPixelExact) {
+  struct Case {
+    const char* name;
+    uint32_t w, h;
+    Bytes bytes;
+    std::function<uint32_t(uint32_t x, uint32_t y)> pixel;
+  };
+  const Case cases[] = {
+      {"40000 x 300 panorama", 40000, 300, deflated_png(40000, 300, 2, coordinate_rgb_row), coordinate_rgb},
+      {"9000 x 8000 grey", 9000, 8000, deflated_png(9000, 8000, 0, diagonal_grey_row), diagonal_grey},
+      {"512 x 512 interlaced 16-bit RGBA", 512, 512,
+       interlaced_rgba16_png(512, 512, {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xFF, 0xFF}),
+       [](uint32_t, uint32_t) { return 0xFF12569Au; }},
+  };
+  for (const Case& c : cases) {
+    Image img;
+    std::string reason;
+    ASSERT_TRUE(decode_picture(c.bytes.data(), c.bytes.size(), img, reason, 1024 * mib)) << c.name << ": " << reason;
+    ASSERT_EQ(img.w, int(c.w)) << c.name;
+    ASSERT_EQ(img.h, int(c.h)) << c.name;
+    int wrong = 0;
+    for (uint32_t y : {0u, 1u, c.h / 2, c.h - 1})
+      for (uint32_t x = 0; x < c.w; ++x) wrong += img.at(int(x), int(y)) != c.pixel(x, y);
+    for (uint32_t x : {0u, 255u, 256u, c.w / 2, c.w - 1})
+      for (uint32_t y = 0; y < c.h; ++y) wrong += img.at(int(x), int(y)) != c.pixel(x, y);
+    EXPECT_EQ(wrong, 0) << c.name;
+  }
+}
+
+// Each refusal names its true cause, never "unknown type" for a file of a
+// known type, and leaves the image as it was.
+TEST(Picture, RefusalsNameTheirTrueCause) {
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    uint64_t memory_available;
+    std::string reason;
+  };
+  // A picture of 12 Mpixels: 36,000,000 bytes for the decoder's RGB result,
+  // 48,000,000 for the image made from it and a mebibyte for the decoder's
+  // small blocks, 82 MiB rounded up.
+  const Bytes photo = deflated_png(4000, 3000, 2, coordinate_rgb_row);
+  // A 1 x 1 picture whose data inflates to 16 MB.
+  const Bytes bomb_data = zlib_stream(Bytes(16 << 20, 0));
+  Bytes unknown_bmp = bmp_header(2, 2, 24);
+  unknown_bmp[14] = 64;  // a header size the decoder does not read
+
+  const uint64_t plenty = 1024 * mib;
+  const Case cases[] = {
+      // The decoder's bounds.
+      {"a side over 2^24", png(16777217, 10), plenty, "16777217 x 10 is wider than the decoder's 16777216-pixel limit"},
+      {"a height over 2^24", png(10, 16777217), plenty, "10 x 16777217 is taller than the decoder's 16777216-pixel limit"},
+      {"png of 2^31 - 1 a side", png(0x7FFFFFFF, 0x7FFFFFFF), plenty,
+       "2147483647 x 2147483647 is wider than the decoder's 16777216-pixel limit"},
+      {"bmp top-down of the most negative height", bmp_header(1, INT32_MIN, 24), plenty,
+       "1 x 2147483648 is taller than the decoder's 16777216-pixel limit"},
+      {"rgb png over 2^30 samples", png(30000, 30000), plenty,
+       "30000 x 30000 is 900000000 pixels, more than the decoder's 357913941-pixel limit for this PNG"},
+      {"rgba png one row over 2^30 samples", png(16384, 16385, {}, 8, 6), plenty,
+       "16384 x 16385 is 268451840 pixels, more than the decoder's 268435456-pixel limit for this PNG"},
+      {"16-bit rgba png over INT_MAX bytes unfiltered", png(16384, 16384, {}, 16, 6), plenty,
+       "16384 x 16384 is 268435456 pixels, more than the decoder's 268435455-pixel limit for this PNG"},
+      {"grey png over 2^30 samples", png(32768, 32769, {}, 8, 0), plenty,
+       "32768 x 32769 is 1073774592 pixels, more than the decoder's 1073741824-pixel limit for this PNG"},
+      {"16-bit grey png over INT_MAX bytes unfiltered", png(32768, 32768, {}, 16, 0), plenty,
+       "32768 x 32768 is 1073741824 pixels, more than the decoder's 1073741823-pixel limit for this PNG"},
+      {"bmp over INT_MAX bytes of four channels", bmp_header(30000, 30000, 32), plenty,
+       "30000 x 30000 is 900000000 pixels, more than the decoder's 536870911-pixel limit for this BMP"},
+      {"bmp top-down over INT_MAX bytes", bmp_header(30000, -30000, 32), plenty,
+       "30000 x 30000 is 900000000 pixels, more than the decoder's 536870911-pixel limit for this BMP"},
+      {"jpeg over INT_MAX bytes of four channels", jpeg_frame(30000, 30000), plenty,
+       "30000 x 30000 is 900000000 pixels, more than the decoder's 536870911-pixel limit for this JPEG"},
+      {"jpeg of the largest sides", jpeg_frame(65535, 65535), plenty,
+       "65535 x 65535 is 4294836225 pixels, more than the decoder's 536870911-pixel limit for this JPEG"},
+      // Sizes no picture has.
+      {"png of no columns", png(0, 5), plenty, "declares an impossible size of 0 x 5 pixels"},
+      {"bmp of negative width", bmp_header(-5, 5, 32), plenty, "declares an impossible size of -5 x 5 pixels"},
+      // Headers that promise more pixels than their data can hold.
+      {"png with no pixel data", png(10000, 10000), plenty,
+       "holds 0 bytes of pixel data, too few for 10000 x 10000 pixels (at least 290708)"},
+      {"jpeg with no scan", jpeg_frame(8193, 8192), plenty,
+       "holds 0 bytes of pixel data, too few for 8193 x 8192 pixels (at least 131200)"},
+      {"bmp cut short", bmp_header(100, 100, 24), plenty,
+       "holds 0 bytes of pixel data, too few for 100 x 100 pixels (at least 30000)"},
+      // Memory, as the platform says it is available.
+      {"more than the memory available", photo, 64 * mib, "4000 x 3000 needs 82 MiB, more than the 64 MiB available"},
+      // The per-request bound: data that expands past the declared pixels.
+      {"1 x 1 png inflating to 16 MB", png(1, 1, bomb_data), plenty, "its pixel data expands beyond what 1 x 1 pixels need"},
+      // Not a picture the decoder reads.
+      {"text", Bytes{'h', 'e', 'l', 'l', 'o', '\n'}, plenty, "not a PNG, JPEG or BMP picture"},
+      {"bmp of an unknown kind", unknown_bmp, plenty, "a BMP with a header of 64 bytes, a kind the decoder does not read"},
+  };
+  for (const Case& c : cases) {
+    Image img(1, 1);
+    img.px[0] = 0x12345678;
+    std::string reason;
+    EXPECT_FALSE(decode_picture(c.bytes.data(), c.bytes.size(), img, reason, c.memory_available)) << c.name;
+    EXPECT_EQ(reason, c.reason) << c.name;
+    EXPECT_EQ(img.px, std::vector<uint32_t>{0x12345678}) << c.name;
+  }
+  // The same picture loads once the memory is there.
+  Image img;
+  std::string reason;
+  EXPECT_TRUE(decode_picture(photo.data(), photo.size(), img, reason, 82 * mib)) << reason;
+}
+
+// Reading a file takes memory too: a file larger than the memory available is
+// refused before it is read.
+TEST(Picture, FileLargerThanTheMemoryAvailableIsNotRead) {
+  const std::string path = temp_path("large.bmp");
+  Bytes bmp = bmp_header(1000, 1000, 24);
+  bmp.resize(bmp.size() + 3000000, 0x80);
+  write_file(path, bmp);
+  Image img;
+  std::string reason;
+  EXPECT_FALSE(load_picture_file(path, img, reason, 2 * mib));
+  EXPECT_EQ(reason, path + ": reading it needs 3 MiB, more than the 2 MiB available");
+  EXPECT_TRUE(load_picture_file(path, img, reason, 32 * mib)) << reason;
 }
 
 // Every truncation and many single-byte corruptions of small valid files,

@@ -189,19 +189,22 @@ TEST(BenchmarkMode, ResultRowsFollowTheLogs) {
     const char* name;
     std::string probe_log, bandwidth_output, factorization_output;
     bool xmm;
-    std::string row15_result, row16_result;
+    std::string row15_result, row16;
   };
   const Case cases[] = {
       {"a Celeron gets the XMM build", "a\nb\nc\nd\ne\nModel name:    Intel(R) celeron(R) N4020\n",
        "XMM observed memory bandwidth: 11111 MB/s\n", "FPS: 42\n", true,
-       "XMM bandwidth: 11111 MB/s", " 42"},
+       "XMM bandwidth: 11111 MB/s", "Calculating INTEGER PROWESS to factorize... 42 FPS"},
       {"an empty probe log gets the YMM build", "", "observed bandwidth 7\n\n\n",
-       "Factorizations: 9\n\n", false, "bandwidth 7", " 9"},
+       "Factorizations: 9\n\n", false, "bandwidth 7", "Calculating INTEGER PROWESS to factorize... 9 FPS"},
       {"three empty lines after the results", "", "observed bandwidth 7\n\n\n\n",
-       "Factorizations: 9\n\n\n\n", false, "", ""},
-      {"both benchmarks missing", fourteen_probe_lines, "", "", false, "", ""},
-      {"factorization missing keeps the bandwidth line", fourteen_probe_lines,
-       "RAM observed bandwidth: 5 GB/s\n", "", false, "RAM bandwidth: 5 GB/s", " 5 GB/s"},
+       "Factorizations: 9\n\n\n\n", false, "", "Calculating INTEGER PROWESS to factorize... FPS"},
+      {"both benchmarks missing", fourteen_probe_lines, "", "", false, "",
+       "Calculating INTEGER PROWESS to factorize... FPS"},
+      // The bandwidth figure must not stand in for the missing factorization result.
+      {"factorization missing after a bandwidth result", fourteen_probe_lines,
+       "RAM observed bandwidth: 5 GB/s\n", "", false, "RAM bandwidth: 5 GB/s",
+       "Calculating INTEGER PROWESS to factorize... FPS"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -215,8 +218,10 @@ TEST(BenchmarkMode, ResultRowsFollowTheLogs) {
 
     ASSERT_EQ(screen.platform.shell_commands.size(), 17u);
     EXPECT_EQ(screen.platform.shell_commands[15], bandwidth_command_line(screen.s.PSPLIKE, c.xmm));
-    std::vector<ExpectedRow> rows = expected_report(screen.s, c.row15_result, c.row16_result);
+    std::vector<ExpectedRow> rows = expected_report(screen.s, c.row15_result, "");
     rows.erase(rows.begin(), rows.begin() + 14);  // the machine rows are judged above
+    ASSERT_EQ(rows[1].row, 16);
+    rows[1].text = c.row16;
     EXPECT_EQ(findings_text(check_report(screen.canvas(), nullptr, 32, rows, nullptr, false)), "");
   }
 }

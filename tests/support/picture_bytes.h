@@ -32,13 +32,15 @@ inline void png_chunk(Bytes& png, const char* type, const Bytes& data) {
   put_be32(png, crc32(png, start));
 }
 
-// An RGB PNG of w x h pixels whose one IDAT chunk (none when empty) carries `zlib`.
-inline Bytes png(uint32_t w, uint32_t h, const Bytes& zlib = {}) {
+// A PNG of w x h pixels whose one IDAT chunk (none when empty) carries `zlib`:
+// 8-bit RGB unless told otherwise.
+inline Bytes png(uint32_t w, uint32_t h, const Bytes& zlib = {}, uint8_t depth = 8, uint8_t colour_type = 2,
+                 bool interlaced = false) {
   Bytes b = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
   Bytes ihdr;
   put_be32(ihdr, w);
   put_be32(ihdr, h);
-  ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});
+  ihdr.insert(ihdr.end(), {depth, colour_type, 0, 0, uint8_t(interlaced)});
   png_chunk(b, "IHDR", ihdr);
   if (!zlib.empty()) png_chunk(b, "IDAT", zlib);
   png_chunk(b, "IEND", {});

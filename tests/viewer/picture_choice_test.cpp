@@ -45,6 +45,24 @@ TEST(PictureChoice, FileManagerUris) {
       {"/tmp/a.png", std::nullopt},
       {"see file:///tmp/a.png", std::nullopt},
       {"", std::nullopt},
+      // A file manager's copy: its header, then URI lines only.
+      {"x-special/nautilus-clipboard\ncut\nfile:///tmp/a.png", "/tmp/a.png"},
+      {"x-special/nautilus-clipboard\r\ncopy\r\nfile:///tmp/a.png\r\nfile:///tmp/b.png\r\n", "/tmp/a.png"},
+      {"x-special/nautilus-clipboard\ncopy\nsftp://host/a.png\nfile:///tmp/b.png", "/tmp/b.png"},
+      {"x-special/nautilus-clipboard\npaste\nfile:///tmp/a.png", std::nullopt},
+      {"x-special/nautilus-clipboard\ncopy\nnotes\nfile:///tmp/a.png", std::nullopt},
+      {"x-special/nautilus-clipboard\ncopy\n", std::nullopt},
+      {"x-special/nautilus-clipboard\nfile:///tmp/a.png", std::nullopt},
+      // Otherwise every line that is not empty and not a comment must be a URI.
+      {"# copied from the browser\r\nfile:///tmp/a.png\r\n", "/tmp/a.png"},
+      {"https://example.com/a.png\r\nfile:///tmp/b.png\r\n", "/tmp/b.png"},
+      {"file:///tmp/a.png\n\nfile:///tmp/b.png\n", "/tmp/a.png"},
+      {"meeting notes\nfile:///tmp/pic.png", std::nullopt},
+      {"file:///tmp/pic.png\nmeeting notes", std::nullopt},
+      {"file:///tmp/My Pic.png", std::nullopt},
+      {"file:///tmp/a.png\tfile:///tmp/b.png", std::nullopt},
+      {"# file:///tmp/a.png", std::nullopt},
+      {"https://example.com/a.png", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(file_uri_path(c.clipboard), c.path) << c.clipboard;
 }

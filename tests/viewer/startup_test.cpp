@@ -4,17 +4,21 @@
 
 #include <climits>
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "deflated_png.h"
 #include "display/display.h"
 #include "platform/headless_platform.h"
 #include "raster/picture.h"
 #include "test_pictures.h"
 #include "viewer/epoch_time.h"
+#include "viewer/loop.h"
+#include "viewer/magnifier.h"
 #include "viewer/startup.h"
 
 namespace {
@@ -315,6 +319,111 @@ TEST_F(StartUp, PictureThatDoesNotLoadEndsWithStatus1AndOneLine) {
     EXPECT_EQ(r->p.window_moves.size(), 7u);
     EXPECT_LE(r->s.MSK, -2);
   }
+}
+
+// A panorama far wider than any window, as a user opens it: the view scrolls
+// to the picture's last columns and the magnifier shows them there, pixel for
+// pixel (the positions are single-precision floats, exact far beyond 40,000).
+TEST_F(StartUp, PanoramaScrollsToItsRightEdgeWithTheMagnifier) {
+  struct Runaway {};
+  const int picture_w = 40000, picture_h = 300;
+  const picture_bytes::Bytes png =
+      picture_bytes::deflated_png(picture_w, picture_h, 2, [](uint32_t y, std::vector<uint8_t>& samples) {
+        for (size_t x = 0; x < samples.size() / 3; ++x) {
+          const uint32_t c = coordinate_colour(int(x), int(y));
+          samples[3 * x] = uint8_t(c >> 16);
+          samples[3 * x + 1] = uint8_t(c >> 8);
+          samples[3 * x + 2] = uint8_t(c);
+        }
+      });
+  std::ofstream(program_ + "/panorama.png", std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+  auto r = make_run();
+  r->p.arguments = "panorama.png";
+  ASSERT_EQ(r->start(), -1) << r->d.last_load_error();
+  ASSERT_EQ(r->s.SRC_HORIZONTALENDPOS, float(picture_w - 1));
+  ASSERT_EQ(r->s.TRG_HORIZONTALENDPOS, 1343);
+  ASSERT_EQ(r->s.MAGSIZ, 700);
+
+  // Steps of 512 to 38,400 (one more would pass the last start column,
+  // 38,656), then of 256 to it, where a further step stops.
+  double at = 50;
+  auto type = [&](char c) {
+    r->p.key_press_at(at, c, std::string(1, c));
+    r->p.key_release_at(at + 5, c);
+    at += 20;
+  };
+  auto right = [&] {
+    r->p.key_press_at(at, display::keycode::right, std::string(1, '\0') + char(display::keycode::right / 256));
+    r->p.key_release_at(at + 5, display::keycode::right);
+    at += 20;
+  };
+  type('9');
+  for (int i = 0; i < 76; ++i) right();
+  type('8');
+  right();
+  right();
+  type('m');  // factor 8
+  const int mx = 1300, my = 150;
+  display::MouseMessage pointer;
+  pointer.x = mx;
+  pointer.y = my;
+  r->p.mouse_at(at, pointer);
+  const double lens_from = at + 100;
+  at = lens_from + 100;
+  type('q');
+  display::Image shown;
+  r->p.on_pump = [&](double now, display::InputQueues&) {
+    r->p.advance_ms(0.01);
+    if (now > 600000) throw Runaway{};
+    if (now > lens_from && shown.w == 0) shown = *r->d.image(0);
+  };
+  int status = -1;
+  try {
+    viewer_loop(r->d, r->s);
+  } catch (const display::ProgramEnded& e) {
+    status = e.status;
+  } catch (const Runaway&) {
+    ADD_FAILURE() << "the session did not end";
+  }
+  ASSERT_EQ(status, 0);
+  ASSERT_EQ(r->s.SX1, float(picture_w - 1344));
+  ASSERT_EQ(shown.w, 1344);
+
+  // The lens: 700 pixels showing the picture's square of 2 x REACH + 1 pixels
+  // around the pointer's picture pixel, sampled as Copy samples, inside the
+  // mask's disc (radius CN around (CN, CN)); the view everywhere else.
+  const int half = 350, cn = 349;
+  const LensGeometry g = lens_geometry(700, 8);
+  const int px = to_int(MAP(float(mx), 0, float(picture_w), 0, float(picture_w - 1)));
+  const int py = to_int(MAP(float(my), 0, float(picture_h), 0, float(picture_h - 1)));
+  const int sx1 = picture_w - 1344 + px - g.REACH, sy1 = py - g.REACH;
+  auto sample = [](int k, int s1, int span) {
+    return int(std::nearbyint(double(s1) - 0.499999 + double(k) * (double(span) + 0.999998) / 699.0));
+  };
+  int compared = 0, magnified = 0, wrong = 0;
+  for (int y = 0; y < shown.h; ++y)
+    for (int x = 0; x < shown.w; ++x) {
+      const int i = x - (mx - half - 1), j = y - (my - half - 1);
+      const int d2 = (i - cn) * (i - cn) + (j - cn) * (j - cn);
+      uint32_t want;
+      if (d2 < (cn - 2) * (cn - 2)) {
+        const int sx = sample(i, sx1, 2 * g.REACH), sy = sample(j, sy1, 2 * g.REACH);
+        if (sx >= picture_w || sy < 0 || sy >= picture_h) continue;
+        want = coordinate_colour(sx, sy);
+        ++magnified;
+      } else if (d2 > (cn + 2) * (cn + 2) && y < picture_h) {
+        want = coordinate_colour(picture_w - 1344 + x, y);
+      } else {
+        continue;  // the ring, or below the picture
+      }
+      ++compared;
+      wrong += shown.at(x, y) != want;
+    }
+  EXPECT_EQ(wrong, 0) << "of " << compared;
+  EXPECT_GT(magnified, 150000);
+  // The lens reaches the picture's last column.
+  EXPECT_EQ(sample(699, sx1, 2 * g.REACH), picture_w);
 }
 
 // The pictures and the font the build puts beside the program.
