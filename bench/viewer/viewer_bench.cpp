@@ -28,7 +28,7 @@ struct Scene {
     s.DEST_HANDLE = d.create_image(canvas_w, canvas_h);
     d.make_screen(s.DEST_HANDLE);
     s.SOURCE_HANDLE = d.create_image(2048, 1500);
-    display::Image& picture = *d.image(s.SOURCE_HANDLE);
+    display::Image& picture = *d.edit_image(s.SOURCE_HANDLE);
     for (int y = 0; y < picture.h; ++y)
       for (int x = 0; x < picture.w; ++x) picture.at(x, y) = 0xFF000000u | uint32_t(x * 7 ^ y * 13) << 4;
     s.MAGSIZ = 1200;

@@ -169,7 +169,7 @@ TEST(Soak, HundredThousandPassesFreeEveryScratchImageAndKeepTheHeapFlat) {
   s.DEST_HANDLE = d.create_image(canvas_w, canvas_h);
   d.make_screen(s.DEST_HANDLE);
   s.SOURCE_HANDLE = d.create_image(picture_w, picture_h);
-  display::Image& picture = *d.image(s.SOURCE_HANDLE);
+  display::Image& picture = *d.edit_image(s.SOURCE_HANDLE);
   for (int y = 0; y < picture_h; ++y)
     for (int x = 0; x < picture_w; ++x) picture.at(x, y) = 0xFF000040u | uint32_t(x & 255) << 16 | uint32_t(y & 255) << 8;
   s.MAGSIZ = 700;  // as in picture-viewer mode; the mask keeps this size

@@ -37,7 +37,7 @@ class Session {
     d.make_screen(s.DEST_HANDLE);
     s.SOURCE_HANDLE = d.create_image(picture_w, picture_h);
     picture = coordinate_picture(picture_w, picture_h);
-    *d.image(s.SOURCE_HANDLE) = picture;
+    *d.edit_image(s.SOURCE_HANDLE) = picture;
     s.MAGSIZ = 40;
     build_mask(d, s);
     s.RATIO = 1;

@@ -171,7 +171,7 @@ TEST(Magnifier, LensAgainstIndependentComputation) {
         for (int x = 38; x < 43; ++x) picture.at(x, y) = 0xFFFF00FF;
     }
     const int32_t pic = d.create_image(100, 70);
-    *d.image(pic) = picture;
+    *d.edit_image(pic) = picture;
     p.mouse_at(0, {c.mx, c.my});
     ASSERT_EQ(d.next_mouse(), -1);
 
