@@ -214,6 +214,24 @@ void Display::copy_to(int32_t src, std::optional<Rect> from, int32_t dst, int x,
   ++d->changes;
 }
 
+void Display::draw_lens(int32_t src, Rect from, int32_t mask, int size, uint32_t see_through, int32_t dst, int x,
+                        int y) {
+  Surface* s = surface_or_fault(src, "Lens");
+  Surface* m = surface_or_fault(mask, "Lens");
+  Surface* d = surface_or_fault(dst, "Lens");
+  if (!s || !m || !d) return;
+  if (size <= 0) {
+    platform_.report_failure("Lens: size " + std::to_string(size) + " is not positive");
+    return;
+  }
+  if (!m->lens_mask || m->lens_mask->size != size || m->lens_mask_at != m->changes) {
+    m->lens_mask = std::make_unique<LensMask>(lens_mask(m->image, size));
+    m->lens_mask_at = m->changes;
+  }
+  display::draw_lens(d->image, x, y, s->image, from, *m->lens_mask, see_through);
+  ++d->changes;
+}
+
 // --- text ----------------------------------------------------------------
 
 TextStyle Display::text_style(const DrawingState& state) const {

@@ -10,6 +10,7 @@
 #include "platform/input_queues.h"
 #include "platform/platform.h"
 #include "raster/image.h"
+#include "raster/lens.h"
 #include "raster/text.h"
 
 namespace display {
@@ -91,6 +92,14 @@ class Display {
   void copy(int32_t src, std::optional<Rect> from, int32_t dst, std::optional<Rect> to);
   // The destination given by its top-left corner alone keeps the source's size.
   void copy_to(int32_t src, std::optional<Rect> from, int32_t dst, int x, int y);
+  // A magnifier's lens, size x size, drawn onto dst with its top-left corner
+  // at (x, y) in one pass (see raster/lens.h): src's rectangle `from` seen
+  // through the whole of mask, both scaled to the lens, with see_through's
+  // colour in the lens showing dst as it was. The same pixels as copying src
+  // and then mask onto a new size x size image, making see_through
+  // transparent in it and copying it onto dst, without that image. The
+  // scaled mask is kept until the mask is drawn on or another size comes.
+  void draw_lens(int32_t src, Rect from, int32_t mask, int size, uint32_t see_through, int32_t dst, int x, int y);
 
   // Text.
   int32_t load_font(const std::string& path, int size);  // monospace; -1 on failure
@@ -156,6 +165,9 @@ class Display {
     static constexpr uint64_t never = ~uint64_t(0);
     uint32_t see_through_rgb = 0;
     uint64_t see_through_at = never;
+    // The image scaled for draw_lens, and the change count it was made at.
+    std::unique_ptr<LensMask> lens_mask;
+    uint64_t lens_mask_at = 0;
   };
   Surface* find_surface(int32_t h);
   Surface* surface_or_fault(int32_t h, const char* operation);

@@ -80,6 +80,8 @@ TEST(Present, HandsTheWindowOnlyAChangedScreenImage) {
       {"copy onto it", nothing, [](Display& d, int32_t other) { d.copy(other, std::nullopt, 0, std::nullopt); }, true},
       {"copy to a corner of it", nothing, [](Display& d, int32_t other) { d.copy_to(other, std::nullopt, 0, 2, 1); },
        true},
+      {"lens onto it", nothing,
+       [](Display& d, int32_t other) { d.draw_lens(other, {0, 0, 1, 1}, other, 3, 0xFFFF00FF, 0, 1, 1); }, true},
       {"colour made transparent", nothing, [](Display& d, int32_t) { d.make_transparent(0xFF000000, 0); }, true},
       {"pixels written directly", nothing, [](Display& d, int32_t) { d.edit_image(0); }, true},
       {"another image made the screen image", nothing, [](Display& d, int32_t other) { d.make_screen(other); },

@@ -238,7 +238,7 @@ TEST(Soak, HundredThousandPassesFreeEveryScratchImageAndKeepTheHeapFlat) {
   EXPECT_GE(dragged, 1000u);
   EXPECT_EQ(user.magsiz_min, 200);
   EXPECT_EQ(user.magsiz_max, 1300);
-  // At most one lens at a time besides the program's own images; after "q"
+  // At most one scratch image at a time besides the program's own images; after "q"
   // only the mask is left, the picture being freed by the quit.
   EXPECT_LE(most_images, own_images + 1);
   EXPECT_EQ(d.live_images(), own_images - 1);
