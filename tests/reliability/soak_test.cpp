@@ -16,9 +16,8 @@
 
 #include "display/display.h"
 #include "platform/headless_platform.h"
-#include "viewer/epoch_time.h"
 #include "viewer/loop.h"
-#include "viewer/magnifier.h"
+#include "viewer/startup.h"
 
 namespace {
 
@@ -165,26 +164,14 @@ TEST(Soak, HundredThousandPassesFreeEveryScratchImageAndKeepTheHeapFlat) {
   display::HeadlessPlatform p;
   p.keep_show_copies = false;
   display::Display d(p);
-  State s;
-  s.DEST_HANDLE = d.create_image(canvas_w, canvas_h);
-  d.make_screen(s.DEST_HANDLE);
-  s.SOURCE_HANDLE = d.create_image(picture_w, picture_h);
-  display::Image& picture = *d.edit_image(s.SOURCE_HANDLE);
+  const int32_t canvas = d.create_image(canvas_w, canvas_h);
+  d.make_screen(canvas);
+  const int32_t shown = d.create_image(picture_w, picture_h);
+  display::Image& picture = *d.edit_image(shown);
   for (int y = 0; y < picture_h; ++y)
     for (int x = 0; x < picture_w; ++x) picture.at(x, y) = 0xFF000040u | uint32_t(x & 255) << 16 | uint32_t(y & 255) << 8;
-  s.MAGSIZ = 700;  // as in picture-viewer mode; the mask keeps this size
-  build_mask(d, s);
-  s.RATIO = 1;
-  s.MAGFACTOR = 1;
-  s.SCRLSTP = 16;
-  s.FRAMESPERSECOND = 500;
-  s.TRG_HORIZONTALENDPOS = float(canvas_w - 1);
-  s.TRG_VERTICALENDPOS = float(canvas_h - 1);
-  s.SRC_HORIZONTALENDPOS = float(picture_w - 1);
-  s.SRC_VERTICALENDPOS = float(picture_h - 1);
-  s.FIELDLINELENPNG = 6;
-  s.STEPPING = 10;
-  s.LASTHIT = EPOCHTIME(d);
+  // Picture-viewer mode: the 700-pixel mask, which keeps its size.
+  State s = loop_start_state(d, shown, canvas, 0, 0);
 
   // The program's own images: the picture and the mask (the canvas is the screen image).
   const int own_images = d.live_images();

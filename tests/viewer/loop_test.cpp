@@ -13,6 +13,7 @@
 #include "viewer/loop.h"
 #include "viewer/magnifier.h"
 #include "viewer/overlay.h"
+#include "viewer/startup.h"
 
 namespace {
 
@@ -20,10 +21,11 @@ using display::PointerShape;
 
 struct Runaway {};
 
-// The state start-up hands to the loop, on a small canvas and picture so that
-// minutes of scripted time run in moments. Every platform call takes a
-// little scripted time, as on a real machine, so input scripted for later
-// also arrives during a drag, which has no frame limit.
+// The state start-up hands to the loop in picture-viewer mode, on a small
+// canvas and picture so that minutes of scripted time run in moments, with a
+// magnifier to suit that canvas. Every platform call takes a little scripted
+// time, as on a real machine, so input scripted for later also arrives during
+// a drag, which has no frame limit.
 class Session {
  public:
   explicit Session(int picture_w = 200, int picture_h = 150, int canvas_w = 64, int canvas_h = 48) {
@@ -33,24 +35,14 @@ class Session {
       if (now > time_limit_ms) throw Runaway{};
       if (on_pump) on_pump(now);
     };
-    s.DEST_HANDLE = d.create_image(canvas_w, canvas_h);
-    d.make_screen(s.DEST_HANDLE);
-    s.SOURCE_HANDLE = d.create_image(picture_w, picture_h);
+    const int32_t canvas = d.create_image(canvas_w, canvas_h);
+    d.make_screen(canvas);
+    const int32_t shown = d.create_image(picture_w, picture_h);
     picture = coordinate_picture(picture_w, picture_h);
-    *d.edit_image(s.SOURCE_HANDLE) = picture;
+    *d.edit_image(shown) = picture;
+    s = loop_start_state(d, shown, canvas, 0, 0);
     s.MAGSIZ = 40;
     build_mask(d, s);
-    s.RATIO = 1;
-    s.MAGFACTOR = 1;
-    s.SCRLSTP = 16;
-    s.FRAMESPERSECOND = 500;
-    s.TRG_HORIZONTALENDPOS = float(canvas_w - 1);
-    s.TRG_VERTICALENDPOS = float(canvas_h - 1);
-    s.SRC_HORIZONTALENDPOS = float(picture_w - 1);
-    s.SRC_VERTICALENDPOS = float(picture_h - 1);
-    s.FIELDLINELENPNG = 6;
-    s.STEPPING = 10;
-    s.LASTHIT = EPOCHTIME(d);
   }
 
   // Runs the loop until it ends; the exit status.
