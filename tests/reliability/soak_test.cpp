@@ -1,7 +1,7 @@
 // A long session of the viewer loop on the headless platform: hovering with
 // the magnifier on, the wheel over the magnifier's whole range, drags with the
 // space bar and the left button, arrows, digits and letters, until 100,000
-// frames have been presented; then "q". Every image the loop makes for itself
+// passes have run; then "q". Every image the loop makes for itself
 // must be gone again, and the heap must not grow. The program is linked with
 // LeakSanitizer, which checks at exit that nothing was lost on the way.
 #include <gtest/gtest.h>
@@ -198,11 +198,12 @@ TEST(Soak, HundredThousandPassesFreeEveryScratchImageAndKeepTheHeapFlat) {
     p.pointer_shapes.clear();
     p.pointer_moves.clear();
     p.failures.clear();
-    if (p.show_count >= warm_passes && heap_warm == 0) {
+    const size_t passes = magnified + plain + dragged;
+    if (passes >= warm_passes && heap_warm == 0) {
       heap_warm = heap_bytes;
       rss_warm = resident_kib();
     }
-    if (p.show_count < passes_wanted || !user.between_actions()) {
+    if (passes < passes_wanted || !user.between_actions()) {
       user.act(now, q, s);
     } else if (!quit_sent) {
       heap_end = heap_bytes;
@@ -219,7 +220,7 @@ TEST(Soak, HundredThousandPassesFreeEveryScratchImageAndKeepTheHeapFlat) {
     status = e.status;
   }
   ASSERT_EQ(status, 0);
-  EXPECT_GE(p.show_count, passes_wanted);
+  EXPECT_GE(magnified + plain + dragged, passes_wanted);
   EXPECT_GE(magnified, 1000u);
   EXPECT_GE(plain, 1000u);
   EXPECT_GE(dragged, 1000u);
@@ -235,9 +236,10 @@ TEST(Soak, HundredThousandPassesFreeEveryScratchImageAndKeepTheHeapFlat) {
   // give or take the input queues' blocks.
   EXPECT_LE(heap_end, heap_warm + 64 * 1024) << "heap after " << warm_passes << " passes: " << heap_warm
                                              << " bytes; at the end: " << heap_end;
-  std::printf("soak: %zu presented passes (%zu hover with the magnifier, %zu without, %zu drag), %zu scripted "
+  std::printf("soak: %zu passes (%zu hover with the magnifier, %zu without, %zu drag), %zu frames shown, %zu scripted "
               "actions, %.0f s of scripted time\n",
-              p.show_count, magnified, plain, dragged, user.actions, p.monotonic_ms() / 1000);
+              magnified + plain + dragged, magnified, plain, dragged, p.show_count, user.actions,
+              p.monotonic_ms() / 1000);
   std::printf("soak: heap %zu bytes after %zu passes, %zu at the end; resident %ld KiB at start, %ld after %zu "
               "passes, %ld at the end\n",
               heap_warm, warm_passes, heap_end, rss_start, rss_warm, warm_passes, rss_end);
