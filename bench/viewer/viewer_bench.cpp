@@ -10,14 +10,16 @@
 #include "platform/headless_platform.h"
 #include "viewer/magnifier.h"
 #include "viewer/overlay.h"
+#include "viewer/startup.h"
 #include "viewer/view.h"
 
 namespace {
 
 constexpr int canvas_w = 1344, canvas_h = 700;
 
-// The state of benchmark mode after start-up: a large picture, the 1200-pixel
-// mask, the report font in the report's overlay colour.
+// The state of benchmark mode when the loop begins: start-up's, around a
+// large picture shown from row 320 with the 1200-pixel mask, and the report
+// font in the overlay colour that the benchmark runs leave.
 struct Scene {
   display::HeadlessPlatform p;
   display::Display d{p};
@@ -25,22 +27,13 @@ struct Scene {
 
   Scene() {
     p.keep_show_copies = false;
-    s.DEST_HANDLE = d.create_image(canvas_w, canvas_h);
-    d.make_screen(s.DEST_HANDLE);
-    s.SOURCE_HANDLE = d.create_image(2048, 1500);
-    display::Image& picture = *d.image(s.SOURCE_HANDLE);
-    for (int y = 0; y < picture.h; ++y)
-      for (int x = 0; x < picture.w; ++x) picture.at(x, y) = 0xFF000000u | uint32_t(x * 7 ^ y * 13) << 4;
-    s.MAGSIZ = 1200;
-    build_mask(d, s);
-    s.RATIO = 1;
-    s.SX1 = 320;
-    s.SY1 = 320;
-    s.TRG_HORIZONTALENDPOS = canvas_w - 1;
-    s.TRG_VERTICALENDPOS = canvas_h - 1;
-    s.SRC_HORIZONTALENDPOS = 2047;
-    s.SRC_VERTICALENDPOS = 1499;
-    s.FIELDLINELENPNG = 6;
+    const int32_t canvas = d.create_image(canvas_w, canvas_h);
+    d.make_screen(canvas);
+    const int32_t picture = d.create_image(2048, 1500);
+    display::Image& pixels = *d.edit_image(picture);
+    for (int y = 0; y < pixels.h; ++y)
+      for (int x = 0; x < pixels.w; ++x) pixels.at(x, y) = 0xFF000000u | uint32_t(x * 7 ^ y * 13) << 4;
+    s = loop_start_state(d, picture, canvas, 1, 320);
     const int32_t font = d.load_font(REPORT_FONT_SOURCE, 32);
     if (font >= 32) d.select_font(font);
     d.set_foreground(0xFF14506E);

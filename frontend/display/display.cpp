@@ -28,8 +28,8 @@ std::string two_digits(int v) {
 
 Display::Display(Platform& platform)
     : platform_(platform),
-      pacer_(platform, [this] { pump_window(); }, [this] { platform_.show(find_surface(0)->image); }) {
-  images_[0] = std::make_unique<Surface>(Surface{Image(initial_screen_width, initial_screen_height), {}});
+      pacer_(platform, [this] { pump_window(); }, [this] { show_screen(); }) {
+  images_[0] = std::make_unique<Surface>(Image(initial_screen_width, initial_screen_height));
 }
 
 Display::~Display() = default;
@@ -49,9 +49,21 @@ Display::Surface* Display::surface_or_fault(int32_t h, const char* operation) {
 
 Display::Surface* Display::dest_or_fault(const char* operation) { return surface_or_fault(dest_, operation); }
 
-Image* Display::image(int32_t h) {
+const Image* Display::image(int32_t h) {
   Surface* s = find_surface(h);
   return s ? &s->image : nullptr;
+}
+
+Image* Display::edit_image(int32_t h) {
+  Surface* s = find_surface(h);
+  if (!s) return nullptr;
+  ++s->changes;
+  return &s->image;
+}
+
+uint64_t Display::change_count(int32_t h) {
+  Surface* s = surface_or_fault(h, "Change count");
+  return s ? s->changes : 0;
 }
 
 const DrawingState* Display::drawing_state(int32_t h) {
@@ -80,7 +92,7 @@ int32_t Display::create_image(int w, int h) {
     return -1;
   }
   try {
-    auto surface = std::make_unique<Surface>(Surface{Image(w, h), {}});
+    auto surface = std::make_unique<Surface>(Image(w, h));
     int32_t handle = next_image_--;
     images_[handle] = std::move(surface);
     return handle;
@@ -148,23 +160,42 @@ void Display::set_background(uint32_t c) {
 }
 
 void Display::clear() {
-  if (Surface* s = dest_or_fault("Clear")) display::clear(s->image, s->state.bg);
+  if (Surface* s = dest_or_fault("Clear")) {
+    display::clear(s->image, s->state.bg);
+    ++s->changes;
+  }
 }
 
 void Display::make_transparent(uint32_t c, int32_t h) {
-  if (Surface* s = surface_or_fault(h, "Make colour transparent")) display::make_transparent(s->image, c);
+  Surface* s = surface_or_fault(h, "Make colour transparent");
+  if (!s) return;
+  // The magnifier asks this of its mask on every lens; only the first call finds anything to do.
+  const uint32_t rgb = c & 0x00FFFFFFu;
+  if (s->see_through_at == s->changes && s->see_through_rgb == rgb) return;
+  display::make_transparent(s->image, c);
+  s->see_through_rgb = rgb;
+  s->see_through_at = ++s->changes;
 }
 
 void Display::circle(int cx, int cy, int r, uint32_t c) {
-  if (Surface* s = dest_or_fault("Circle")) circle_outline(s->image, cx, cy, r, c);
+  if (Surface* s = dest_or_fault("Circle")) {
+    circle_outline(s->image, cx, cy, r, c);
+    ++s->changes;
+  }
 }
 
 void Display::span(int x1, int x2, int y, uint32_t c) {
-  if (Surface* s = dest_or_fault("Span")) display::span(s->image, x1, x2, y, c);
+  if (Surface* s = dest_or_fault("Span")) {
+    display::span(s->image, x1, x2, y, c);
+    ++s->changes;
+  }
 }
 
 void Display::pixel(int x, int y, uint32_t c) {
-  if (Surface* s = dest_or_fault("Pixel")) display::pixel(s->image, x, y, c);
+  if (Surface* s = dest_or_fault("Pixel")) {
+    display::pixel(s->image, x, y, c);
+    ++s->changes;
+  }
 }
 
 void Display::copy(int32_t src, std::optional<Rect> from, int32_t dst, std::optional<Rect> to) {
@@ -175,6 +206,7 @@ void Display::copy(int32_t src, std::optional<Rect> from, int32_t dst, std::opti
   Image& di = d->image;
   display::copy(di, to.value_or(Rect{0, 0, di.w - 1, di.h - 1}), si,
                 from.value_or(Rect{0, 0, si.w - 1, si.h - 1}));
+  ++d->changes;
 }
 
 void Display::copy_to(int32_t src, std::optional<Rect> from, int32_t dst, int x, int y) {
@@ -183,6 +215,25 @@ void Display::copy_to(int32_t src, std::optional<Rect> from, int32_t dst, int x,
   if (!s || !d) return;
   const Rect f = from.value_or(Rect{0, 0, s->image.w - 1, s->image.h - 1});
   display::copy(d->image, Rect{x, y, x + (f.x2 - f.x1), y + (f.y2 - f.y1)}, s->image, f);
+  ++d->changes;
+}
+
+void Display::draw_lens(int32_t src, Rect from, int32_t mask, int size, uint32_t see_through, int32_t dst, int x,
+                        int y) {
+  Surface* s = surface_or_fault(src, "Lens");
+  Surface* m = surface_or_fault(mask, "Lens");
+  Surface* d = surface_or_fault(dst, "Lens");
+  if (!s || !m || !d) return;
+  if (size <= 0) {
+    platform_.report_failure("Lens: size " + std::to_string(size) + " is not positive");
+    return;
+  }
+  if (!m->lens_mask || m->lens_mask->size != size || m->lens_mask_at != m->changes) {
+    m->lens_mask = std::make_unique<LensMask>(lens_mask(m->image, size));
+    m->lens_mask_at = m->changes;
+  }
+  display::draw_lens(d->image, x, y, s->image, from, *m->lens_mask, see_through);
+  ++d->changes;
 }
 
 // --- text ----------------------------------------------------------------
@@ -217,8 +268,10 @@ void Display::select_font(int32_t f) {
 }
 
 void Display::print_text(int x, int y, const std::string& text) {
-  if (Surface* s = dest_or_fault("Print text"))
+  if (Surface* s = dest_or_fault("Print text")) {
     display::print_text(s->image, x, y, text, text_style(s->state));
+    ++s->changes;
+  }
 }
 
 void Display::locate(int row, int col) {
@@ -226,8 +279,10 @@ void Display::locate(int row, int col) {
 }
 
 void Display::print_piece(const std::string& text) {
-  if (Surface* s = dest_or_fault("Print"))
+  if (Surface* s = dest_or_fault("Print")) {
     display::print_piece(s->image, s->state.cursor, text, text_style(s->state));
+    ++s->changes;
+  }
 }
 
 void Display::end_line() {
@@ -278,7 +333,21 @@ void Display::wait_window_open() {
   }
 }
 
-void Display::present() { pacer_.present(); }
+void Display::show_screen() {
+  const Surface* s = find_surface(0);
+  platform_.show(s->image);
+  shown_ = true;
+  shown_screen_ = screen_;
+  shown_changes_ = s->changes;
+}
+
+// With the window's renderer in software a Present costs milliseconds; the
+// loop presents hundreds of times a second, mostly what is already shown.
+// The window keeps its frame and draws it again itself when uncovered.
+void Display::present() {
+  const bool shown = shown_ && shown_screen_ == screen_ && shown_changes_ == find_surface(0)->changes;
+  pacer_.present(!shown);
+}
 
 // --- mouse ---------------------------------------------------------------
 

@@ -4,11 +4,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "display/pacer.h"
 #include "platform/input_queues.h"
 #include "platform/platform.h"
 #include "raster/image.h"
+#include "raster/lens.h"
 #include "raster/text.h"
 
 namespace display {
@@ -32,6 +34,9 @@ struct DrawingState {
 // are -1 for true and 0 for false. Everything the services cannot do (an
 // unknown handle, a size of 0) is reported through Platform::report_failure
 // with the operation's name and then ignored; nothing corrupts memory.
+// Every image counts the operations that drew on it, so that work whose
+// result would not change can be left out: Present hands the window a screen
+// image only when it differs from the one shown last.
 // Display keeps the handles and each image's drawing state and hands the
 // work on: pixels and text to the raster core, the window, input and the
 // system to the platform, waits and the window's following to the pacer.
@@ -53,8 +58,14 @@ class Display {
   void free_image(int32_t h);  // the screen image cannot be freed; a freed destination gives way to the screen image
   int width(int32_t h);
   int height(int32_t h);
-  // The pixels of h for code that works on them directly (tests, benchmarks); nullptr if unknown.
-  Image* image(int32_t h);
+  // The pixels of h, to read; nullptr if unknown.
+  const Image* image(int32_t h);
+  // The pixels of h for code that writes them directly (tests, benchmarks):
+  // counts as a drawing operation on h. nullptr if unknown.
+  Image* edit_image(int32_t h);
+  // How many drawing operations have been done on h so far (0 names the
+  // screen image): equal counts mean the same pixels. 0 if unknown.
+  uint64_t change_count(int32_t h);
   const DrawingState* drawing_state(int32_t h);  // nullptr if unknown
   int live_images() const;  // images other than the screen image that are not freed
 
@@ -69,7 +80,10 @@ class Display {
   void set_foreground(uint32_t c);
   void set_background(uint32_t c);
   void clear();
-  void make_transparent(uint32_t c, int32_t h);  // pixels with c's RGB get alpha 0
+  // Pixels with c's RGB get alpha 0. A call with the colour of the last one on
+  // an image that nothing has drawn on since has nothing to do and is no
+  // drawing operation.
+  void make_transparent(uint32_t c, int32_t h);
   void circle(int cx, int cy, int r, uint32_t c);
   void span(int x1, int x2, int y, uint32_t c);
   void pixel(int x, int y, uint32_t c);
@@ -78,6 +92,14 @@ class Display {
   void copy(int32_t src, std::optional<Rect> from, int32_t dst, std::optional<Rect> to);
   // The destination given by its top-left corner alone keeps the source's size.
   void copy_to(int32_t src, std::optional<Rect> from, int32_t dst, int x, int y);
+  // A magnifier's lens, size x size, drawn onto dst with its top-left corner
+  // at (x, y) in one pass (see raster/lens.h): src's rectangle `from` seen
+  // through the whole of mask, both scaled to the lens, with see_through's
+  // colour in the lens showing dst as it was. The same pixels as copying src
+  // and then mask onto a new size x size image, making see_through
+  // transparent in it and copying it onto dst, without that image. The
+  // scaled mask is kept until the mask is drawn on or another size comes.
+  void draw_lens(int32_t src, Rect from, int32_t mask, int size, uint32_t see_through, int32_t dst, int x, int y);
 
   // Text.
   int32_t load_font(const std::string& path, int size);  // monospace; -1 on failure
@@ -99,6 +121,8 @@ class Display {
   int desktop_width();   // waits until the window is open
   int window_open();     // -1 / 0
   void wait_window_open();
+  // The window shows the screen image from now on until the next present; a
+  // screen image the window already shows, unchanged, is not handed over again.
   void present();
 
   // Mouse.
@@ -130,14 +154,25 @@ class Display {
 
  private:
   void pump_window();  // window events; a closed window ends the program
-  // An image as the services hand it out: its pixels and its drawing state.
+  // An image as the services hand it out: its pixels, its drawing state and
+  // what is known about its pixels from the drawing done on them.
   struct Surface {
+    explicit Surface(Image pixels = {}) : image(std::move(pixels)) {}
     Image image;
     DrawingState state;
+    uint64_t changes = 0;  // drawing operations so far
+    // The RGB last made transparent and the change count right after it.
+    static constexpr uint64_t never = ~uint64_t(0);
+    uint32_t see_through_rgb = 0;
+    uint64_t see_through_at = never;
+    // The image scaled for draw_lens, and the change count it was made at.
+    std::unique_ptr<LensMask> lens_mask;
+    uint64_t lens_mask_at = 0;
   };
   Surface* find_surface(int32_t h);
   Surface* surface_or_fault(int32_t h, const char* operation);
   Surface* dest_or_fault(const char* operation);
+  void show_screen();
   TextStyle text_style(const DrawingState& state) const;
 
   Platform& platform_;
@@ -149,6 +184,10 @@ class Display {
   int32_t screen_ = 0;  // handle of the image that is the screen image
   int32_t dest_ = 0;
   std::string load_error_;
+  // The screen image the window shows and its change count then.
+  int32_t shown_screen_ = 0;
+  uint64_t shown_changes_ = 0;
+  bool shown_ = false;
   MouseMessage current_;
   Pacer pacer_;
 };

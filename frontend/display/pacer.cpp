@@ -65,9 +65,9 @@ void Pacer::follow_now() {
   last_follow_ms_ = clock_.monotonic_ms();
 }
 
-void Pacer::present() {
+void Pacer::present(bool show) {
   presented_ = true;
-  show_screen_();
+  if (show) show_screen_();
   handle_events_();
 }
 

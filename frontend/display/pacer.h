@@ -29,8 +29,9 @@ class Pacer {
   // follows it on from here: the screen image has changed, or a command is
   // about to keep the window waiting. Afterwards nothing.
   void follow_now();
-  // Present: the window shows the screen image now and follows it no more.
-  void present();
+  // Present: the window shows the screen image now, unless the caller knows
+  // it already shows it as it is (show false), and follows it no more.
+  void present(bool show);
 
  private:
   Clock& clock_;

@@ -1,11 +1,12 @@
 #include "raster/raster.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
 #include <vector>
+
+#include "raster/sampling.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -48,13 +49,6 @@ void blend_fill(uint32_t* d, int n, uint32_t c) {
     ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
     d[i] = rb | ag;
   }
-}
-
-// Source index of destination pixel k of n+1 (see copy in the header).
-int64_t sample(int64_t k, int64_t n, int64_t s1, int64_t s2) {
-  if (n == 0) return s1;
-  const double v = double(s1) - 0.499999 + double(k) * (double(s2 - s1) + 0.999998) / double(n);
-  return int64_t(std::nearbyint(v));
 }
 
 // The destination pixels of one axis that land inside dst and take a source

@@ -1,5 +1,8 @@
 #include "viewer/loop.h"
 
+#include <optional>
+#include <tuple>
+
 #include "viewer/commands.h"
 #include "viewer/epoch_time.h"
 #include "viewer/magnifier.h"
@@ -22,14 +25,73 @@ bool dragging(display::Display& d, const State& s) {
   return d.key_down(space_bar) != 0 || s.BUTTONDOWN1 != 0;
 }
 
-void hover_redraw(display::Display& d, State& s) {
+// Everything the hover redraw's pixels depend on: the picture, the canvas and
+// the mask as they are (by handle and change count), the screen's background
+// colour, the view's rectangles and, while the magnifier is on, the pointer
+// and the lens's settings. When none of it has changed since the last hover
+// redraw drew, the screen image still holds what drawing again would make.
+struct HoverInputs {
+  int32_t picture, canvas, mask;
+  uint64_t picture_changes, canvas_changes, mask_changes;
+  uint32_t background;
+  float SX1, SY1, DX1, DY1, TRG_HORIZONTALENDPOS, TRG_VERTICALENDPOS;
+  int16_t MAGFACTOR;
+  int mouse_x, mouse_y;
+  int16_t MAGSIZ;
+  float RATIO;
+
+  static HoverInputs now(display::Display& d, const State& s) {
+    const bool lens = s.MAGFACTOR > 1;
+    return {s.SOURCE_HANDLE,
+            d.screen(),
+            lens ? s.MSK : 0,
+            d.change_count(s.SOURCE_HANDLE),
+            d.change_count(0),
+            lens ? d.change_count(s.MSK) : 0,
+            d.drawing_state(0)->bg,
+            s.SX1,
+            s.SY1,
+            s.DX1,
+            s.DY1,
+            s.TRG_HORIZONTALENDPOS,
+            s.TRG_VERTICALENDPOS,
+            s.MAGFACTOR,
+            lens ? d.mouse_x() : 0,
+            lens ? d.mouse_y() : 0,
+            lens ? s.MAGSIZ : int16_t(0),
+            lens ? s.RATIO : 0.0f};
+  }
+
+  bool operator==(const HoverInputs& o) const {
+    return std::tie(picture, canvas, mask, picture_changes, canvas_changes, mask_changes, background, SX1, SY1, DX1,
+                    DY1, TRG_HORIZONTALENDPOS, TRG_VERTICALENDPOS, MAGFACTOR, mouse_x, mouse_y, MAGSIZ, RATIO) ==
+           std::tie(o.picture, o.canvas, o.mask, o.picture_changes, o.canvas_changes, o.mask_changes, o.background,
+                    o.SX1, o.SY1, o.DX1, o.DY1, o.TRG_HORIZONTALENDPOS, o.TRG_VERTICALENDPOS, o.MAGFACTOR, o.mouse_x,
+                    o.mouse_y, o.MAGSIZ, o.RATIO);
+  }
+};
+
+// While the pointer rests, every wait pass would clear, copy and magnify the
+// same frame again: a whole core with a large lens. The redraw is left out
+// when its inputs are those of the last one that drew; the pointer shape, the
+// mouse messages and the present stay as they are.
+void hover_redraw(display::Display& d, State& s, std::optional<HoverInputs>& drawn_with) {
   d.pointer_shape(s.MAGFACTOR != 1 ? display::PointerShape::Hidden : display::PointerShape::Default);
-  redraw(d, s);
+  bool drawn = false;
+  auto redraw_unless_current = [&] {
+    if (drawn || drawn_with == HoverInputs::now(d, s)) return;
+    redraw(d, s);
+    drawn = true;
+  };
+  redraw_unless_current();
   if (d.next_mouse()) activity_mark(d, s);
   s.MOUSE_STARTX = float(d.mouse_x());
   s.MOUSE_STARTY = float(d.mouse_y());
+  // The message just taken may have moved the pointer, and with it the lens.
+  redraw_unless_current();
+  if (drawn && s.MAGFACTOR > 1) MAGNIFY(d, s, s.MAGFACTOR, s.SOURCE_HANDLE, s.MAGSIZ, s.RATIO, s.MSK);
+  if (drawn) drawn_with = HoverInputs::now(d, s);
   if (s.MAGFACTOR > 1) {
-    MAGNIFY(d, s, s.MAGFACTOR, s.SOURCE_HANDLE, s.MAGSIZ, s.RATIO, s.MSK);
     while (d.next_mouse()) {
       s.MWHEEL = float(d.mouse_wheel());
       wheel_rule(d, s, s.MWHEEL);
@@ -59,7 +121,7 @@ void drag_pass(display::Display& d, State& s) {
   s.LASTY = y;
 }
 
-void wait_pass(display::Display& d, State& s) {
+void wait_pass(display::Display& d, State& s, std::optional<HoverInputs>& hover_drawn_with) {
   s.ASIFITISINKEY = int16_t(d.next_mouse());
   if (s.ASIFITISINKEY) read_mouse_message(d, s);
   wheel_rule(d, s, s.MWHEEL);
@@ -68,7 +130,7 @@ void wait_pass(display::Display& d, State& s) {
   if (EPOCHTIME(d) - s.LASTHIT > idle_after_seconds) s.STEPPING = 0;
   d.frame_limit(frame_rate(s));
 
-  if (d.key_down(space_bar) == 0 && s.BUTTONDOWN1 == 0) hover_redraw(d, s);
+  if (d.key_down(space_bar) == 0 && s.BUTTONDOWN1 == 0) hover_redraw(d, s, hover_drawn_with);
 
   if (dragging(d, s)) {
     // The drag is measured from where it begins, so the view never jumps
@@ -92,12 +154,13 @@ bool still_waiting(display::Display& d, const State& s) {
 }  // namespace
 
 void viewer_loop(display::Display& d, State& s) {
+  std::optional<HoverInputs> hover_drawn_with;
   for (;;) {
     s.BUTTONDOWN1 = s.BUTTONDOWN2 = s.BUTTONDOWN3 = 0;
     s.MWHEEL = 0;
     s.WAITINGFORAKEY = "";
 
-    while (still_waiting(d, s)) wait_pass(d, s);
+    while (still_waiting(d, s)) wait_pass(d, s, hover_drawn_with);
 
     s.KK = s.WAITINGFORAKEY;
     if (s.KK.size() == 1) one_byte_command(d, s);

@@ -44,8 +44,8 @@ void build_mask(display::Display& d, State& s) {
   d.select_destination(screen_image);
 }
 
-void MAGNIFY(display::Display& d, const State& s, int16_t FACTOR, int32_t PICTURE, int16_t SIZE,
-             float SCALE, int32_t MASK) {
+LensPlacement lens_placement(display::Display& d, const State& s, int16_t FACTOR, int32_t PICTURE, int16_t SIZE,
+                             float SCALE) {
   const LensGeometry g = lens_geometry(SIZE, FACTOR);
   const float picture_w = float(d.width(PICTURE));
   const float picture_h = float(d.height(PICTURE));
@@ -53,21 +53,22 @@ void MAGNIFY(display::Display& d, const State& s, int16_t FACTOR, int32_t PICTUR
   const float mouse_y = float(d.mouse_y());
   const int16_t PX = int16_t(to_int(MAP(mouse_x, 0, SCALE * picture_w, 0, picture_w - 1)));
   const int16_t PY = int16_t(to_int(MAP(mouse_y, 0, SCALE * picture_h, 0, picture_h - 1)));
+  return {{to_int(s.SX1 + float(PX - g.REACH)), to_int(s.SY1 + float(PY - g.REACH)),
+           to_int(s.SX1 + float(PX + g.REACH)), to_int(s.SY1 + float(PY + g.REACH))},
+          to_int(mouse_x - float(g.HALF) - 1),
+          to_int(mouse_y - float(g.HALF) - 1)};
+}
 
-  const int32_t lens = d.create_image(SIZE, SIZE);
-  if (lens > -2) return;  // out of memory: no lens this time
-
-  const display::Rect square{to_int(s.SX1 + float(PX - g.REACH)), to_int(s.SY1 + float(PY - g.REACH)),
-                             to_int(s.SX1 + float(PX + g.REACH)), to_int(s.SY1 + float(PY + g.REACH))};
-  d.copy(PICTURE, square, lens, std::nullopt);
-  d.select_destination(lens);
+void MAGNIFY(display::Display& d, const State& s, int16_t FACTOR, int32_t PICTURE, int16_t SIZE,
+             float SCALE, int32_t MASK) {
+  const LensPlacement at = lens_placement(d, s, FACTOR, PICTURE, SIZE, SCALE);
+  // The first lens makes the mask's disc see-through; later ones find nothing to do.
   d.make_transparent(opaque_black, MASK);
-  d.copy(MASK, std::nullopt, lens, std::nullopt);
-  d.make_transparent(magenta, lens);
-  d.copy_to(lens, std::nullopt, screen_image, to_int(mouse_x - float(g.HALF) - 1),
-            to_int(mouse_y - float(g.HALF) - 1));
+  // The picture square and the mask go into a SIZE x SIZE lens, magenta turns
+  // see-through and the lens lands on the screen image: all in one pass over
+  // the screen image, without the lens image itself.
+  d.draw_lens(PICTURE, at.square, MASK, SIZE, magenta, screen_image, at.x, at.y);
   d.select_destination(screen_image);
-  d.free_image(lens);
 }
 
 void FCIRC(display::Display& d, int16_t CX, int16_t CY, int16_t R, uint32_t C) {

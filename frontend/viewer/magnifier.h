@@ -19,11 +19,20 @@ LensGeometry lens_geometry(int16_t SIZE, int16_t FACTOR);
 // destination.
 void build_mask(display::Display& d, State& s);
 
+// Where a lens of SIZE pixels at factor FACTOR goes for the pointer of the
+// current mouse message: the square of PICTURE it shows (from SX1 and SY1 on,
+// corners inclusive) and its top-left corner on the screen image.
+struct LensPlacement {
+  display::Rect square;
+  int x, y;
+};
+LensPlacement lens_placement(display::Display& d, const State& s, int16_t FACTOR, int32_t PICTURE, int16_t SIZE,
+                             float SCALE);
+
 // Draws one circular lens at the pointer of the current mouse message onto the
 // screen image: the picture around the pointer (reading SX1 and SY1) magnified
 // FACTOR times into SIZE x SIZE pixels, cut out by MASK scaled to SIZE. Makes
 // the mask's black see-through. Leaves the screen image as the destination.
-// A lens image that cannot be created is skipped.
 void MAGNIFY(display::Display& d, const State& s, int16_t FACTOR, int32_t PICTURE, int16_t SIZE,
              float SCALE, int32_t MASK);
 

@@ -49,6 +49,37 @@ void grow(display::Display& d, State& s, int w, int h) {
   d.delay(0.05);
 }
 
+void viewer_settings(State& s) {
+  s.RATIO = 1;
+  s.MAGSIZ = s.BENCHMARKMODE == 1 ? 1200 : 700;
+  s.MAGFACTOR = 1;
+  s.SCRLSTP = 16;
+  s.FRAMESPERSECOND = 500;
+}
+
+// The view's rectangles, the first view on the canvas, the pointer and the idle clock.
+void first_view(display::Display& d, State& s) {
+  s.TRG_HORIZONTALENDPOS = float(d.width(s.DEST_HANDLE) - 1);
+  s.TRG_VERTICALENDPOS = float(d.height(s.DEST_HANDLE) - 1);
+  s.SRC_HORIZONTALENDPOS = float(d.width(s.SOURCE_HANDLE) - 1);
+  s.SRC_VERTICALENDPOS = float(d.height(s.SOURCE_HANDLE) - 1);
+  s.DX1 = 0;
+  s.DY1 = 0;
+  s.SX1 = 0;
+  s.SY1 = 0;
+  if (s.BENCHMARKMODE == 1 &&
+      s.SRC_VERTICALENDPOS - s.TRG_VERTICALENDPOS >= s.SY1 + s.FOXGIRLVEROFF)
+    s.SY1 = s.SY1 + s.FOXGIRLVEROFF;
+  s.FIELDLINELENPNG = 6;
+
+  d.copy(s.SOURCE_HANDLE, shown_picture_rect(s), s.DEST_HANDLE, canvas_rect(s));
+
+  s.LASTX = float(d.mouse_x());
+  s.LASTY = float(d.mouse_y());
+  s.LASTHIT = EPOCHTIME(d);
+  s.STEPPING = 10;
+}
+
 }  // namespace
 
 void start_up(display::Display& d, State& s) {
@@ -72,12 +103,7 @@ void start_up(display::Display& d, State& s) {
   const std::string load_error = d.last_load_error();
 
   d.set_title(s.BENCHMARKMODE == 1 ? benchmark_title : viewer_title);
-
-  s.RATIO = 1;
-  s.MAGSIZ = s.BENCHMARKMODE == 1 ? 1200 : 700;
-  s.MAGFACTOR = 1;
-  s.SCRLSTP = 16;
-  s.FRAMESPERSECOND = 500;
+  viewer_settings(s);
 
   s.MAXX = s.BENCHMARKMODE == 1 ? growth_size(1, 0) : growth_size(0, d.desktop_width());
 
@@ -92,25 +118,7 @@ void start_up(display::Display& d, State& s) {
     d.end_program(1);
   }
 
-  s.TRG_HORIZONTALENDPOS = float(d.width(s.DEST_HANDLE) - 1);
-  s.TRG_VERTICALENDPOS = float(d.height(s.DEST_HANDLE) - 1);
-  s.SRC_HORIZONTALENDPOS = float(d.width(s.SOURCE_HANDLE) - 1);
-  s.SRC_VERTICALENDPOS = float(d.height(s.SOURCE_HANDLE) - 1);
-  s.DX1 = 0;
-  s.DY1 = 0;
-  s.SX1 = 0;
-  s.SY1 = 0;
-  if (s.BENCHMARKMODE == 1 &&
-      s.SRC_VERTICALENDPOS - s.TRG_VERTICALENDPOS >= s.SY1 + s.FOXGIRLVEROFF)
-    s.SY1 = s.SY1 + s.FOXGIRLVEROFF;
-  s.FIELDLINELENPNG = 6;
-
-  d.copy(s.SOURCE_HANDLE, shown_picture_rect(s), s.DEST_HANDLE, canvas_rect(s));
-
-  s.LASTX = float(d.mouse_x());
-  s.LASTY = float(d.mouse_y());
-  s.LASTHIT = EPOCHTIME(d);
-  s.STEPPING = 10;
+  first_view(d, s);
 
   if (s.BENCHMARKMODE == 1) {
     s.TTF = report_font;
@@ -118,4 +126,17 @@ void start_up(display::Display& d, State& s) {
     s.FNTHANDLET = d.load_font(s.PSPLIKE + s.TTF, 32);
     if (s.FNTHANDLET > 0) d.select_font(s.FNTHANDLET);
   }
+}
+
+State loop_start_state(display::Display& d, int32_t picture, int32_t canvas, float benchmark_mode,
+                       float picture_offset) {
+  State s;
+  s.BENCHMARKMODE = benchmark_mode;
+  s.FOXGIRLVEROFF = picture_offset;
+  s.SOURCE_HANDLE = picture;
+  s.DEST_HANDLE = canvas;
+  viewer_settings(s);
+  build_mask(d, s);
+  first_view(d, s);
+  return s;
 }

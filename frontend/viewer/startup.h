@@ -8,3 +8,13 @@
 // report font. A picture that does not load ends the program with status 1
 // after reporting the failure (one line on standard error).
 void start_up(display::Display& d, State& s);
+
+// What start-up hands to the viewer loop, around a picture and a canvas that
+// the caller has made (the canvas being the screen image, at its final size):
+// the settings of the mode, the magnifier's mask, the view's rectangles with
+// the first view copied onto the canvas, the pointer and the idle clock, by
+// the same steps start_up takes. Tests and benchmarks start the loop from it.
+// picture_offset is the default picture's first row to show (FOXGIRLVEROFF),
+// which only benchmark mode (benchmark_mode 1) uses.
+State loop_start_state(display::Display& d, int32_t picture, int32_t canvas, float benchmark_mode,
+                       float picture_offset);

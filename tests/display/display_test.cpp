@@ -100,6 +100,73 @@ TEST(Memory, ImagesAndPicturesFitTheMemoryAvailable) {
   }
 }
 
+// A present hands the window the screen image only when something drew on it
+// since the window last got it; what drawing on other images does, and what
+// changes no pixel, costs the window nothing.
+TEST(Present, HandsTheWindowOnlyAChangedScreenImage) {
+  struct Case {
+    const char* what;
+    std::function<void(Display&, int32_t other)> setup, op;
+    bool shown;
+  };
+  const auto nothing = [](Display&, int32_t) {};
+  const Case cases[] = {
+      {"nothing", nothing, nothing, false},
+      {"pixel", nothing, [](Display& d, int32_t) { d.pixel(1, 1, 0xFF00FF00); }, true},
+      {"span", nothing, [](Display& d, int32_t) { d.span(0, 3, 2, 0x80FFFFFF); }, true},
+      {"circle", nothing, [](Display& d, int32_t) { d.circle(3, 2, 1, 0xFFFFFFFF); }, true},
+      {"clear", nothing, [](Display& d, int32_t) { d.clear(); }, true},
+      {"text", nothing, [](Display& d, int32_t) { d.print_text(0, 0, "a"); }, true},
+      {"line", nothing, [](Display& d, int32_t) { d.print_line(1, 1, "a"); }, true},
+      {"copy onto it", nothing, [](Display& d, int32_t other) { d.copy(other, std::nullopt, 0, std::nullopt); }, true},
+      {"copy to a corner of it", nothing, [](Display& d, int32_t other) { d.copy_to(other, std::nullopt, 0, 2, 1); },
+       true},
+      {"lens onto it", nothing,
+       [](Display& d, int32_t other) { d.draw_lens(other, {0, 0, 1, 1}, other, 3, 0xFFFF00FF, 0, 1, 1); }, true},
+      {"colour made transparent", nothing, [](Display& d, int32_t) { d.make_transparent(0xFF000000, 0); }, true},
+      {"pixels written directly", nothing, [](Display& d, int32_t) { d.edit_image(0); }, true},
+      {"another image made the screen image", nothing, [](Display& d, int32_t other) { d.make_screen(other); },
+       true},
+      {"the same colour made transparent again", [](Display& d, int32_t) { d.make_transparent(0xFF000000, 0); },
+       [](Display& d, int32_t) { d.make_transparent(0x00000000, 0); }, false},
+      {"colours set", nothing,
+       [](Display& d, int32_t) {
+         d.set_foreground(0xFF123456);
+         d.set_background(0xFF654321);
+       },
+       false},
+      {"drawing on another image", nothing,
+       [](Display& d, int32_t other) {
+         d.select_destination(other);
+         d.clear();
+         d.print_text(0, 0, "a");
+         d.select_destination(0);
+       },
+       false},
+      {"copy from it onto another", nothing,
+       [](Display& d, int32_t other) { d.copy(0, std::nullopt, other, std::nullopt); }, false},
+  };
+  for (const Case& c : cases) {
+    HeadlessPlatform p;
+    Display d{p};
+    const int32_t canvas = d.create_image(8, 4);
+    d.make_screen(canvas);
+    const int32_t other = d.create_image(8, 4);
+    d.edit_image(other)->px.assign(32, 0xFF336699);
+    c.setup(d, other);
+    d.present();
+    const size_t shown_before = p.show_count;
+    const uint64_t changes_before = d.change_count(0);
+    c.op(d, other);
+    d.present();
+    EXPECT_EQ(p.show_count - shown_before, c.shown ? 1u : 0u) << c.what;
+    EXPECT_EQ(d.change_count(0) != changes_before, c.shown) << c.what;
+    ASSERT_FALSE(p.shows.empty()) << c.what;
+    EXPECT_EQ(p.shows.back().px, d.image(0)->px) << "the window shows the screen image: " << c.what;
+    EXPECT_TRUE(p.failures.empty()) << c.what;
+  }
+}
+
 struct Fault {
   const char* name;
   std::function<int(Display&)> call;

@@ -34,7 +34,7 @@ TEST(Pacer, WhenItHandlesEventsAndShowsTheScreen) {
        70},
       {"after the present a wait only handles events",
        [](Pacer& p, ScriptedClock&) {
-         p.present();
+         p.present(true);
          p.wait_until(25);
        },
        {0, 0, 10, 20, 25},
@@ -57,9 +57,19 @@ TEST(Pacer, WhenItHandlesEventsAndShowsTheScreen) {
        {0, 10, 20, 20, 30, 40, 50, 52, 60},
        {0, 20, 52},
        60},
+      {"a present of what the window shows already only handles events",
+       [](Pacer& p, ScriptedClock& c) {
+         c.now = 5;
+         p.present(false);
+         c.now = 40;
+         p.tick();
+       },
+       {5, 40},
+       {},
+       40},
       {"showing now after the present shows nothing",
        [](Pacer& p, ScriptedClock& c) {
-         p.present();
+         p.present(true);
          c.now = 100;
          p.follow_now();
          p.tick();
@@ -69,7 +79,7 @@ TEST(Pacer, WhenItHandlesEventsAndShowsTheScreen) {
        100},
       {"an early frame waits for its slot in slices",
        [](Pacer& p, ScriptedClock& c) {
-         p.present();
+         p.present(true);
          p.frame_limit(8);  // sets the schedule; the period is 125 ms
          c.now = 50;
          p.frame_limit(8);
@@ -79,7 +89,7 @@ TEST(Pacer, WhenItHandlesEventsAndShowsTheScreen) {
        125},
       {"a frame more than 32 ms late starts the schedule again",
        [](Pacer& p, ScriptedClock& c) {
-         p.present();
+         p.present(true);
          p.frame_limit(8);
          c.now = 158;
          p.frame_limit(8);

@@ -66,6 +66,7 @@ TEST(AutoFollow, WindowFollowsTheScreenEvery32msUntilTheFirstPresent) {
   d.delay(0.2);
   d.key_hit();
   EXPECT_EQ(p.show_count, 8u);
+  d.pixel(1, 0, 0xFFFFFFFF);
   d.present();
   EXPECT_EQ(p.show_count, 9u);
 }
@@ -102,6 +103,7 @@ TEST(Shell, UpdatesTheWindowOnceAsTheCommandStartsBeforeTheFirstPresent) {
   d.key_hit();  // the command has ended: following resumes
   EXPECT_EQ(p.show_count, 4u);
 
+  d.pixel(0, 0, 0xFFFFFFFF);
   d.present();
   d.shell("third");
   EXPECT_EQ(p.show_count, 5u);

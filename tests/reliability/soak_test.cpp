@@ -1,7 +1,7 @@
 // A long session of the viewer loop on the headless platform: hovering with
 // the magnifier on, the wheel over the magnifier's whole range, drags with the
 // space bar and the left button, arrows, digits and letters, until 100,000
-// frames have been presented; then "q". Every image the loop makes for itself
+// passes have run; then "q". Every image the loop makes for itself
 // must be gone again, and the heap must not grow. The program is linked with
 // LeakSanitizer, which checks at exit that nothing was lost on the way.
 #include <gtest/gtest.h>
@@ -16,9 +16,8 @@
 
 #include "display/display.h"
 #include "platform/headless_platform.h"
-#include "viewer/epoch_time.h"
 #include "viewer/loop.h"
-#include "viewer/magnifier.h"
+#include "viewer/startup.h"
 
 namespace {
 
@@ -165,26 +164,14 @@ TEST(Soak, HundredThousandPassesFreeEveryScratchImageAndKeepTheHeapFlat) {
   display::HeadlessPlatform p;
   p.keep_show_copies = false;
   display::Display d(p);
-  State s;
-  s.DEST_HANDLE = d.create_image(canvas_w, canvas_h);
-  d.make_screen(s.DEST_HANDLE);
-  s.SOURCE_HANDLE = d.create_image(picture_w, picture_h);
-  display::Image& picture = *d.image(s.SOURCE_HANDLE);
+  const int32_t canvas = d.create_image(canvas_w, canvas_h);
+  d.make_screen(canvas);
+  const int32_t shown = d.create_image(picture_w, picture_h);
+  display::Image& picture = *d.edit_image(shown);
   for (int y = 0; y < picture_h; ++y)
     for (int x = 0; x < picture_w; ++x) picture.at(x, y) = 0xFF000040u | uint32_t(x & 255) << 16 | uint32_t(y & 255) << 8;
-  s.MAGSIZ = 700;  // as in picture-viewer mode; the mask keeps this size
-  build_mask(d, s);
-  s.RATIO = 1;
-  s.MAGFACTOR = 1;
-  s.SCRLSTP = 16;
-  s.FRAMESPERSECOND = 500;
-  s.TRG_HORIZONTALENDPOS = float(canvas_w - 1);
-  s.TRG_VERTICALENDPOS = float(canvas_h - 1);
-  s.SRC_HORIZONTALENDPOS = float(picture_w - 1);
-  s.SRC_VERTICALENDPOS = float(picture_h - 1);
-  s.FIELDLINELENPNG = 6;
-  s.STEPPING = 10;
-  s.LASTHIT = EPOCHTIME(d);
+  // Picture-viewer mode: the 700-pixel mask, which keeps its size.
+  State s = loop_start_state(d, shown, canvas, 0, 0);
 
   // The program's own images: the picture and the mask (the canvas is the screen image).
   const int own_images = d.live_images();
@@ -211,11 +198,12 @@ TEST(Soak, HundredThousandPassesFreeEveryScratchImageAndKeepTheHeapFlat) {
     p.pointer_shapes.clear();
     p.pointer_moves.clear();
     p.failures.clear();
-    if (p.show_count >= warm_passes && heap_warm == 0) {
+    const size_t passes = magnified + plain + dragged;
+    if (passes >= warm_passes && heap_warm == 0) {
       heap_warm = heap_bytes;
       rss_warm = resident_kib();
     }
-    if (p.show_count < passes_wanted || !user.between_actions()) {
+    if (passes < passes_wanted || !user.between_actions()) {
       user.act(now, q, s);
     } else if (!quit_sent) {
       heap_end = heap_bytes;
@@ -232,13 +220,13 @@ TEST(Soak, HundredThousandPassesFreeEveryScratchImageAndKeepTheHeapFlat) {
     status = e.status;
   }
   ASSERT_EQ(status, 0);
-  EXPECT_GE(p.show_count, passes_wanted);
+  EXPECT_GE(magnified + plain + dragged, passes_wanted);
   EXPECT_GE(magnified, 1000u);
   EXPECT_GE(plain, 1000u);
   EXPECT_GE(dragged, 1000u);
   EXPECT_EQ(user.magsiz_min, 200);
   EXPECT_EQ(user.magsiz_max, 1300);
-  // At most one lens at a time besides the program's own images; after "q"
+  // At most one scratch image at a time besides the program's own images; after "q"
   // only the mask is left, the picture being freed by the quit.
   EXPECT_LE(most_images, own_images + 1);
   EXPECT_EQ(d.live_images(), own_images - 1);
@@ -248,9 +236,10 @@ TEST(Soak, HundredThousandPassesFreeEveryScratchImageAndKeepTheHeapFlat) {
   // give or take the input queues' blocks.
   EXPECT_LE(heap_end, heap_warm + 64 * 1024) << "heap after " << warm_passes << " passes: " << heap_warm
                                              << " bytes; at the end: " << heap_end;
-  std::printf("soak: %zu presented passes (%zu hover with the magnifier, %zu without, %zu drag), %zu scripted "
+  std::printf("soak: %zu passes (%zu hover with the magnifier, %zu without, %zu drag), %zu frames shown, %zu scripted "
               "actions, %.0f s of scripted time\n",
-              p.show_count, magnified, plain, dragged, user.actions, p.monotonic_ms() / 1000);
+              magnified + plain + dragged, magnified, plain, dragged, p.show_count, user.actions,
+              p.monotonic_ms() / 1000);
   std::printf("soak: heap %zu bytes after %zu passes, %zu at the end; resident %ld KiB at start, %ld after %zu "
               "passes, %ld at the end\n",
               heap_warm, warm_passes, heap_end, rss_start, rss_warm, warm_passes, rss_end);

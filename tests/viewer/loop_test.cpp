@@ -13,6 +13,8 @@
 #include "viewer/loop.h"
 #include "viewer/magnifier.h"
 #include "viewer/overlay.h"
+#include "viewer/startup.h"
+#include "view_rects.h"
 
 namespace {
 
@@ -20,37 +22,29 @@ using display::PointerShape;
 
 struct Runaway {};
 
-// The state start-up hands to the loop, on a small canvas and picture so that
-// minutes of scripted time run in moments. Every platform call takes a
-// little scripted time, as on a real machine, so input scripted for later
-// also arrives during a drag, which has no frame limit.
+// The state start-up hands to the loop in picture-viewer mode, on a small
+// canvas and picture so that minutes of scripted time run in moments, with a
+// magnifier to suit that canvas. Every platform call takes a little scripted
+// time, as on a real machine, so input scripted for later also arrives during
+// a drag, which has no frame limit.
 class Session {
  public:
-  explicit Session(int picture_w = 200, int picture_h = 150, int canvas_w = 64, int canvas_h = 48) {
+  explicit Session(int picture_w = 200, int picture_h = 150, int canvas_w = 64, int canvas_h = 48,
+                   float benchmark_mode = 0) {
     p.keep_show_copies = false;
     p.on_pump = [this](double now, display::InputQueues&) {
       p.advance_ms(0.01);
       if (now > time_limit_ms) throw Runaway{};
       if (on_pump) on_pump(now);
     };
-    s.DEST_HANDLE = d.create_image(canvas_w, canvas_h);
-    d.make_screen(s.DEST_HANDLE);
-    s.SOURCE_HANDLE = d.create_image(picture_w, picture_h);
+    const int32_t canvas = d.create_image(canvas_w, canvas_h);
+    d.make_screen(canvas);
+    const int32_t shown = d.create_image(picture_w, picture_h);
     picture = coordinate_picture(picture_w, picture_h);
-    *d.image(s.SOURCE_HANDLE) = picture;
+    *d.edit_image(shown) = picture;
+    s = loop_start_state(d, shown, canvas, benchmark_mode, 0);
     s.MAGSIZ = 40;
     build_mask(d, s);
-    s.RATIO = 1;
-    s.MAGFACTOR = 1;
-    s.SCRLSTP = 16;
-    s.FRAMESPERSECOND = 500;
-    s.TRG_HORIZONTALENDPOS = float(canvas_w - 1);
-    s.TRG_VERTICALENDPOS = float(canvas_h - 1);
-    s.SRC_HORIZONTALENDPOS = float(picture_w - 1);
-    s.SRC_VERTICALENDPOS = float(picture_h - 1);
-    s.FIELDLINELENPNG = 6;
-    s.STEPPING = 10;
-    s.LASTHIT = EPOCHTIME(d);
   }
 
   // Runs the loop until it ends; the exit status.
@@ -327,8 +321,15 @@ TEST(ViewerLoop, WheelRuleKeepsTheMagnifierSizeWithinBounds) {
 TEST(ViewerLoop, IdleAfterTwoMinutesAndWhenTheClockGoesBack) {
   Session t;
   std::vector<std::pair<double, float>> stepping;
+  // A hover pass sets the pointer shape; the pump after it tells when.
+  std::vector<double> hovers;
+  size_t shapes = 0;
   t.on_pump = [&](double now) {
     if (stepping.empty() || stepping.back().second != t.s.STEPPING) stepping.push_back({now, t.s.STEPPING});
+    if (t.p.pointer_shapes.size() != shapes) {
+      shapes = t.p.pointer_shapes.size();
+      hovers.push_back(now);
+    }
   };
   t.type(130000, '4');
   t.type(131000, 'q');
@@ -340,12 +341,14 @@ TEST(ViewerLoop, IdleAfterTwoMinutesAndWhenTheClockGoesBack) {
   EXPECT_LT(stepping[1].first, 121500);
   EXPECT_EQ(stepping[2].second, 10);
   EXPECT_GE(stepping[2].first, 130000);
-  // While idle, each wait takes two frames at 5 per second.
+  // While idle, each wait takes two frames at 5 per second, and nothing new
+  // reaches the window.
   std::vector<double> gaps;
-  for (size_t i = 1; i < t.p.show_times.size(); ++i)
-    if (t.p.show_times[i] > 122000 && t.p.show_times[i] < 129000) gaps.push_back(t.p.show_times[i] - t.p.show_times[i - 1]);
+  for (size_t i = 1; i < hovers.size(); ++i)
+    if (hovers[i] > 122000 && hovers[i] < 129000) gaps.push_back(hovers[i] - hovers[i - 1]);
   ASSERT_FALSE(gaps.empty());
   for (double g : gaps) EXPECT_NEAR(g, 400, 1);
+  for (double shown : t.p.show_times) EXPECT_FALSE(shown > 122000 && shown < 129000) << shown;
 
   Session back;
   back.s.LASTHIT = EPOCHTIME(back.d) + 3600;  // the clock was set back an hour
@@ -417,6 +420,112 @@ TEST(ViewerLoop, HoverWithTheMagnifierDrawsALensAtThePointer) {
   EXPECT_EQ(during.at(58, 43), t.picture.at(60, 45));
   EXPECT_EQ(during.at(56, 41), t.picture.at(60, 45));
   EXPECT_EQ(t.p.pointer_shapes.back(), PointerShape::Default) << "q shows the pointer again";
+}
+
+// The frames of a scripted session as the window shows them, noted at every
+// pump: with the hover redraw left out when nothing changed, and with every
+// hover drawing (the picture marked as drawn on at every pump). The window
+// must show the same frames at the same moments either way.
+struct WindowFrames {
+  std::vector<std::pair<double, uint64_t>> at_pumps;
+  std::vector<PointerShape> shapes;
+  size_t shown_while_still = 0;  // frames handed to the window from 1.1 s to the wake-up key
+  float sx1 = 0, sy1 = 0;
+  int16_t factor = 0, size = 0;
+};
+
+uint64_t fingerprint(const display::Image& img) {
+  uint64_t h = 1469598103934665603u;
+  for (uint32_t px : img.px) h = (h ^ px) * 1099511628211u;
+  return h;
+}
+
+WindowFrames scripted_session(bool every_hover_draws) {
+  Session t(200, 150, 120, 90, 1);
+  // The benchmark runs' end: the report printed on the screen image, copied
+  // into the picture, and the overlay's colours, text without a box.
+  t.d.print_line(2, 1, "Calculating INTEGER PROWESS to factorize... 42 FPS");
+  t.d.copy(t.s.DEST_HANDLE, canvas_rect(t.s), t.s.SOURCE_HANDLE, shown_picture_rect(t.s));
+  t.d.set_foreground(0xFF14506E);
+  t.d.set_background(0x00000000);
+
+  WindowFrames f;
+  uint64_t showing = 0;
+  bool picture_changed = false;
+  t.p.keep_show_copies = true;
+  t.time_limit_ms = 200000;
+  t.on_pump = [&](double now) {
+    if (!t.p.shows.empty()) {
+      showing = fingerprint(t.p.shows.back());
+      t.p.shows.clear();
+    }
+    f.at_pumps.push_back({now, showing});
+    if (every_hover_draws) t.d.edit_image(t.s.SOURCE_HANDLE);
+    // A picture that changes while the pointer rests shows at once.
+    if (now >= 1000 && !picture_changed) {
+      display::Image& picture = *t.d.edit_image(t.s.SOURCE_HANDLE);
+      for (int y = 35; y < 45; ++y)
+        for (int x = 45; x < 55; ++x) picture.at(int(t.s.SX1) + x, int(t.s.SY1) + y) = 0xFFFFFFFF;
+      picture_changed = true;
+    }
+  };
+  t.type(20, 'x');  // the magnifier on
+  t.mouse(50, 60, 45);
+  t.mouse(120, 62, 47);
+  t.mouse(150, 70, 47);  // across only
+  t.mouse(180, 70, 50);  // down only
+  // Notches a hover takes change nothing: one of three is sure to count.
+  for (double at : {300, 310, 320}) t.p.wheel_at(at, {62, 47}, -1);
+  t.type(500, 'm');  // the factor changes
+  // With the magnifier on the hover drains the queue: a steady stream of
+  // messages with the button held starts the drag.
+  for (int i = 0; i < 20; ++i) t.mouse(600 + i, 30, 20, true);
+  t.mouse(630, 50, 40, true);
+  t.mouse(640, 50, 40);  // the drag ends
+  t.extended(800, display::keycode::down);
+  t.extended(900, display::keycode::home);  // redraws the view without the lens
+  // Then nothing for over two minutes: the loop goes idle, and a key wakes it.
+  t.type(123000, '4');
+  t.type(123600, 'q');
+  EXPECT_EQ(t.run(), 0);
+  f.shapes = t.p.pointer_shapes;
+  for (double at : t.p.show_times) f.shown_while_still += at > 1100 && at < 123000;
+  f.sx1 = t.s.SX1;
+  f.sy1 = t.s.SY1;
+  f.factor = t.s.MAGFACTOR;
+  f.size = t.s.MAGSIZ;
+  return f;
+}
+
+TEST(ViewerLoop, HoverRedrawLeftOutOnlyWhereItWouldDrawTheSameFrame) {
+  const WindowFrames skipping = scripted_session(false);
+  const WindowFrames drawing = scripted_session(true);
+  ASSERT_EQ(skipping.at_pumps.size(), drawing.at_pumps.size());
+  size_t first_difference = 0;
+  while (first_difference < skipping.at_pumps.size() &&
+         skipping.at_pumps[first_difference] == drawing.at_pumps[first_difference])
+    ++first_difference;
+  EXPECT_EQ(first_difference, skipping.at_pumps.size())
+      << "the window differs from " << skipping.at_pumps[first_difference].first << " ms on";
+  EXPECT_EQ(skipping.shapes, drawing.shapes);
+  EXPECT_EQ(skipping.sx1, drawing.sx1);
+  EXPECT_EQ(skipping.sy1, drawing.sy1);
+  EXPECT_EQ(skipping.factor, drawing.factor);
+  EXPECT_EQ(skipping.size, drawing.size);
+  // The session did what it was meant to: a drag, an arrow, the wheel, the keys.
+  EXPECT_EQ(drawing.sx1, 16);
+  EXPECT_EQ(drawing.sy1, 32);
+  EXPECT_GT(drawing.size, 40);
+  EXPECT_EQ(drawing.factor, 1);
+  auto showing_at = [&](double ms) {
+    size_t i = 0;
+    while (i + 1 < skipping.at_pumps.size() && skipping.at_pumps[i + 1].first <= ms) ++i;
+    return skipping.at_pumps[i].second;
+  };
+  EXPECT_NE(showing_at(990), showing_at(1100)) << "the changed picture shows";
+  // While nothing happens, nothing is drawn again and the window gets nothing.
+  EXPECT_GT(drawing.shown_while_still, 10000u);
+  EXPECT_EQ(skipping.shown_while_still, 0u);
 }
 
 // The overlay, against the same lines printed whole at their rows.

@@ -171,7 +171,7 @@ TEST(Magnifier, LensAgainstIndependentComputation) {
         for (int x = 38; x < 43; ++x) picture.at(x, y) = 0xFFFF00FF;
     }
     const int32_t pic = d.create_image(100, 70);
-    *d.image(pic) = picture;
+    *d.edit_image(pic) = picture;
     p.mouse_at(0, {c.mx, c.my});
     ASSERT_EQ(d.next_mouse(), -1);
 
@@ -193,25 +193,96 @@ TEST(Magnifier, LensAgainstIndependentComputation) {
   }
 }
 
-}  // namespace
+// MAGNIFY as it drew before the one-pass lens: a lens image of its own,
+// filled and cut by the services step by step, copied onto the screen image.
+void magnify_step_by_step(display::Display& d, const State& s, int16_t FACTOR, int32_t PICTURE, int16_t SIZE,
+                          float SCALE, int32_t MASK) {
+  const LensPlacement at = lens_placement(d, s, FACTOR, PICTURE, SIZE, SCALE);
+  const int32_t lens = d.create_image(SIZE, SIZE);
+  d.copy(PICTURE, at.square, lens, std::nullopt);
+  d.select_destination(lens);
+  d.make_transparent(0xFF000000, MASK);
+  d.copy(MASK, std::nullopt, lens, std::nullopt);
+  d.make_transparent(0xFFFF00FF, lens);
+  d.copy_to(lens, std::nullopt, 0, at.x, at.y);
+  d.select_destination(0);
+  d.free_image(lens);
+}
 
-namespace {
-
-TEST(Magnifier, LensThatCannotBeCreatedIsSkipped) {
-  display::HeadlessPlatform p;
-  display::Display d(p);
-  State s;
-  s.MAGSIZ = 21;
-  const int32_t canvas = d.create_image(80, 60);
-  d.make_screen(canvas);
-  build_mask(d, s);
-  const int32_t pic = d.create_image(100, 70);
-  const display::Image before = *d.image(0);
-  // 32,000 x 32,000 pixels is more than an image may take.
-  MAGNIFY(d, s, 2, pic, 32000, 1, s.MSK);
-  EXPECT_EQ(d.image(0)->px, before.px);
-  EXPECT_EQ(d.image(d.destination()), d.image(0));
-  EXPECT_EQ(d.live_images(), 2);
+// One lens after another on the same screen, as the loop draws them, each
+// against the step-by-step lens: the see-through disc made once, the mask
+// scaled anew for each size, a mask drawn on between two lenses.
+TEST(Magnifier, LensesMatchTheStepByStepLens) {
+  struct Side {
+    display::HeadlessPlatform p;
+    display::Display d{p};
+    State s;
+    int32_t picture = 0;
+  };
+  Side one_pass, step_by_step;
+  for (Side* side : {&one_pass, &step_by_step}) {
+    const int32_t canvas = side->d.create_image(80, 60);
+    side->d.make_screen(canvas);
+    side->d.set_background(0xFF203040);
+    side->d.clear();
+    display::Image picture = coordinate_picture(100, 70);
+    for (int y = 28; y < 33; ++y)
+      for (int x = 38; x < 43; ++x) picture.at(x, y) = 0xFFFF00FF;
+    for (int x = 0; x < 100; x += 3) picture.at(x, 35) = 0x80FF00FFu;  // a half-transparent row
+    side->picture = side->d.create_image(100, 70);
+    *side->d.edit_image(side->picture) = picture;
+    side->s.MAGSIZ = 21;
+    build_mask(side->d, side->s);
+  }
+  struct Case {
+    const char* what;
+    int mx, my;
+    float sx1, sy1;
+    int16_t factor, size;
+    bool mark_mask;  // a red and a black pixel drawn on the mask first
+  };
+  const Case cases[] = {
+      {"middle, over the magenta block", 40, 30, 0, 0, 2, 21, false},
+      {"the same again", 40, 30, 0, 0, 2, 21, false},
+      {"scrolled view", 40, 30, 16, 8, 3, 21, false},
+      {"factor 1", 40, 30, 0, 0, 1, 21, false},
+      {"left edge of the picture", 1, 30, 0, 0, 2, 21, false},
+      {"mask scaled down", 40, 30, 0, 0, 8, 15, false},
+      {"mask scaled up", 40, 36, 0, 0, 4, 31, false},
+      {"mask drawn on", 40, 36, 0, 0, 4, 31, true},
+      {"the first size again", 40, 30, 0, 0, 2, 21, false},
+      {"clipped at the window's corner", 79, 59, 0, 0, 2, 21, false},
+      {"clipped at the top-left corner", 0, 0, 20, 10, 5, 40, false},
+      {"far larger than the window", 40, 30, 0, 0, 8, 1300, false},
+      {"even size", 33, 17, 0, 0, 6, 200, false},
+  };
+  for (const Case& c : cases) {
+    for (Side* side : {&one_pass, &step_by_step}) {
+      side->s.SX1 = c.sx1;
+      side->s.SY1 = c.sy1;
+      if (c.mark_mask) {
+        display::Image& mask = *side->d.edit_image(side->s.MSK);
+        mask.at(5, 10) = 0xFFFF0000u;  // red in the disc
+        mask.at(20, 0) = 0xFF000000u;  // black on the magenta: see-through at the next lens
+      }
+      side->p.mouse_at(side->p.monotonic_ms(), {c.mx, c.my});
+      ASSERT_EQ(side->d.next_mouse(), -1);
+    }
+    MAGNIFY(one_pass.d, one_pass.s, c.factor, one_pass.picture, c.size, 1, one_pass.s.MSK);
+    magnify_step_by_step(step_by_step.d, step_by_step.s, c.factor, step_by_step.picture, c.size, 1,
+                         step_by_step.s.MSK);
+    const display::Image& got = *one_pass.d.image(0);
+    const display::Image& want = *step_by_step.d.image(0);
+    int wrong = 0;
+    for (size_t i = 0; i < want.px.size(); ++i) wrong += got.px[i] != want.px[i];
+    EXPECT_EQ(wrong, 0) << c.what;
+    if (c.mark_mask) {
+      EXPECT_EQ(one_pass.d.image(one_pass.s.MSK)->at(20, 0), 0x00000000u) << c.what;
+    }
+    EXPECT_EQ(one_pass.d.destination(), 0) << c.what;
+    EXPECT_EQ(one_pass.d.live_images(), 2) << "only the picture and the mask: " << c.what;
+    EXPECT_TRUE(one_pass.p.failures.empty()) << c.what;
+  }
 }
 
 }  // namespace

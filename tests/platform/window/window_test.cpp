@@ -63,6 +63,20 @@ class Window : public ::testing::Test {
 
   Display& d() { return *display_; }
 
+  // Polls until the window shows the image's colours, pixel for pixel.
+  bool window_shows(const Image& img) {
+    xtools::Screenshot shot;
+    const bool same = handle_events_until(d(), [&] {
+      shot = xtools::screenshot(window_);
+      if (shot.w != img.w || shot.h != img.h) return false;
+      for (size_t i = 0; i < img.px.size(); ++i)
+        if (shot.rgb[i] != (img.px[i] & 0xFFFFFFu)) return false;
+      return true;
+    });
+    if (!same) ADD_FAILURE() << "screenshot " << shot.w << " x " << shot.h << ", image " << img.w << " x " << img.h;
+    return same;
+  }
+
   static Platform* platform_;
   static Display* display_;
   static unsigned long window_;
@@ -83,7 +97,7 @@ TEST_F(Window, PresentedImageAppearsPixelForPixel) {
   // Every pixel tells its own coordinates; alpha varies and must not show.
   const int w = 300, h = 170;
   const int32_t canvas = d().create_image(w, h);
-  Image& img = *d().image(canvas);
+  Image& img = *d().edit_image(canvas);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
       img.at(x, y) = uint32_t((x * 37 + y) & 255) << 24 | uint32_t(x & 255) << 16 | uint32_t(y) << 8 |
@@ -91,16 +105,14 @@ TEST_F(Window, PresentedImageAppearsPixelForPixel) {
   d().make_screen(canvas);
   d().move_window(13, 13);  // wholly on the desktop, as the program puts it
   d().present();
+  ASSERT_TRUE(window_shows(img));
 
-  xtools::Screenshot shot;
-  const bool same = handle_events_until(d(), [&] {
-    shot = xtools::screenshot(window_);
-    if (shot.w != w || shot.h != h) return false;
-    for (int i = 0; i < w * h; ++i)
-      if (shot.rgb[size_t(i)] != (img.px[size_t(i)] & 0xFFFFFFu)) return false;
-    return true;
-  });
-  ASSERT_TRUE(same) << "screenshot " << shot.w << " x " << shot.h;
+  // Hidden and shown again, the window draws its last frame by itself: a
+  // present of the unchanged image hands it nothing new.
+  d().present();
+  ASSERT_EQ(xtools::run({"xdotool", "windowunmap", "--sync", id(window_)}), 0);
+  ASSERT_EQ(xtools::run({"xdotool", "windowmap", "--sync", id(window_)}), 0);
+  EXPECT_TRUE(window_shows(img)) << "after the window was hidden and shown";
 }
 
 TEST_F(Window, TitleAndPositionReachTheWindow) {
