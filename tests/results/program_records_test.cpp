@@ -109,7 +109,11 @@ TEST(ProgramRecords, EachRunLeavesOneRecordThatReadsBack) {
     EXPECT_EQ(r.unit, program.unit);
     EXPECT_GE(r.time, before);
     EXPECT_LE(r.time, after);
-    EXPECT_EQ(std::to_string(std::llround(r.figure)), shown_figure(outcome.last_line())) << outcome.last_line();
+    // The record keeps a tenth, the line a whole number, each rounded from the
+    // same measurement: 8,287.46 is shown as 8,287 and recorded as 8,287.5.
+    const std::string shown = shown_figure(outcome.last_line());
+    ASSERT_FALSE(shown.empty()) << outcome.last_line();
+    EXPECT_NEAR(r.figure, std::stod(shown), 0.55) << outcome.last_line();
     ASSERT_TRUE(r.best && r.median && r.mean && r.spread);
     EXPECT_LE(*r.median, *r.best);
     EXPECT_EQ(r.noisy, *r.spread > 0.10);
