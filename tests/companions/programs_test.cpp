@@ -8,7 +8,6 @@
 #include "report/result_cut.h"
 #include "files.h"
 #include "run.h"
-#include "scratch_folder.h"
 #include "scratch_state.h"
 
 namespace {

@@ -14,7 +14,6 @@
 #include "history.h"
 #include "record_append.h"
 #include "files.h"
-#include "run.h"
 #include "scratch_folder.h"
 
 namespace {
