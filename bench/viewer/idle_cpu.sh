@@ -108,7 +108,10 @@ for round in $(seq "$rounds"); do
   for index in "${!programs[@]}"; do
     program=${programs[$index]}
     xdotool mousemove 0 0
-    "$program" "$picture" >"$scratch/quorvist.out" 2>&1 &
+    # Among stand-ins, as tests start it: a picture that failed to reach the
+    # command line would mean benchmark mode and its sudo.
+    mkdir -p "$scratch/home"
+    "$here/../../tests/support/with-stand-ins" "$scratch/home" "$program" "$picture" >"$scratch/quorvist.out" 2>&1 &
     quorvist=$!
     if ! wait_for find_window; then
       echo "idle_cpu.sh: no 1344x700 window from $program" >&2

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <map>
 #include <set>
 #include <sstream>
@@ -9,6 +8,7 @@
 
 #include "factor_stream.h"
 #include "primality.h"
+#include "run.h"
 #include "workload.h"
 
 namespace {
@@ -43,13 +43,11 @@ const uint64_t kHardNumbers[] = {
 
 // GNU factor's (coreutils) prime factors of each number, ascending.
 std::map<uint64_t, std::vector<uint64_t>> gnu_factor(const std::vector<uint64_t>& numbers) {
-  std::string command = "factor";
-  for (const uint64_t n : numbers) command += " " + std::to_string(n);
+  support::Command factor{{"factor"}};
+  for (const uint64_t n : numbers) factor.argv.push_back(std::to_string(n));
   std::map<uint64_t, std::vector<uint64_t>> answers;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return answers;
-  char line[1024];
-  while (std::fgets(line, sizeof line, pipe) != nullptr) {
+  std::istringstream lines(support::run(factor).out);
+  for (std::string line; std::getline(lines, line);) {
     std::istringstream in(line);
     uint64_t n = 0;
     char colon = 0;
@@ -58,7 +56,6 @@ std::map<uint64_t, std::vector<uint64_t>> gnu_factor(const std::vector<uint64_t>
     for (uint64_t f; in >> f;) factors.push_back(f);
     answers[n] = factors;
   }
-  pclose(pipe);
   return answers;
 }
 

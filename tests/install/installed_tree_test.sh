@@ -7,28 +7,31 @@
 set -u
 build=$1
 version=$2
-prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
+support=$(cd "$(dirname "$0")/../support" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
+home=$work/home
+mkdir "$home"
 failures=0
 fail() {
   echo "FAIL: $*" >&2
   failures=$((failures + 1))
 }
 
-if ! cmake --install "$build" --prefix "$prefix" >"$prefix.log" 2>&1; then
-  cat "$prefix.log" >&2
-  rm -f "$prefix.log"
+if ! cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; then
+  cat "$work/install.log" >&2
   echo "FAIL: cmake --install" >&2
   exit 1
 fi
-rm -f "$prefix.log"
 
+# The launchers run among the stand-in tools: quorvist starts Quorvist.
 for launcher in quorvist ostravel quorvist-results; do
-  out=$("$prefix/bin/$launcher" --version 2>&1)
+  out=$("$support/with-stand-ins" "$home" "$prefix/bin/$launcher" --version 2>&1)
   status=$?
   [ "$status" = 0 ] || fail "$launcher --version ended with status $status: $out"
   case "$out" in *"$version"*) ;; *) fail "$launcher --version does not show $version: $out" ;; esac
-  out=$("$prefix/bin/$launcher" --help 2>/dev/null)
+  out=$("$support/with-stand-ins" "$home" "$prefix/bin/$launcher" --help 2>/dev/null)
   [ $? = 0 ] && [ -n "$out" ] || fail "$launcher --help printed no usage"
 done
 

@@ -2,14 +2,15 @@
 # The Debian package, as a user meets it: its control fields and files, then
 # its tree extracted into a read-only root and used by a normal user (nobody)
 # on the X server of DISPLAY (started to accept any user): the viewer on a
-# picture, and benchmark mode with stand-in tools first on the PATH, whose
+# picture, and benchmark mode among the stand-in tools (tests/support), whose
 # report must finish with the log in that user's own folder and nothing
 # written into the installed tree.
-#   package_test.sh BUILD_DIR VERSION STAND_IN_TOOLS
+#   package_test.sh BUILD_DIR VERSION
 set -u
 build=$1
 version=$2
-tools=$3
+support=$(cd "$(dirname "$0")/../support" && pwd)
+. "$support/poll.sh"
 work=$(mktemp -d)
 chmod 755 "$work"
 quorvist_pid=
@@ -23,17 +24,6 @@ failures=0
 fail() {
   echo "FAIL: $*" >&2
   failures=$((failures + 1))
-}
-
-# Polls the command given every 0.1 s for at most LIMIT seconds.
-wait_for() {
-  local limit=$1
-  shift
-  local deadline=$((SECONDS + limit))
-  until "$@"; do
-    [ $SECONDS -ge $deadline ] && return 1
-    sleep 0.1
-  done
 }
 
 if ! (cd "$work" && cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/package" >cpack.log 2>&1); then
@@ -83,12 +73,14 @@ if [ "$(id -u)" != 0 ]; then
   exit 77
 fi
 
-# Runs the installed launcher as nobody with the stand-in tools first on the
-# PATH, in the background, from the user's home.
+# The stand-in wrapper and tools where nobody can reach them.
+cp -r "$support/with-stand-ins" "$support/stand-ins" "$work/"
+# Runs the installed launcher as nobody among the stand-in tools, in the
+# background, from the user's home.
 as_user() {
   (cd "$home" && exec setpriv --reuid=nobody --regid=nogroup --clear-groups \
-    env -i HOME="$home" PATH="$tools:/usr/bin:/bin" DISPLAY="$DISPLAY" LANG=C.UTF-8 \
-    "$root/usr/bin/quorvist" "$@" >"$work/out.txt" 2>"$work/err.txt") &
+    env -i PATH="$PATH" DISPLAY="$DISPLAY" LANG=C.UTF-8 \
+    "$work/with-stand-ins" "$home" "$root/usr/bin/quorvist" "$@" >"$work/out.txt" 2>"$work/err.txt") &
   quorvist_pid=$!
 }
 window_id=

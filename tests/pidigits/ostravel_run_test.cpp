@@ -11,9 +11,16 @@
 
 #include <gtest/gtest.h>
 
-#include "run_program.h"
+#include "files.h"
+#include "run.h"
+#include "scratch_folder.h"
 
 namespace {
+
+using support::Command;
+using support::Outcome;
+using support::read_file;
+using support::ScratchFolder;
 
 const std::string output_name = "Ostravel_CIFRITCHKI.txt";
 const std::string pi_99 =
@@ -61,13 +68,13 @@ int digits_so_far(const std::string& line) {
 
 const char spinner[] = "|/-\\";
 
-RunResult run_in_with_args(const std::vector<std::string>& argv, const std::string& dir) {
-  RunOptions options;
-  options.dir = dir;
-  return run_program(argv, options);
+Outcome run_in_with_args(const std::vector<std::string>& argv, const std::string& dir) {
+  Command command{argv};
+  command.dir = dir;
+  return support::run(command);
 }
 
-RunResult run_in(const std::string& program, const std::string& dir) { return run_in_with_args({program}, dir); }
+Outcome run_in(const std::string& program, const std::string& dir) { return run_in_with_args({program}, dir); }
 
 struct ContentCase {
   const char* name;
@@ -80,8 +87,8 @@ void PrintTo(const ContentCase& c, std::ostream* os) { *os << c.name; }
 class OstravelContent : public testing::TestWithParam<ContentCase> {};
 
 TEST_P(OstravelContent, WritesExactlyTheseDigits) {
-  TempDir dir;
-  const RunResult run = run_in(GetParam().program, dir.path);
+  ScratchFolder dir;
+  const Outcome run = run_in(GetParam().program, dir.path);
   ASSERT_EQ(run.status, 0) << run.out;
   EXPECT_EQ(read_file(dir.path + "/" + output_name), *GetParam().expected);
 }
@@ -93,21 +100,20 @@ INSTANTIATE_TEST_SUITE_P(Sizes, OstravelContent,
                          [](const testing::TestParamInfo<ContentCase>& info) { return info.param.name; });
 
 TEST(OstravelContent, TenThousandDigitsMatchDebiansPi) {
-  TempDir dir;
-  const RunResult run = run_in(OSTRAVEL_10000, dir.path);
+  ScratchFolder dir;
+  const Outcome run = run_in(OSTRAVEL_10000, dir.path);
   ASSERT_EQ(run.status, 0);
   const std::string digits = read_file(dir.path + "/" + output_name);
   ASSERT_EQ(digits.size(), 10'001u) << "3, the point and 9,999 decimals";
 
-  RunOptions options;
-  const RunResult pi = run_program({"pi", "10000"}, options);
+  const Outcome pi = support::run({{"pi", "10000"}});
   ASSERT_EQ(pi.status, 0);
   EXPECT_EQ(pi.out, digits + "\n");
 }
 
 TEST(OstravelConsole, PrintsPriorityAnnouncementAndOneLinePerDigit) {
-  TempDir dir;
-  const RunResult run = run_in(OSTRAVEL_100, dir.path);
+  ScratchFolder dir;
+  const Outcome run = run_in(OSTRAVEL_100, dir.path);
   ASSERT_EQ(run.status, 0) << run.out;
 
   const Console console = split_console(run.out);
@@ -127,8 +133,8 @@ TEST(OstravelConsole, PrintsPriorityAnnouncementAndOneLinePerDigit) {
 // The Windows rules, built natively: no priority line, minutes with two
 // decimals, and one line per pass rather than per digit.
 TEST(OstravelConsole, Win32RulesPrintOneLinePerPassInMinutes) {
-  TempDir dir;
-  const RunResult run = run_in(OSTRAVEL_100_WIN32_RULES, dir.path);
+  ScratchFolder dir;
+  const Outcome run = run_in(OSTRAVEL_100_WIN32_RULES, dir.path);
   ASSERT_EQ(run.status, 0) << run.out;
 
   const Console console = split_console(run.out);
@@ -173,12 +179,12 @@ class OstravelOpenFailure : public testing::TestWithParam<OpenFailureCase> {};
 
 TEST_P(OstravelOpenFailure, SaysSoAndExitsWithSeven) {
   const OpenFailureCase& c = GetParam();
-  TempDir scratch;
+  ScratchFolder scratch;
   std::string dir = scratch.path;
   if (c.place == Place::proc_directory) dir = "/proc";  // refuses new files to everyone
   if (c.place == Place::name_taken_by_directory) std::filesystem::create_directory(dir + "/" + output_name);
 
-  const RunResult run = run_in(c.program, dir);
+  const Outcome run = run_in(c.program, dir);
   EXPECT_EQ(run.status, 7);
   const std::string rest = c.priority_line ? after_priority_line(run.out) : run.out;
   EXPECT_EQ(rest, "Gortashime: Can't open file Ostravel_CIFRITCHKI.txt.\n");
@@ -204,10 +210,10 @@ class OstravelWriteFailure : public testing::TestWithParam<WriteFailureCase> {};
 
 TEST_P(OstravelWriteFailure, FullDeviceIsReportedWithSeven) {
   const WriteFailureCase& c = GetParam();
-  TempDir dir;
+  ScratchFolder dir;
   std::filesystem::create_symlink("/dev/full", dir.path + "/" + output_name);
 
-  const RunResult run = run_in(c.program, dir.path);
+  const Outcome run = run_in(c.program, dir.path);
   EXPECT_EQ(run.status, 7);
   const Console console = split_console(run.out);
   const std::string header = c.priority_line ? after_priority_line(console.header) : console.header;
@@ -231,7 +237,7 @@ struct Build {
 const Build builds[] = {{OSTRAVEL_100, true}, {OSTRAVEL_100_WIN32_RULES, false}};
 
 std::string usage_of(const char* program) {
-  TempDir dir;
+  ScratchFolder dir;
   return run_in_with_args({program, "--help"}, dir.path).out;
 }
 
@@ -265,10 +271,10 @@ TEST_P(OstravelArguments, AnswersOrRefusesWithoutRunning) {
   const ArgumentsCase& c = GetParam();
   for (const Build& build : builds) {
     SCOPED_TRACE(build.program);
-    TempDir dir;
+    ScratchFolder dir;
     std::vector<std::string> argv = {build.program};
     argv.insert(argv.end(), c.args.begin(), c.args.end());
-    const RunResult run = run_in_with_args(argv, dir.path);
+    const Outcome run = run_in_with_args(argv, dir.path);
     const std::string usage = usage_of(build.program);
     switch (c.answer) {
       case Answer::usage:
@@ -312,17 +318,17 @@ INSTANTIATE_TEST_SUITE_P(
 // may have turned in between: 1 div 2 digits per second is 0, and the time
 // left is 1,000,000 div 1 seconds, of which the line shows the last six digits.
 TEST(OstravelShipped, FirstLineShowsOneDigit) {
-  TempDir dir;
-  RunOptions options;
-  options.dir = dir.path;
+  ScratchFolder dir;
+  Command shipped{{"stdbuf", "-o0", OSTRAVEL_SHIPPED}};
+  shipped.dir = dir.path;
   std::time_t arrival = 0;
-  options.enough = [&arrival](const std::string& out) {
+  shipped.enough = [&arrival](const std::string& out) {
     if (out.find('\r') == std::string::npos) return false;
     arrival = std::time(nullptr);
     return true;
   };
   const std::time_t start = std::time(nullptr);
-  const RunResult run = run_program({"stdbuf", "-o0", OSTRAVEL_SHIPPED}, options);
+  const Outcome run = support::run(shipped);
 
   const Console console = split_console(run.out);
   EXPECT_EQ(after_priority_line(console.header),

@@ -10,26 +10,20 @@
 #include <optional>
 #include <sstream>
 
+#include "files.h"
+#include "scratch_folder.h"
+
 namespace display {
 namespace {
 
-struct TempDir : ::testing::Test {
-  std::string dir;
-  void SetUp() override {
-    char name[] = "/tmp/display-posix-XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    dir = name;
-  }
-  void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
-  std::string read(const std::string& name) {
-    std::ifstream in(dir + "/" + name);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+// Each case in a scratch folder of its own.
+struct InScratchFolder : ::testing::Test {
+  support::ScratchFolder scratch;
+  const std::string dir = scratch.path;
+  std::string read(const std::string& name) { return support::read_file(scratch.file(name)); }
 };
 
-TEST_F(TempDir, RegularFilesOnlyExist) {
+TEST_F(InScratchFolder, RegularFilesOnlyExist) {
   std::ofstream(dir + "/file") << "x";
   ASSERT_EQ(symlink((dir + "/file").c_str(), (dir + "/link").c_str()), 0);
   ASSERT_EQ(symlink((dir + "/gone").c_str(), (dir + "/dangling").c_str()), 0);
@@ -43,7 +37,7 @@ TEST_F(TempDir, RegularFilesOnlyExist) {
   for (const auto& c : cases) EXPECT_EQ(is_regular_file(c.path), c.exists) << c.path;
 }
 
-TEST_F(TempDir, ShellRunsToTheEndWithEnglishMessages) {
+TEST_F(InScratchFolder, ShellRunsToTheEndWithEnglishMessages) {
   std::string reason;
   ASSERT_TRUE(run_sh("cd '" + dir + "' && sleep 0.2 && printf %s \"$LC_ALL\" > locale; exit 3", reason));
   EXPECT_EQ(read("locale"), "C");
@@ -69,7 +63,7 @@ TEST(CommandLine, ArgumentsAreJoinedBySingleSpaces) {
   }
 }
 
-TEST_F(TempDir, ProgramFolderIsTheFolderOfTheStartPathNotOfTheLinkTarget) {
+TEST_F(InScratchFolder, ProgramFolderIsTheFolderOfTheStartPathNotOfTheLinkTarget) {
   mkdir((dir + "/suite").c_str(), 0700);
   mkdir((dir + "/run").c_str(), 0700);
   std::ofstream(dir + "/suite/Quorvist") << "x";

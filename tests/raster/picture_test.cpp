@@ -13,26 +13,24 @@
 #include <zlib.h>
 
 #include "deflated_png.h"
+#include "files.h"
 #include "picture_bytes.h"
 #include "raster/picture.h"
+#include "scratch_folder.h"
 
 namespace display {
 namespace {
 
 using namespace picture_bytes;
+using support::ScratchFolder;
 
-// Named by process, so that test runs of other build trees never share a file.
-std::string temp_path(const std::string& name) {
-  return ::testing::TempDir() + "/picture_test_" + std::to_string(getpid()) + "_" + name;
+void write_bytes(const std::string& path, const Bytes& bytes) {
+  support::write_file(path, std::string(bytes.begin(), bytes.end()));
 }
 
-void write_file(const std::string& path, const Bytes& bytes) {
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-Bytes read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
+Bytes bytes_of(const std::string& path) {
+  const std::string text = support::read_file(path);
+  return Bytes(text.begin(), text.end());
 }
 
 // RGBA bytes whose colours name their coordinates, with an alpha per row.
@@ -50,12 +48,13 @@ uint32_t coordinate_pixel(int x, int y, bool with_alpha) {
 }
 
 TEST(Picture, LosslessFormatsLoadPixelExactTopRowFirst) {
+  ScratchFolder dir;
   const int w = 5, h = 4;
   const Bytes rgba = coordinate_rgba(w, h);
   Bytes rgb;
   for (size_t i = 0; i < rgba.size(); i += 4) rgb.insert(rgb.end(), {rgba[i], rgba[i + 1], rgba[i + 2]});
-  const std::string png4 = temp_path("rgba.png"), png3 = temp_path("rgb.png"), bmp4 = temp_path("rgba.bmp"),
-                    bmp3 = temp_path("rgb.bmp");
+  const std::string png4 = dir.file("rgba.png"), png3 = dir.file("rgb.png"), bmp4 = dir.file("rgba.bmp"),
+                    bmp3 = dir.file("rgb.bmp");
   ASSERT_TRUE(stbi_write_png(png4.c_str(), w, h, 4, rgba.data(), w * 4));
   ASSERT_TRUE(stbi_write_png(png3.c_str(), w, h, 3, rgb.data(), w * 3));
   ASSERT_TRUE(stbi_write_bmp(bmp4.c_str(), w, h, 4, rgba.data()));
@@ -74,8 +73,9 @@ TEST(Picture, LosslessFormatsLoadPixelExactTopRowFirst) {
 }
 
 TEST(Picture, GreyAndAlphaPngKeepsItsAlpha) {
+  ScratchFolder dir;
   const Bytes grey_alpha = {0, 255, 100, 0, 200, 128, 255, 7};
-  const std::string path = temp_path("grey_alpha.png");
+  const std::string path = dir.file("grey_alpha.png");
   ASSERT_TRUE(stbi_write_png(path.c_str(), 2, 2, 2, grey_alpha.data(), 4));
   Image img;
   std::string reason;
@@ -84,8 +84,9 @@ TEST(Picture, GreyAndAlphaPngKeepsItsAlpha) {
 }
 
 TEST(Picture, GreyPngBecomesOpaqueGrey) {
+  ScratchFolder dir;
   const Bytes grey = {0, 100, 200, 255};
-  const std::string path = temp_path("grey.png");
+  const std::string path = dir.file("grey.png");
   ASSERT_TRUE(stbi_write_png(path.c_str(), 2, 2, 1, grey.data(), 2));
   Image img;
   std::string reason;
@@ -96,6 +97,7 @@ TEST(Picture, GreyPngBecomesOpaqueGrey) {
 // JPEG is lossy: flat halves keep their colours closely, and the red half
 // stays on top.
 TEST(Picture, JpegLoadsUpright) {
+  ScratchFolder dir;
   const int w = 16, h = 16;
   Bytes rgb;
   for (int y = 0; y < h; ++y)
@@ -103,7 +105,7 @@ TEST(Picture, JpegLoadsUpright) {
       const uint8_t red = y < 8 ? 220 : 30, blue = y < 8 ? 30 : 220;
       rgb.insert(rgb.end(), {red, 30, blue});
     }
-  const std::string path = temp_path("halves.jpg");
+  const std::string path = dir.file("halves.jpg");
   ASSERT_TRUE(stbi_write_jpg(path.c_str(), w, h, 3, rgb.data(), 100));
   Image img;
   std::string reason;
@@ -134,15 +136,16 @@ TEST(Picture, TopDownBmpLoadsUpright) {
 }
 
 TEST(Picture, RefusesBadFilesWithAReasonAndKeepsTheImage) {
+  ScratchFolder dir;
   struct Case {
     const char* name;
     Bytes bytes;
     const char* reason_has;
   };
-  const std::string good_png = temp_path("good.png");
+  const std::string good_png = dir.file("good.png");
   const Bytes rgba = coordinate_rgba(4, 4);
   ASSERT_TRUE(stbi_write_png(good_png.c_str(), 4, 4, 4, rgba.data(), 16));
-  Bytes half_png = read_file(good_png);
+  Bytes half_png = bytes_of(good_png);
   half_png.resize(half_png.size() / 2);
   const Case cases[] = {
       {"empty", {}, "empty"},
@@ -156,8 +159,8 @@ TEST(Picture, RefusesBadFilesWithAReasonAndKeepsTheImage) {
        "Huffman"},
   };
   for (const Case& c : cases) {
-    const std::string path = temp_path(std::string("bad_") + c.name);
-    write_file(path, c.bytes);
+    const std::string path = dir.file(std::string("bad_") + c.name);
+    write_bytes(path, c.bytes);
     Image img(1, 1);
     img.px[0] = 0x12345678;
     std::string reason;
@@ -167,7 +170,7 @@ TEST(Picture, RefusesBadFilesWithAReasonAndKeepsTheImage) {
     EXPECT_EQ(img.px, std::vector<uint32_t>{0x12345678}) << c.name;
   }
   // A NUL byte would cut the name short, leaving the good picture's name.
-  for (const std::string& path : {temp_path("missing.png"), ::testing::TempDir(), good_png + '\0' + ".png"}) {
+  for (const std::string& path : {dir.file("missing.png"), dir.path, good_png + '\0' + ".png"}) {
     Image img;
     std::string reason;
     EXPECT_FALSE(load_picture_file(path, img, reason)) << path;
@@ -331,10 +334,11 @@ TEST(Picture, RefusalsNameTheirTrueCause) {
 // Reading a file takes memory too: a file larger than the memory available is
 // refused before it is read.
 TEST(Picture, FileLargerThanTheMemoryAvailableIsNotRead) {
-  const std::string path = temp_path("large.bmp");
+  ScratchFolder dir;
+  const std::string path = dir.file("large.bmp");
   Bytes bmp = bmp_header(1000, 1000, 24);
   bmp.resize(bmp.size() + 3000000, 0x80);
-  write_file(path, bmp);
+  write_bytes(path, bmp);
   Image img;
   std::string reason;
   EXPECT_FALSE(load_picture_file(path, img, reason, 2 * mib));
@@ -346,14 +350,15 @@ TEST(Picture, FileLargerThanTheMemoryAvailableIsNotRead) {
 // decoded from memory:
 // each either loads as a sane picture or fails with a reason; none crashes.
 TEST(Picture, CorruptFilesNeverCrash) {
+  ScratchFolder dir;
   const int w = 16, h = 16;
   const Bytes rgba = coordinate_rgba(w, h);
-  const std::string png = temp_path("corpus.png"), jpg = temp_path("corpus.jpg"), bmp = temp_path("corpus.bmp");
+  const std::string png = dir.file("corpus.png"), jpg = dir.file("corpus.jpg"), bmp = dir.file("corpus.bmp");
   ASSERT_TRUE(stbi_write_png(png.c_str(), w, h, 4, rgba.data(), w * 4));
   ASSERT_TRUE(stbi_write_jpg(jpg.c_str(), w, h, 4, rgba.data(), 90));
   ASSERT_TRUE(stbi_write_bmp(bmp.c_str(), w, h, 4, rgba.data()));
   for (const std::string& path : {png, jpg, bmp}) {
-    const Bytes good = read_file(path);
+    const Bytes good = bytes_of(path);
     std::vector<Bytes> mutants;
     for (size_t n = 1; n < good.size(); n += 1 + n / 64) mutants.emplace_back(good.begin(), good.begin() + std::ptrdiff_t(n));
     for (size_t i = 0; i < good.size(); i += 1 + i / 128) {

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <string>
 
-#include <unistd.h>
-
+#include "files.h"
 #include "raster/raster.h"
 #include "raster/text.h"
+#include "scratch_folder.h"
 
 namespace display {
 namespace {
@@ -204,16 +203,12 @@ TEST(Text, LongTextFarOffTheImageDrawsOnlyWhatShows) {
 }
 
 TEST(LoadFont, RefusesWithAReason) {
-  const std::string dir = ::testing::TempDir(), prefix = dir + "/text_test_" + std::to_string(getpid());
-  const std::string text_file = prefix + "_not_a_font.ttf", empty_file = prefix + "_empty.ttf", cut_font = prefix + "_cut.ttf";
-  std::ofstream(text_file) << "this is not a font\n";
-  std::ofstream{empty_file};
-  {
-    std::ifstream in(TEST_FONT, std::ios::binary);
-    std::string head(200, '\0');
-    in.read(&head[0], 200);
-    std::ofstream(cut_font, std::ios::binary) << head;
-  }
+  support::ScratchFolder scratch;
+  const std::string dir = scratch.path, text_file = scratch.file("not_a_font.ttf"),
+                    empty_file = scratch.file("empty.ttf"), cut_font = scratch.file("cut.ttf");
+  support::write_file(text_file, "this is not a font\n");
+  support::write_file(empty_file, "");
+  support::write_file(cut_font, support::read_file(TEST_FONT).substr(0, 200));
   struct Case {
     std::string path;
     int size;

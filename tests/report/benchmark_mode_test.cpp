@@ -1,23 +1,21 @@
 #include "report/benchmark_mode.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "command_line_fixtures.h"
 #include "display/display.h"
+#include "files.h"
 #include "platform/headless_platform.h"
-#include "report/command_lines.h"
 #include "report_oracle.h"
+#include "run.h"
+#include "scratch_folder.h"
+#include "stand_ins.h"
 
 namespace {
 
@@ -25,34 +23,10 @@ using display::Display;
 using display::HeadlessPlatform;
 using display::Image;
 using display::PointerShape;
+using namespace support;
 
 const char mono_font[] = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 constexpr uint32_t backdrop = 0xFF2A5C8E;
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void write_file(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// A fresh folder under /tmp, optionally with a subfolder of the given name as `path`.
-struct TempDir {
-  std::string top, path;
-  explicit TempDir(const std::string& leaf = "") {
-    char name[] = "/tmp/report-mode-XXXXXX";
-    top = path = mkdtemp(name);
-    if (!leaf.empty()) {
-      path += "/" + leaf;
-      std::filesystem::create_directory(path);
-    }
-  }
-  ~TempDir() { std::filesystem::remove_all(top); }
-};
 
 // The state as the start-up hands it over: a 1,344 x 700 canvas showing the
 // picture from row 777 on, the report font selected on it.
@@ -125,23 +99,30 @@ struct ScriptedTools {
 };
 
 TEST(BenchmarkMode, WholeRunOnTheHeadlessDisplay) {
-  for (bool truetype : {true, false}) {
-    SCOPED_TRACE(truetype ? "report font" : "built-in font");
-    TempDir dir;
-    BenchmarkScreen screen(dir.path, truetype);
-    const std::string log = dir.path + "/Quorvist.log";
+  struct Case {
+    const char* name;
+    const char* folder;
+    const std::vector<std::string>* commands;
+    bool truetype;
+  };
+  const Case cases[] = {
+      {"report font", "bench", &plain_folder_commands, true},
+      {"built-in font", "bench", &plain_folder_commands, false},
+      {"a blank and a quote in the folder's name", "Joe's Bench", &quoted_folder_commands, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder scratch;
+    const std::string dir = scratch.folder(c.folder);
+    BenchmarkScreen screen(dir, c.truetype);
     screen.platform.on_shell = ScriptedTools{
-        log, fourteen_probe_lines,
+        dir + "/Quorvist.log", fourteen_probe_lines,
         "Femsorid: YMM bandwidth test\nYMM observed memory bandwidth: 23456.78 MB/s\n",
         "Glenwarp\r\nFactorizations per second: 987654\r\n"};
 
     run_benchmark_mode(screen.d, screen.s);
 
-    std::vector<std::string> commands = probe_command_lines(screen.s.PSPLIKE);
-    commands.push_back(governor_command_line);
-    commands.push_back(bandwidth_command_line(screen.s.PSPLIKE, false));
-    commands.push_back(factorization_command_line(screen.s.PSPLIKE));
-    EXPECT_EQ(screen.platform.shell_commands, commands);
+    EXPECT_EQ(screen.platform.shell_commands, under(scratch.path, *c.commands));
     EXPECT_TRUE(screen.platform.failures.empty());
 
     EXPECT_EQ(screen.platform.pointer_shapes,
@@ -157,15 +138,12 @@ TEST(BenchmarkMode, WholeRunOnTheHeadlessDisplay) {
     EXPECT_EQ(screen.s.L3, "Manufacturer: Samsung");
     EXPECT_EQ(screen.s.L, " 987654");
     const std::vector<ExpectedRow> rows =
-        expected_report(screen.s, "YMM bandwidth: 23456.78 MB/s", " 987654");
-    EXPECT_EQ(rows[3].text, "RAM Type/Manufacturer:   DDR5/Samsung");
+        expected_report(stand_in_machine_rows, "YMM bandwidth: 23456.78 MB/s", " 987654");
 
     Image untouched(1344, 700);
     for (uint32_t& p : untouched.px) p = backdrop;
     const Image& canvas = screen.canvas();
-    EXPECT_EQ(findings_text(check_report(canvas, screen.oracle_font.get(), 32, rows, &untouched,
-                                         false)),
-              "");
+    EXPECT_EQ(findings_text(check_report(canvas, screen.oracle_font.get(), 32, rows, &untouched, false)), "");
 
     // The picture holds the report at the spot the window shows; elsewhere it is as it was.
     const Image& picture = *screen.d.image(screen.s.SOURCE_HANDLE);
@@ -208,18 +186,19 @@ TEST(BenchmarkMode, ResultRowsFollowTheLogs) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TempDir dir;
+    ScratchFolder dir;
     BenchmarkScreen screen(dir.path, false);
-    const std::string log = dir.path + "/Quorvist.log";
     screen.platform.on_shell =
-        ScriptedTools{log, c.probe_log, c.bandwidth_output, c.factorization_output};
+        ScriptedTools{dir.file("Quorvist.log"), c.probe_log, c.bandwidth_output, c.factorization_output};
 
     run_benchmark_mode(screen.d, screen.s);
 
     ASSERT_EQ(screen.platform.shell_commands.size(), 17u);
-    EXPECT_EQ(screen.platform.shell_commands[15], bandwidth_command_line(screen.s.PSPLIKE, c.xmm));
-    std::vector<ExpectedRow> rows = expected_report(screen.s, c.row15_result, "");
-    rows.erase(rows.begin(), rows.begin() + 14);  // the machine rows are judged above
+    const std::string build = c.xmm ? "/Ruvalto.elf >" : "/Femsorid.elf 6 max >";
+    EXPECT_EQ(screen.platform.shell_commands[15],
+              "sudo nice -n -20 " + dir.path + build + dir.path + "/Quorvist.log");
+    // The machine rows are judged above; row 16 stands written out in full.
+    std::vector<ExpectedRow> rows = expected_report({}, c.row15_result, "");
     ASSERT_EQ(rows[1].row, 16);
     rows[1].text = c.row16;
     EXPECT_EQ(findings_text(check_report(screen.canvas(), nullptr, 32, rows, nullptr, false)), "");
@@ -227,19 +206,12 @@ TEST(BenchmarkMode, ResultRowsFollowTheLogs) {
 }
 
 // Runs a command line as the real platform does (sh -c, LC_ALL=C) in `dir`,
-// with the fake tools first on the search path.
-void run_real_sh(const std::string& dir, const std::string& command) {
-  const std::string path = std::string(FAKE_TOOLS) + ":" + std::getenv("PATH");
-  const pid_t child = fork();
-  if (child == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(127);
-    setenv("PATH", path.c_str(), 1);
-    setenv("LC_ALL", "C", 1);
-    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status;
-  waitpid(child, &status, 0);
+// among the stand-in tools.
+void run_real_sh(const std::string& dir, const std::string& home, const std::string& command) {
+  Command sh{{"sh", "-c", command}};
+  sh.dir = dir;
+  sh.env = {"LC_ALL=C"};
+  run(with_stand_ins(sh, {home}));
 }
 
 TEST(BenchmarkMode, OddDirectoryNamesStillWorkThroughARealShell) {
@@ -250,12 +222,11 @@ TEST(BenchmarkMode, OddDirectoryNamesStillWorkThroughARealShell) {
   };
   for (const char* leaf : leaves) {
     SCOPED_TRACE(leaf);
-    TempDir dir(leaf);
-    for (const char* program : {"Femsorid.elf", "Glenwarp.elf", "Ruvalto.elf"})
-      std::filesystem::copy_file(std::string(FAKE_BENCHMARKS) + "/" + program,
-                                 dir.path + "/" + program);
-    BenchmarkScreen screen(dir.path, false);
-    screen.platform.on_shell = [&](const std::string& c) { run_real_sh(dir.path, c); };
+    ScratchFolder scratch;
+    const std::string dir = scratch.folder(leaf), home = scratch.folder("home");
+    copy_stand_in_benchmarks(dir);
+    BenchmarkScreen screen(dir, false);
+    screen.platform.on_shell = [&](const std::string& c) { run_real_sh(dir, home, c); };
 
     run_benchmark_mode(screen.d, screen.s);
 
@@ -263,13 +234,13 @@ TEST(BenchmarkMode, OddDirectoryNamesStillWorkThroughARealShell) {
     EXPECT_EQ(screen.s.L01, "Model name:                      Fakon Core i7-1165G7 @ 2.80GHz");
     EXPECT_EQ(screen.s.L09, "L3 cache:                        12 MiB (1 instance)");
     EXPECT_EQ(screen.s.L, " 987654");
-    EXPECT_EQ(slurp(dir.path + "/Quorvist.log"),
+    EXPECT_EQ(read_file(dir + "/Quorvist.log"),
               "Glenwarp: integer factorizations\nFactorizations per second: 987654\r\n");
     for (const char* stray : {"pwned", "pwned2", "pwned3", "x"}) {
-      EXPECT_FALSE(std::filesystem::exists(dir.top + "/" + stray)) << stray;
-      EXPECT_FALSE(std::filesystem::exists(dir.path + "/" + stray)) << stray;
+      EXPECT_FALSE(std::filesystem::exists(scratch.file(stray))) << stray;
+      EXPECT_FALSE(std::filesystem::exists(dir + "/" + stray)) << stray;
     }
-    EXPECT_NE(slurp(dir.path + "/tee.record").find("scaling_governor"), std::string::npos);
+    EXPECT_NE(read_file(dir + "/tee.record").find("scaling_governor"), std::string::npos);
     EXPECT_TRUE(screen.platform.failures.empty());
   }
 }

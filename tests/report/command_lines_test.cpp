@@ -2,40 +2,23 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "command_line_fixtures.h"
 #include "report/shell_word.h"
+#include "run.h"
 
 namespace {
 
 TEST(CommandLines, PlainDirectoryGivesTheLinesAsWritten) {
-  const std::vector<std::string> expected = {
-      R"(sudo dmidecode --type 1 | grep -i -m1 "Family:" >/opt/bench-2.1/Quorvist.log)",
-      R"(sudo dmidecode --type 1 | grep -i -m1 "Product Name:" >>/opt/bench-2.1/Quorvist.log)",
-      R"(sudo dmidecode --type 17 | grep -i -m1 "Type:" >>/opt/bench-2.1/Quorvist.log)",
-      R"(sudo dmidecode --type 17 | grep -i -m1 "Manufacturer:" >>/opt/bench-2.1/Quorvist.log)",
-      R"(sudo dmidecode --type 17 | grep -i -m1 "Configured Memory Speed:" >>/opt/bench-2.1/Quorvist.log)",
-      R"(lscpu | grep -i -m1 "Model name:" >>/opt/bench-2.1/Quorvist.log)",
-      R"(lscpu | grep -i -m1 "Thread(s) per core:" >>/opt/bench-2.1/Quorvist.log)",
-      R"(lscpu | grep -i -m1 "Core(s) per socket:" >>/opt/bench-2.1/Quorvist.log)",
-      R"(lscpu | grep -i -m1 "Socket(s):" >>/opt/bench-2.1/Quorvist.log)",
-      R"(lscpu | grep -i -m1 "CPU max MHz:" >>/opt/bench-2.1/Quorvist.log)",
-      R"(lscpu | grep -i -m1 "L1d cache" >>/opt/bench-2.1/Quorvist.log)",
-      R"(lscpu | grep -i -m1 "L1i cache" >>/opt/bench-2.1/Quorvist.log)",
-      R"(lscpu | grep -m1 "L2 cache" >>/opt/bench-2.1/Quorvist.log)",
-      R"(lscpu | grep -m1 "L3 cache" >>/opt/bench-2.1/Quorvist.log)",
-  };
-  EXPECT_EQ(probe_command_lines("/opt/bench-2.1/"), expected);
-  EXPECT_EQ(bandwidth_command_line("/opt/bench-2.1/", false),
-            "sudo nice -n -20 /opt/bench-2.1/Femsorid.elf 6 max >/opt/bench-2.1/Quorvist.log");
-  EXPECT_EQ(bandwidth_command_line("/opt/bench-2.1/", true),
-            "sudo nice -n -20 /opt/bench-2.1/Ruvalto.elf >/opt/bench-2.1/Quorvist.log");
-  EXPECT_EQ(factorization_command_line("/opt/bench-2.1/"),
-            "sudo nice -n -20 /opt/bench-2.1/Glenwarp.elf >/opt/bench-2.1/Quorvist.log");
-  EXPECT_STREQ(governor_command_line,
-               "echo performance | tee /sys/devices/system/cpu/cpu*/cpufreq/scaling_governor");
+  std::vector<std::string> lines = probe_command_lines("/opt/bench/");
+  lines.push_back(governor_command_line);
+  lines.push_back(bandwidth_command_line("/opt/bench/", false));
+  lines.push_back(factorization_command_line("/opt/bench/"));
+  EXPECT_EQ(lines, under("/opt", plain_folder_commands));
+  EXPECT_EQ(bandwidth_command_line("/opt/bench/", true),
+            "sudo nice -n -20 /opt/bench/Ruvalto.elf >/opt/bench/Quorvist.log");
 }
 
 TEST(CommandLines, OddDirectoryIsQuoted) {
@@ -65,17 +48,7 @@ TEST(CommandLines, CeleronInAnyCaseChoosesTheXmmBuild) {
 }
 
 // What sh makes of the word: it must come back as the very same bytes.
-std::string through_sh(const std::string& word) {
-  const std::string command = "printf %s " + word;
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return "<popen failed>";
-  char buffer[256];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  pclose(pipe);
-  return out;
-}
+std::string through_sh(const std::string& word) { return support::run_shell("printf %s " + word).out; }
 
 TEST(ShellWord, EveryPathComesThroughShAsOneWord) {
   const char* const paths[] = {

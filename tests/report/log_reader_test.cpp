@@ -2,28 +2,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "files.h"
 #include "report/read_back.h"
+#include "scratch_folder.h"
 
 namespace {
 
-struct TempDir {
-  std::string path;
-  TempDir() {
-    char name[] = "/tmp/report-log-XXXXXX";
-    path = mkdtemp(name);
-  }
-  ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
-  std::string file(const std::string& name) const { return path + "/" + name; }
-};
-
-void write_file(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+using support::ScratchFolder;
+using support::write_file;
 
 std::vector<std::string> probe_variables(const State& s) {
   return {s.L1,  s.L1PRODUCT, s.L2,  s.L3,  s.L4,  s.L01, s.L02,
@@ -92,7 +81,7 @@ TEST(ReadBackProbe, FillsTheVariablesByPosition) {
       {"empty lines count", "\n\n\n\n" + lines(5, 14), concat({"", "", "", ""}, names(5, 14)), 0},
   };
   for (const Case& c : cases) {
-    TempDir dir;
+    ScratchFolder dir;
     write_file(dir.file("Quorvist.log"), c.log);
     State s;
     std::vector<std::string> failures;
@@ -106,7 +95,7 @@ TEST(ReadBackProbe, FillsTheVariablesByPosition) {
 }
 
 TEST(ReadBackProbe, MissingLogIsCreatedEmpty) {
-  TempDir dir;
+  ScratchFolder dir;
   State s;
   std::vector<std::string> failures;
   read_back_probe(s, dir.file("Quorvist.log"), [&](const std::string& m) { failures.push_back(m); });
@@ -118,7 +107,7 @@ TEST(ReadBackProbe, MissingLogIsCreatedEmpty) {
 }
 
 TEST(ReadBackProbe, LogThatCannotBeOpenedIsReportedAndReadsNothing) {
-  TempDir dir;
+  ScratchFolder dir;
   // A directory where the log should be cannot be opened for writing, even by root.
   ASSERT_EQ(mkdir(dir.file("Quorvist.log").c_str(), 0755), 0);
   State s;
@@ -154,7 +143,7 @@ TEST(ReadLastLine, EndsWithTheLastLineTheReaderReturns) {
       {"empty log keeps the earlier value", "", "earlier"},
   };
   for (const Case& c : cases) {
-    TempDir dir;
+    ScratchFolder dir;
     write_file(dir.file("Quorvist.log"), c.log);
     std::string line = "earlier";
     std::vector<std::string> failures;

@@ -3,21 +3,57 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "report/report_layout.h"
-#include "report/report_rows.h"
+namespace {
 
-std::vector<ExpectedRow> expected_report(const State& s, const std::string& bandwidth_result,
+const uint32_t shadow_colour = 0xFF030303, heading_colour = 0xFFF00D0D, row_colour = 0xFFD27808,
+               note_colour = 0xFFDC3C08;
+
+}  // namespace
+
+const std::vector<std::string> stand_in_machine_rows = {
+    "Quorvist - reporting BANDWIDTH-n-INTEGER PROWESS of CPU",
+    "Machine Product Name:    Fakebook 14",
+    "Machine Family:          Fakebook Family",
+    "RAM Type/Manufacturer:   DDR5/Samsung",
+    "Configured Memory Speed: 4800 MT/s",
+    "CPU Model name:          Fakon Core i7-1165G7 @ 2.80GHz",
+    "Thread(s) per core:      2",
+    "Core(s) per socket:      4",
+    "Socket(s):               1",
+    "CPU max MHz:             4700.0000",
+    "L1d cache:               192 KiB (4 instances)",
+    "L1i cache:               128 KiB (4 instances)",
+    "L2 cache:                5 MiB (4 instances)",
+    "L3 cache:                12 MiB (1 instance)",
+};
+
+const std::vector<std::string> empty_machine_rows = {
+    "Quorvist - reporting BANDWIDTH-n-INTEGER PROWESS of CPU",
+    "                         Machine ",
+    "                         Machine ",
+    "RAM Type/Manufacturer:   /",
+    std::string(25, ' '),
+    "                         CPU ",
+    std::string(25, ' '),
+    std::string(25, ' '),
+    std::string(25, ' '),
+    std::string(25, ' '),
+    std::string(25, ' '),
+    std::string(25, ' '),
+    std::string(25, ' '),
+    std::string(25, ' '),
+};
+
+std::vector<ExpectedRow> expected_report(const std::vector<std::string>& machine_rows,
+                                         const std::string& bandwidth_result,
                                          const std::string& factorization_result) {
   std::vector<ExpectedRow> rows;
-  rows.push_back({0, report_row_text(0, s), report_colour::heading});
-  for (int r = 1; r <= 13; ++r) rows.push_back({r, report_row_text(r, s), report_colour::row});
-  rows.push_back({15, "Calculating BANDWIDTH... " + bandwidth_result, report_colour::row});
-  rows.push_back({16, "Calculating INTEGER PROWESS to factorize..." + factorization_result + " FPS",
-                  report_colour::row});
-  rows.push_back({17, "Note: This number FPS (Factorizations-Per-Second) parallels the",
-                  report_colour::note});
-  rows.push_back({18, "combine FREQUENCY power of all cores since it DOESN'T stress any RAM.",
-                  report_colour::note});
+  for (size_t r = 0; r < machine_rows.size(); ++r)
+    rows.push_back({int(r), machine_rows[r], r == 0 ? heading_colour : row_colour});
+  rows.push_back({15, "Calculating BANDWIDTH... " + bandwidth_result, row_colour});
+  rows.push_back({16, "Calculating INTEGER PROWESS to factorize..." + factorization_result + " FPS", row_colour});
+  rows.push_back({17, "Note: This number FPS (Factorizations-Per-Second) parallels the", note_colour});
+  rows.push_back({18, "combine FREQUENCY power of all cores since it DOESN'T stress any RAM.", note_colour});
   return rows;
 }
 
@@ -66,7 +102,7 @@ std::vector<RowFindings> check_report(const display::Image& shown, const display
           want = rows[k].colour;
           ++f.text_pixels;
         } else if (m == 0 && sh == 255) {
-          want = report_colour::shadow;
+          want = shadow_colour;
           ++f.shadow_pixels;
         } else if (m == 0 && sh == 0 && untouched) {
           want = untouched->px[i];

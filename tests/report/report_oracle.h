@@ -5,20 +5,28 @@
 
 #include "raster/image.h"
 #include "raster/text.h"
-#include "state.h"
 
 // What a finished report should show, row by row, and a check of a picture
 // against it that does not depend on the rasteriser's details: each row's text
 // is rendered alone, and only pixels that no other row touches are judged.
+// The texts and colours are written out as a user reads them, not computed
+// by the report's own code.
 struct ExpectedRow {
   int row;
   std::string text;
   uint32_t colour;
 };
 
-// Rows 0 to 18 for the probe variables (L2 and L3 as the report cut them) and
-// the two cut benchmark results.
-std::vector<ExpectedRow> expected_report(const State& s, const std::string& bandwidth_result,
+// Rows 0 to 13 as the stand-in dmidecode and lscpu make them
+// (tests/support/stand-ins/probe).
+extern const std::vector<std::string> stand_in_machine_rows;
+// Rows 0 to 13 when the probe left nothing to read (every probe variable empty).
+extern const std::vector<std::string> empty_machine_rows;
+
+// Rows 0 to 13 in their colours, then rows 15 to 18: the two benchmark
+// results as the report shows them after its fixed texts, and the notes.
+std::vector<ExpectedRow> expected_report(const std::vector<std::string>& machine_rows,
+                                         const std::string& bandwidth_result,
                                          const std::string& factorization_result);
 
 struct RowFindings {

@@ -15,22 +15,26 @@
 
 #include "history.h"
 #include "machine.h"
+#include "files.h"
+#include "run.h"
+#include "scratch_folder.h"
 #include "scratch_state.h"
-#include "test_files.h"
 
 namespace {
+
+using namespace support;
 
 namespace fs = std::filesystem;
 
 const auto* const scratch_state = ::testing::AddGlobalTestEnvironment(new ScratchStateHome);
 
 // Runs a command line with `environment` ("NAME=value ..." for env) before it.
-CommandOutcome run(const std::string& environment, const std::string& command) {
-  return run_command("env " + environment + " " + command);
+Outcome run(const std::string& environment, const std::string& command) {
+  return run_shell("env " + environment + " " + command);
 }
 
 History history_at(const std::string& file) {
-  std::istringstream in(slurp(file));
+  std::istringstream in(read_file(file));
   return read_history(in);
 }
 
@@ -79,22 +83,22 @@ const Program kPrograms[] = {
      }},
 };
 
-bool no_avx(const CommandOutcome& outcome) {
-  return outcome.status == 1 && outcome.last_line.find("no AVX") != std::string::npos;
+bool no_avx(const Outcome& outcome) {
+  return outcome.status == 1 && outcome.last_line().find("no AVX") != std::string::npos;
 }
 
 TEST(ProgramRecords, EachRunLeavesOneRecordThatReadsBack) {
   const Machine machine = this_machine();
   for (const Program& program : kPrograms) {
     SCOPED_TRACE(program.name);
-    Scratch state;
+    ScratchFolder state;
     const std::time_t before = std::time(nullptr);
-    const CommandOutcome outcome = run("XDG_STATE_HOME=" + state.path, program.command);
+    const Outcome outcome = run("XDG_STATE_HOME=" + state.path, program.command);
     const std::time_t after = std::time(nullptr);
     if (no_avx(outcome)) continue;
-    ASSERT_EQ(outcome.status, 0) << outcome.output << outcome.errors;
-    EXPECT_EQ(outcome.errors, "");
-    EXPECT_EQ(outcome.last_line.rfind(program.result_start, 0), 0u) << outcome.last_line;
+    ASSERT_EQ(outcome.status, 0) << outcome.out << outcome.err;
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(outcome.last_line().rfind(program.result_start, 0), 0u) << outcome.last_line();
 
     const History history = history_at(state.path + "/quorvist/results.jsonl");
     EXPECT_EQ(history.corrupt_lines, 0u);
@@ -105,11 +109,15 @@ TEST(ProgramRecords, EachRunLeavesOneRecordThatReadsBack) {
     EXPECT_EQ(r.unit, program.unit);
     EXPECT_GE(r.time, before);
     EXPECT_LE(r.time, after);
-    EXPECT_EQ(std::to_string(std::llround(r.figure)), shown_figure(outcome.last_line)) << outcome.last_line;
+    // The record keeps a tenth, the line a whole number, each rounded from the
+    // same measurement: 8,287.46 is shown as 8,287 and recorded as 8,287.5.
+    const std::string shown = shown_figure(outcome.last_line());
+    ASSERT_FALSE(shown.empty()) << outcome.last_line();
+    EXPECT_NEAR(r.figure, std::stod(shown), 0.55) << outcome.last_line();
     ASSERT_TRUE(r.best && r.median && r.mean && r.spread);
     EXPECT_LE(*r.median, *r.best);
     EXPECT_EQ(r.noisy, *r.spread > 0.10);
-    EXPECT_EQ(r.noisy, outcome.last_line.find("spread ") != std::string::npos) << outcome.last_line;
+    EXPECT_EQ(r.noisy, outcome.last_line().find("spread ") != std::string::npos) << outcome.last_line();
     program.check_measured(r);
     EXPECT_EQ(r.machine.processor, machine.processor);
     EXPECT_EQ(r.machine.processors, machine.processors);
@@ -148,23 +156,23 @@ TEST(ProgramRecords, ABrokenResultsFileNeverStopsAMeasurement) {
   for (const Case& c : cases) {
     for (const Program& program : {kPrograms[0], kPrograms[2]}) {
       SCOPED_TRACE(std::string(c.name) + ", " + program.name);
-      Scratch state;
+      ScratchFolder state;
       c.lay_out(state.path);
-      const CommandOutcome outcome = run("XDG_STATE_HOME=" + state.path, program.command);
-      ASSERT_EQ(outcome.status, 0) << outcome.output << outcome.errors;
-      EXPECT_EQ(outcome.last_line.rfind(program.result_start, 0), 0u) << outcome.last_line;
-      EXPECT_NE(shown_figure(outcome.last_line), "") << outcome.last_line;
+      const Outcome outcome = run("XDG_STATE_HOME=" + state.path, program.command);
+      ASSERT_EQ(outcome.status, 0) << outcome.out << outcome.err;
+      EXPECT_EQ(outcome.last_line().rfind(program.result_start, 0), 0u) << outcome.last_line();
+      EXPECT_NE(shown_figure(outcome.last_line()), "") << outcome.last_line();
       const std::string file = state.path + "/quorvist/results.jsonl";
       if (*c.told == '\0') {
-        EXPECT_EQ(outcome.errors, "");
+        EXPECT_EQ(outcome.err, "");
         const History history = history_at(file);
         EXPECT_EQ(history.records.size(), 1u);
         EXPECT_EQ(history.corrupt_lines, 1u);
       } else {
-        EXPECT_EQ(outcome.errors.rfind(std::string(program.name) + ": the result was not recorded in " + file + ": ", 0),
+        EXPECT_EQ(outcome.err.rfind(std::string(program.name) + ": the result was not recorded in " + file + ": ", 0),
                   0u)
-            << outcome.errors;
-        EXPECT_NE(outcome.errors.find(c.told), std::string::npos) << outcome.errors;
+            << outcome.err;
+        EXPECT_NE(outcome.err.find(c.told), std::string::npos) << outcome.err;
       }
     }
   }
@@ -174,15 +182,15 @@ TEST(ProgramRecords, ABrokenResultsFileNeverStopsAMeasurement) {
 // and what it makes there belongs to that user.
 TEST(ProgramRecords, ASudoRunRecordsForTheInvokingUser) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root, as under sudo";
-  Scratch scratch;
+  ScratchFolder scratch;
   ASSERT_EQ(chmod(scratch.path.c_str(), 0755), 0);
   const std::string state = scratch.path + "/state";
   ASSERT_EQ(mkdir(state.c_str(), 0700), 0);
   ASSERT_EQ(chown(state.c_str(), 65534, 65534), 0);
-  const CommandOutcome outcome = run("SUDO_UID=65534 SUDO_GID=65534 SUDO_USER=nobody XDG_STATE_HOME=" + state,
+  const Outcome outcome = run("SUDO_UID=65534 SUDO_GID=65534 SUDO_USER=nobody XDG_STATE_HOME=" + state,
                               kPrograms[2].command);
-  ASSERT_EQ(outcome.status, 0) << outcome.output << outcome.errors;
-  EXPECT_EQ(outcome.errors, "");
+  ASSERT_EQ(outcome.status, 0) << outcome.out << outcome.err;
+  EXPECT_EQ(outcome.err, "");
   const std::string file = state + "/quorvist/results.jsonl";
   for (const std::string& path : {state + "/quorvist", file}) {
     struct stat status {};

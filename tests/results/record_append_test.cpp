@@ -13,9 +13,12 @@
 
 #include "history.h"
 #include "record_append.h"
-#include "test_files.h"
+#include "files.h"
+#include "scratch_folder.h"
 
 namespace {
+
+using namespace support;
 
 namespace fs = std::filesystem;
 
@@ -38,11 +41,11 @@ std::string numbered_line(int writer, int n) {
 }
 
 TEST(RecordAppend, MakesTheFoldersAndAppendsWholeLines) {
-  Scratch scratch;
+  ScratchFolder scratch;
   const std::string file = scratch.path + "/state/quorvist/results.jsonl";
   ASSERT_EQ(append_record(at(file), "{\"first\":1}"), "");
   ASSERT_EQ(append_record(at(file), "{\"second\":2}"), "");
-  EXPECT_EQ(slurp(file), "{\"first\":1}\n{\"second\":2}\n");
+  EXPECT_EQ(read_file(file), "{\"first\":1}\n{\"second\":2}\n");
   for (const std::string& folder : {scratch.path + "/state", scratch.path + "/state/quorvist"}) {
     struct stat status {};
     ASSERT_EQ(stat(folder.c_str(), &status), 0) << folder;
@@ -52,14 +55,14 @@ TEST(RecordAppend, MakesTheFoldersAndAppendsWholeLines) {
 
 // A record cut short (a full disk, a killed writer) must not swallow the next one.
 TEST(RecordAppend, ATornLastLineDoesNotCostTheNextRecord) {
-  Scratch scratch;
+  ScratchFolder scratch;
   const std::string file = scratch.path + "/results.jsonl";
   std::ofstream(file) << numbered_line(0, 0) << "\n" << numbered_line(0, 1).substr(0, 100);
   ASSERT_EQ(append_record(at(file), numbered_line(0, 2)), "");
-  std::istringstream in(slurp(file));
+  std::istringstream in(read_file(file));
   const History history = read_history(in);
   EXPECT_EQ(history.corrupt_lines, 1u);
-  ASSERT_EQ(history.records.size(), 2u) << slurp(file);
+  ASSERT_EQ(history.records.size(), 2u) << read_file(file);
   EXPECT_EQ(history.records[1].measured["n"], 2);
 }
 
@@ -90,7 +93,7 @@ TEST(RecordAppend, FailuresSayWhatAndWhy) {
        "cannot open it: Is a directory"},
   };
   for (const Case& c : cases) {
-    Scratch scratch;
+    ScratchFolder scratch;
     const std::string error = append_record(at(c.lay_out(scratch.path)), "{}");
     EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
   }
@@ -102,7 +105,7 @@ TEST(RecordAppend, FailuresSayWhatAndWhy) {
 TEST(RecordAppend, ConcurrentWritersLeaveOnlyWholeLines) {
   constexpr int kWriters = 6;
   constexpr int kRecordsEach = 150;
-  Scratch scratch;
+  ScratchFolder scratch;
   const std::string file = scratch.path + "/quorvist/results.jsonl";
   std::vector<pid_t> writers;
   for (int writer = 0; writer < kWriters; ++writer) {
@@ -120,7 +123,7 @@ TEST(RecordAppend, ConcurrentWritersLeaveOnlyWholeLines) {
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a writer failed";
   }
-  std::istringstream in(slurp(file));
+  std::istringstream in(read_file(file));
   const History history = read_history(in);
   EXPECT_EQ(history.corrupt_lines, 0u);
   ASSERT_EQ(history.records.size(), static_cast<size_t>(kWriters * kRecordsEach));
@@ -137,7 +140,7 @@ TEST(RecordAppend, ConcurrentWritersLeaveOnlyWholeLines) {
 TEST(RecordAppend, ForTheInvokingUserWithTheirRights) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root, as under sudo";
   const gid_t root_group = getegid();
-  Scratch scratch;
+  ScratchFolder scratch;
   // The user may pass through the scratch folder and owns the state folder, as in a home.
   ASSERT_EQ(chmod(scratch.path.c_str(), 0755), 0);
   const std::string state = scratch.path + "/state";

@@ -12,10 +12,14 @@
 
 #include "history.h"
 #include "ostravel_output.h"
+#include "files.h"
+#include "run.h"
+#include "scratch_folder.h"
 #include "scratch_state.h"
-#include "test_files.h"
 
 namespace {
+
+using namespace support;
 
 namespace fs = std::filesystem;
 
@@ -86,7 +90,7 @@ TEST(OstravelOutput, DigitsFileIsCompleteWhenWholeAndWellFormed) {
       {"no announced size", "3.14159", 0, true, 6, false},
   };
   for (const Case& c : cases) {
-    Scratch folder;
+    ScratchFolder folder;
     const std::string path = folder.path + "/Ostravel_CIFRITCHKI.txt";
     if (c.content != nullptr) std::ofstream(path, std::ios::binary) << c.content;
     const DigitsFile file = check_digits_file(path, c.announced);
@@ -97,9 +101,9 @@ TEST(OstravelOutput, DigitsFileIsCompleteWhenWholeAndWellFormed) {
 }
 
 // record-ostravel with `arguments` in `folder`, with `environment` for env.
-CommandOutcome record_ostravel(const std::string& folder, const std::string& environment,
-                               const std::string& arguments) {
-  return run_command("cd " + folder + " && exec env " + environment + " " RECORD_OSTRAVEL_PATH " " + arguments);
+Outcome record_ostravel(const std::string& folder, const std::string& environment,
+                        const std::string& arguments) {
+  return run_shell("cd " + folder + " && exec env " + environment + " " RECORD_OSTRAVEL_PATH " " + arguments);
 }
 
 // A stand-in Ostravel: prints `output` exactly (printf escapes), leaves
@@ -115,7 +119,7 @@ std::string stand_in(const std::string& folder, const std::string& output, const
 }
 
 History records_in(const std::string& state) {
-  std::istringstream in(slurp(state + "/quorvist/results.jsonl"));
+  std::istringstream in(read_file(state + "/quorvist/results.jsonl"));
   return read_history(in);
 }
 
@@ -157,14 +161,14 @@ TEST(RecordOstravel, PassesTheOutputOnAndRecordsTheRun) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Scratch folder, state;
+    ScratchFolder folder, state;
     const std::string program = stand_in(folder.path, c.output, c.digits, c.ending);
-    const CommandOutcome outcome = record_ostravel(folder.path, "XDG_STATE_HOME=" + state.path, program);
-    EXPECT_EQ(outcome.output, c.expected_output);
+    const Outcome outcome = record_ostravel(folder.path, "XDG_STATE_HOME=" + state.path, program);
+    EXPECT_EQ(outcome.out, c.expected_output);
     EXPECT_EQ(outcome.status, c.status);
     EXPECT_EQ(outcome.signalled, c.signalled) << "ends the way the program did";
-    EXPECT_EQ(outcome.errors, "");
-    EXPECT_EQ(slurp(folder.path + "/Ostravel_CIFRITCHKI.txt"), c.digits) << "the digits file was touched";
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(read_file(folder.path + "/Ostravel_CIFRITCHKI.txt"), c.digits) << "the digits file was touched";
     const History history = records_in(state.path);
     EXPECT_EQ(history.corrupt_lines, 0u);
     ASSERT_EQ(history.records.size(), c.recorded ? 1u : 0u);
@@ -183,15 +187,15 @@ TEST(RecordOstravel, PassesTheOutputOnAndRecordsTheRun) {
 }
 
 TEST(RecordOstravel, TheRealProgramsRunIsRecorded) {
-  Scratch folder, state;
-  const CommandOutcome outcome = record_ostravel(folder.path, "XDG_STATE_HOME=" + state.path, OSTRAVEL_SMALL);
-  ASSERT_EQ(outcome.status, 0) << outcome.errors;
-  const size_t last_line = outcome.output.rfind('\r', outcome.output.size() - 2) + 1;
+  ScratchFolder folder, state;
+  const Outcome outcome = record_ostravel(folder.path, "XDG_STATE_HOME=" + state.path, OSTRAVEL_SMALL);
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  const size_t last_line = outcome.out.rfind('\r', outcome.out.size() - 2) + 1;
   OstravelOutputReader reader;
-  reader.feed(outcome.output.data(), outcome.output.size());
+  reader.feed(outcome.out.data(), outcome.out.size());
   const OstravelOutput shown = reader.finish();
   const History history = records_in(state.path);
-  ASSERT_EQ(history.records.size(), 1u) << outcome.output.substr(last_line);
+  ASSERT_EQ(history.records.size(), 1u) << outcome.out.substr(last_line);
   const Record& r = history.records[0];
   EXPECT_TRUE(r.complete == true);
   EXPECT_EQ(r.measured["announced_digits"], 1000);
@@ -201,15 +205,15 @@ TEST(RecordOstravel, TheRealProgramsRunIsRecorded) {
 }
 
 TEST(RecordOstravel, ABrokenResultsFileLeavesTheRunAlone) {
-  Scratch folder, state;
+  ScratchFolder folder, state;
   std::ofstream(state.path + "/quorvist") << "a file in the folder's place";
   const std::string program = stand_in(folder.path, kRunOutput, kHundredDecimals, "exit 0");
-  const CommandOutcome outcome = record_ostravel(folder.path, "XDG_STATE_HOME=" + state.path, program);
-  EXPECT_EQ(outcome.output, kRunOutputBytes);
+  const Outcome outcome = record_ostravel(folder.path, "XDG_STATE_HOME=" + state.path, program);
+  EXPECT_EQ(outcome.out, kRunOutputBytes);
   EXPECT_EQ(outcome.status, 0);
-  EXPECT_EQ(outcome.errors.rfind("Ostravel: the result was not recorded in " + state.path + "/quorvist/results.jsonl: ", 0),
+  EXPECT_EQ(outcome.err.rfind("Ostravel: the result was not recorded in " + state.path + "/quorvist/results.jsonl: ", 0),
             0u)
-      << outcome.errors;
+      << outcome.err;
 }
 
 TEST(RecordOstravel, ArgumentsHelpAndVersion) {
@@ -225,12 +229,12 @@ TEST(RecordOstravel, ArgumentsHelpAndVersion) {
       {"", 2, "", "the program to run is missing"},
       {"/nonexistent/Ostravel", 127, "", "cannot run /nonexistent/Ostravel: No such file or directory"},
   };
-  Scratch folder, state;
+  ScratchFolder folder, state;
   for (const Case& c : cases) {
-    const CommandOutcome outcome = record_ostravel(folder.path, "XDG_STATE_HOME=" + state.path, c.arguments);
+    const Outcome outcome = record_ostravel(folder.path, "XDG_STATE_HOME=" + state.path, c.arguments);
     EXPECT_EQ(outcome.status, c.status) << c.arguments;
-    EXPECT_NE(outcome.output.find(c.output_part), std::string::npos) << c.arguments << ": " << outcome.output;
-    EXPECT_NE(outcome.errors.find(c.error_part), std::string::npos) << c.arguments << ": " << outcome.errors;
+    EXPECT_NE(outcome.out.find(c.output_part), std::string::npos) << c.arguments << ": " << outcome.out;
+    EXPECT_NE(outcome.err.find(c.error_part), std::string::npos) << c.arguments << ": " << outcome.err;
   }
   EXPECT_FALSE(fs::exists(state.path + "/quorvist")) << "something was recorded";
 }

@@ -14,40 +14,44 @@
 
 #include "history.h"
 #include "history_plot.h"
-#include "test_files.h"
+#include "files.h"
+#include "run.h"
+#include "scratch_folder.h"
 
 namespace {
+
+using namespace support;
 
 namespace fs = std::filesystem;
 
 const std::string kFixture = FIXTURES "/history.jsonl";
 
 // The user's results file in a scratch state folder.
-std::string results_of(const Scratch& state) { return state.path + "/quorvist/results.jsonl"; }
+std::string results_of(const ScratchFolder& state) { return state.path + "/quorvist/results.jsonl"; }
 
 // Puts `history` in place as the user's results file.
-void hold(const Scratch& state, const std::string& history) {
+void hold(const ScratchFolder& state, const std::string& history) {
   fs::create_directories(state.path + "/quorvist");
   std::ofstream(results_of(state), std::ios::binary) << history;
 }
 
 // quorvist-results with `arguments`, its state folder the scratch one.
-CommandOutcome results_command(const Scratch& state, const std::string& arguments) {
-  return run_command("env -u SUDO_UID -u SUDO_USER XDG_STATE_HOME=" + state.path + " " QUORVIST_RESULTS_PATH +
+Outcome results_command(const ScratchFolder& state, const std::string& arguments) {
+  return run_shell("env -u SUDO_UID -u SUDO_USER XDG_STATE_HOME=" + state.path + " " QUORVIST_RESULTS_PATH +
                      arguments);
 }
 
-std::string skipped_note(const Scratch& state, const char* lines) {
+std::string skipped_note(const ScratchFolder& state, const char* lines) {
   return "quorvist-results: skipped " + std::string(lines) + " of " + results_of(state) + "\n";
 }
 
 TEST(ResultsCommand, TableGroupsByMachineWithChangesAndNoise) {
-  Scratch state;
-  hold(state, slurp(kFixture));
-  const CommandOutcome outcome = results_command(state, "");
+  ScratchFolder state;
+  hold(state, read_file(kFixture));
+  const Outcome outcome = results_command(state, "");
   EXPECT_EQ(outcome.status, 0);
-  EXPECT_EQ(outcome.errors, skipped_note(state, "1 corrupt line"));
-  EXPECT_EQ(outcome.output, R"(Machine bench-box: Fakon Core i7-1165G7 @ 2.80GHz, 8 processors, 15.7 GiB, kernel 6.1.0-18-amd64
+  EXPECT_EQ(outcome.err, skipped_note(state, "1 corrupt line"));
+  EXPECT_EQ(outcome.out, R"(Machine bench-box: Fakon Core i7-1165G7 @ 2.80GHz, 8 processors, 15.7 GiB, kernel 6.1.0-18-amd64
   Time (UTC)        Program       Measured                                       Result    Change  Spread  Notes
   2025-01-02 10:00  Femsorid.elf  best of 6 copies of 1,016 MiB, 8 threads  21,530 MB/s     first    5.2%
   2025-01-02 10:00  Glenwarp.elf  4.0 s, 8 threads                           40,100 FPS     first    3.0%
@@ -70,11 +74,11 @@ Machine old-desk: Fakon Pentium G4560 @ 3.50GHz, 4 processors, 7.8 GiB, kernel 6
 }
 
 TEST(ResultsCommand, SinceShowsNewRunsBesideTheirPreviousOnes) {
-  Scratch state;
-  hold(state, slurp(kFixture));
-  const CommandOutcome outcome = results_command(state, " --since 2025-01-05T08:00:07Z");
+  ScratchFolder state;
+  hold(state, read_file(kFixture));
+  const Outcome outcome = results_command(state, " --since 2025-01-05T08:00:07Z");
   EXPECT_EQ(outcome.status, 0);
-  EXPECT_EQ(outcome.output, R"(Recorded since 2025-01-05 08:00:07 UTC, beside the previous run of the same kind on the same machine:
+  EXPECT_EQ(outcome.out, R"(Recorded since 2025-01-05 08:00:07 UTC, beside the previous run of the same kind on the same machine:
 
 Machine bench-box: Fakon Core i7-1165G7 @ 2.80GHz, 8 processors, 15.7 GiB, kernel 6.1.0-21-amd64
   Program       Measured                     This run  Previous run  Previous at        Change  Notes
@@ -88,32 +92,32 @@ Machine old-desk: Fakon Pentium G4560 @ 3.50GHz, 4 processors, 7.8 GiB, kernel 6
 
 ~ the change lies within the two runs' noise: their ranges of repetitions or per-second rates overlap.
 )");
-  const CommandOutcome none = results_command(state, " --since 2025-01-07");
+  const Outcome none = results_command(state, " --since 2025-01-07");
   EXPECT_EQ(none.status, 0);
-  EXPECT_EQ(none.output, "Nothing recorded since 2025-01-07 00:00:00 UTC.\n");
+  EXPECT_EQ(none.out, "Nothing recorded since 2025-01-07 00:00:00 UTC.\n");
 }
 
 TEST(ResultsCommand, JsonGivesTheRecordsBack) {
-  Scratch state;
-  hold(state, slurp(kFixture));
-  const CommandOutcome outcome = results_command(state, " --json");
+  ScratchFolder state;
+  hold(state, read_file(kFixture));
+  const Outcome outcome = results_command(state, " --json");
   EXPECT_EQ(outcome.status, 0);
-  EXPECT_EQ(outcome.errors, skipped_note(state, "1 corrupt line"));
+  EXPECT_EQ(outcome.err, skipped_note(state, "1 corrupt line"));
   // Every record, whole and in the file's order; nothing else.
   std::vector<nlohmann::ordered_json> expected;
-  std::istringstream fixture(slurp(kFixture));
+  std::istringstream fixture(read_file(kFixture));
   for (std::string line; std::getline(fixture, line);) {
     nlohmann::ordered_json json = nlohmann::ordered_json::parse(line, nullptr, false);
     if (json.is_object()) expected.push_back(json);
   }
   std::vector<nlohmann::ordered_json> printed;
-  std::istringstream out(outcome.output);
+  std::istringstream out(outcome.out);
   for (std::string line; std::getline(out, line);) printed.push_back(nlohmann::ordered_json::parse(line));
   EXPECT_EQ(printed, expected);
   // And the output is a history in its own right.
-  Scratch again;
-  hold(again, outcome.output);
-  EXPECT_EQ(results_command(again, "").output, results_command(state, "").output);
+  ScratchFolder again;
+  hold(again, outcome.out);
+  EXPECT_EQ(results_command(again, "").out, results_command(state, "").out);
 }
 
 // 8-connected regions of pixels of exactly `colour` inside `box`.
@@ -150,11 +154,11 @@ int regions_of(cairo_surface_t* png, uint32_t colour, const PlotBox& box) {
 }
 
 TEST(ResultsCommand, PlotShowsEveryRunOfEverySeries) {
-  Scratch state;
-  hold(state, slurp(kFixture));
+  ScratchFolder state;
+  hold(state, read_file(kFixture));
   const std::string picture = state.path + "/history.png";
-  const CommandOutcome outcome = results_command(state, " --plot " + picture);
-  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  const Outcome outcome = results_command(state, " --plot " + picture);
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
 
   History history;
   std::string error;
@@ -219,16 +223,16 @@ TEST(ResultsPlot, TimeAxisSpansWholeLabelStepsAroundTheRuns) {
 TEST(ResultsCommand, EmptyCorruptAndUnreadableHistories) {
   struct Case {
     const char* name;
-    std::function<void(const Scratch&)> lay_out;
+    std::function<void(const ScratchFolder&)> lay_out;
     const char* arguments;
     int status;
     std::string output;   // with FILE for the results file's path
     std::string errors;
   };
-  const auto nothing = [](const Scratch&) {};
-  const auto corrupt = [](const Scratch& s) { hold(s, "{\"time\":\n[]\n\xff\xfe\n"); };
-  const auto empty = [](const Scratch& s) { hold(s, ""); };
-  const auto a_folder = [](const Scratch& s) { fs::create_directories(results_of(s)); };
+  const auto nothing = [](const ScratchFolder&) {};
+  const auto corrupt = [](const ScratchFolder& s) { hold(s, "{\"time\":\n[]\n\xff\xfe\n"); };
+  const auto empty = [](const ScratchFolder& s) { hold(s, ""); };
+  const auto a_folder = [](const ScratchFolder& s) { fs::create_directories(results_of(s)); };
   const Case cases[] = {
       {"no file yet", nothing, "", 0, "No results recorded yet in FILE.\n", ""},
       {"an empty file", empty, "", 0, "No results recorded yet in FILE.\n", ""},
@@ -242,34 +246,34 @@ TEST(ResultsCommand, EmptyCorruptAndUnreadableHistories) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Scratch state;
+    ScratchFolder state;
     c.lay_out(state);
-    const CommandOutcome outcome = results_command(state, c.arguments);
+    const Outcome outcome = results_command(state, c.arguments);
     const auto with_file = [&](std::string text) {
       const size_t at = text.find("FILE");
       return at == std::string::npos ? text : text.replace(at, 4, results_of(state));
     };
     EXPECT_EQ(outcome.status, c.status);
-    EXPECT_EQ(outcome.output, with_file(c.output));
-    EXPECT_EQ(outcome.errors, with_file(c.errors));
+    EXPECT_EQ(outcome.out, with_file(c.output));
+    EXPECT_EQ(outcome.err, with_file(c.errors));
   }
 }
 
 TEST(ResultsCommand, PlotThatCannotBeWrittenSaysWhy) {
-  Scratch state;
-  hold(state, slurp(kFixture));
-  const CommandOutcome outcome = results_command(state, " --plot " + state.path + "/missing/plot.png");
+  ScratchFolder state;
+  hold(state, read_file(kFixture));
+  const Outcome outcome = results_command(state, " --plot " + state.path + "/missing/plot.png");
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_NE(outcome.errors.find("cannot write " + state.path + "/missing/plot.png: No such file or directory"),
+  EXPECT_NE(outcome.err.find("cannot write " + state.path + "/missing/plot.png: No such file or directory"),
             std::string::npos)
-      << outcome.errors;
+      << outcome.err;
   // A full disk, through a link, so that nothing the program does can touch the device itself.
   const std::string full_disk = state.path + "/full.png";
   fs::create_symlink("/dev/full", full_disk);
-  const CommandOutcome full = results_command(state, " --plot " + full_disk);
+  const Outcome full = results_command(state, " --plot " + full_disk);
   EXPECT_EQ(full.status, 1);
-  EXPECT_NE(full.errors.find("cannot write " + full_disk + ": No space left on device"), std::string::npos)
-      << full.errors;
+  EXPECT_NE(full.err.find("cannot write " + full_disk + ": No space left on device"), std::string::npos)
+      << full.err;
   EXPECT_TRUE(fs::is_symlink(full_disk)) << "the device's link was removed";
 }
 
@@ -292,17 +296,17 @@ TEST(ResultsCommand, ArgumentsHelpAndVersion) {
       {" --json --json", 2, "", "too many arguments"},
       {" --help --version", 2, "", "too many arguments"},
   };
-  Scratch state;
+  ScratchFolder state;
   for (const Case& c : cases) {
-    const CommandOutcome outcome = results_command(state, c.arguments);
+    const Outcome outcome = results_command(state, c.arguments);
     EXPECT_EQ(outcome.status, c.status) << c.arguments;
-    if (*c.output_part == '\0') EXPECT_EQ(outcome.output, "") << c.arguments;
-    else EXPECT_NE(outcome.output.find(c.output_part), std::string::npos) << c.arguments << ": " << outcome.output;
+    if (*c.output_part == '\0') EXPECT_EQ(outcome.out, "") << c.arguments;
+    else EXPECT_NE(outcome.out.find(c.output_part), std::string::npos) << c.arguments << ": " << outcome.out;
     if (*c.error_part == '\0') {
-      EXPECT_EQ(outcome.errors, "") << c.arguments;
+      EXPECT_EQ(outcome.err, "") << c.arguments;
     } else {
-      EXPECT_NE(outcome.errors.find(c.error_part), std::string::npos) << c.arguments << ": " << outcome.errors;
-      EXPECT_NE(outcome.errors.find("usage: "), std::string::npos) << c.arguments;
+      EXPECT_NE(outcome.err.find(c.error_part), std::string::npos) << c.arguments << ": " << outcome.err;
+      EXPECT_NE(outcome.err.find("usage: "), std::string::npos) << c.arguments;
     }
   }
   EXPECT_FALSE(fs::exists(state.path + "/quorvist")) << "asking for help made the folder";

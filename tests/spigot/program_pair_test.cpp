@@ -1,35 +1,24 @@
 // The program with the fast engine against the same program with the plain
 // loop: the files must be equal byte for byte, console aside.
-#include <stdlib.h>
-
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
-namespace fs = std::filesystem;
+#include "files.h"
+#include "run.h"
+#include "scratch_folder.h"
 
 namespace {
 
-// Runs `program` in a fresh directory; returns its output file, or "" with a
+// Runs `program` in a fresh folder; returns its output file, or "" with a
 // failure when it does not exit with 0.
 std::string file_written_by(const std::string& program) {
-  std::string pattern = (fs::temp_directory_path() / "spigot-pair-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    ADD_FAILURE() << "no scratch directory";
-    return "";
-  }
-  const fs::path dir = pattern;
-  const std::string command = "cd '" + dir.string() + "' && '" + program + "' >/dev/null";
-  const int status = std::system(command.c_str());
-  std::ifstream in(dir / "Ostravel_CIFRITCHKI.txt", std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  fs::remove_all(dir);
-  EXPECT_EQ(status, 0) << program;
-  return text.str();
+  support::ScratchFolder dir;
+  support::Command command{{program}};
+  command.dir = dir.path;
+  const support::Outcome run = support::run(command);
+  EXPECT_EQ(run.how(), "exit 0") << program << "\n" << run.err;
+  return run.status == 0 ? support::read_file(dir.file("Ostravel_CIFRITCHKI.txt")) : "";
 }
 
 struct Pair {

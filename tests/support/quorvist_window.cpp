@@ -2,30 +2,44 @@
 
 #include <X11/Xlib.h>
 
-#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
-namespace e2e {
+namespace support {
 
-using namespace std::chrono_literals;
+namespace {
 
-void park_pointer() { std::system("xdotool mousemove 0 0 >/dev/null 2>&1"); }
+// The number after "KEY=" in lines such as xdotool --shell prints; -1 if absent.
+int shell_value(const std::string& text, const std::string& key) {
+  const size_t at = text.find(key + "=");
+  return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + key.size() + 1);
+}
+
+std::string xdotool(const std::vector<std::string>& arguments) {
+  Command command{{"xdotool"}};
+  command.argv.insert(command.argv.end(), arguments.begin(), arguments.end());
+  return run(command).out;
+}
+
+}  // namespace
+
+void park_pointer() { xdotool({"mousemove", "0", "0"}); }
 
 std::string quorvist_window() {
-  const std::string id = output_of("xdotool search --name '^Pervatino: Quorvist' 2>/dev/null");
+  const std::string id = xdotool({"search", "--name", "^Pervatino: Quorvist"});
   return id.substr(0, id.find('\n'));
 }
 
 bool pointer_at_end(const std::string& id) {
-  const std::string window = output_of("xdotool getwindowgeometry --shell " + id);
-  const std::string mouse = output_of("xdotool getmouselocation --shell");
+  const std::string window = xdotool({"getwindowgeometry", "--shell", id});
+  const std::string mouse = xdotool({"getmouselocation", "--shell"});
   return shell_value(mouse, "X") - shell_value(window, "X") == 1110 &&
          shell_value(mouse, "Y") - shell_value(window, "Y") == 671;
 }
 
-std::string wait_for_window(Process& quorvist, const std::function<bool(const std::string& id)>& ready) {
+std::string wait_for_window(Running& quorvist, const std::function<bool(const std::string& id)>& ready) {
   std::string id;
   const auto until = std::chrono::steady_clock::now() + 120s;
   while (quorvist.running() && std::chrono::steady_clock::now() < until) {
@@ -36,32 +50,40 @@ std::string wait_for_window(Process& quorvist, const std::function<bool(const st
   return "";
 }
 
-display::Image screenshot(const std::string& id, const std::string& folder) {
-  const std::string file = folder + "/shot.rgb";
-  const std::string geometry = output_of("xdotool getwindowgeometry --shell " + id);
-  display::Image img(std::max(1, shell_value(geometry, "WIDTH")), std::max(1, shell_value(geometry, "HEIGHT")));
-  std::system(("import -window " + id + " -depth 8 rgb:" + file + " 2>/dev/null").c_str());
-  const std::string bytes = slurp(file);
-  if (bytes.size() != img.px.size() * 3) return display::Image();
-  for (size_t i = 0; i < img.px.size(); ++i)
-    img.px[i] = 0xFF000000u | uint32_t(uint8_t(bytes[3 * i])) << 16 | uint32_t(uint8_t(bytes[3 * i + 1])) << 8 |
-                uint8_t(bytes[3 * i + 2]);
+display::Image screenshot(const std::string& id) {
+  const std::string ppm = run({{"import", "-window", id, "-depth", "8", "ppm:-"}}).out;
+  int w = 0, h = 0, max = 0, header = 0;
+  if (std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &w, &h, &max, &header) != 3 || max != 255) return {};
+  const size_t start = size_t(header) + 1;  // one whitespace byte ends the header
+  if (w <= 0 || h <= 0 || ppm.size() < start + size_t(w) * size_t(h) * 3) return {};
+  display::Image img(w, h);
+  const auto* p = reinterpret_cast<const unsigned char*>(ppm.data() + start);
+  for (uint32_t& px : img.px) {
+    px = 0xFF000000u | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+    p += 3;
+  }
   return img;
 }
 
-display::Image steady_screenshot(const std::string& id, const std::string& folder) {
-  display::Image last = screenshot(id, folder);
+display::Image steady_screenshot(const std::string& id) {
+  display::Image last = screenshot(id);
   for (int tries = 0; tries < 100; ++tries) {
     std::this_thread::sleep_for(100ms);
-    display::Image now = screenshot(id, folder);
-    if (now.w > 1 && now.w == last.w && now.px == last.px) return now;
+    display::Image now = screenshot(id);
+    if (now.w > 0 && now.w == last.w && now.px == last.px) return now;
     last = now;
   }
   return last;
 }
 
 void type_keys(const std::string& id, const std::string& keys) {
-  std::system(("xdotool windowfocus --sync " + id + " key " + keys).c_str());
+  std::vector<std::string> arguments = {"windowfocus", "--sync", id, "key"};
+  for (size_t from = 0; from < keys.size();) {
+    const size_t blank = keys.find(' ', from);
+    arguments.push_back(keys.substr(from, blank - from));
+    from = blank == std::string::npos ? keys.size() : blank + 1;
+  }
+  xdotool(arguments);
 }
 
 bool send_close_request(unsigned long window) {
@@ -79,4 +101,4 @@ bool send_close_request(unsigned long window) {
   return true;
 }
 
-}  // namespace e2e
+}  // namespace support

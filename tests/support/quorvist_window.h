@@ -2,12 +2,12 @@
 #include <functional>
 #include <string>
 
-#include "program_run.h"
 #include "raster/image.h"
+#include "run.h"
 
-// Quorvist's window on the X server of DISPLAY, seen and handled from outside
-// as a user and a desktop would (xdotool, ImageMagick, a close request).
-namespace e2e {
+// Windows on the X server of DISPLAY, seen and handled from outside as a user
+// and a desktop would (xdotool, ImageMagick, a close request).
+namespace support {
 
 // Puts the pointer in the screen's top-left corner. The X server keeps the
 // pointer where the last program left it, so a run that follows another would
@@ -23,14 +23,13 @@ bool pointer_at_end(const std::string& id);
 
 // Waits (up to two minutes) for the window and then for `ready`; the window's
 // id, or "" when the program ended or the time ran out first.
-std::string wait_for_window(Process& quorvist, const std::function<bool(const std::string& id)>& ready);
+std::string wait_for_window(Running& quorvist, const std::function<bool(const std::string& id)>& ready);
 
-// The window's pixels, opaque; an empty image if the screenshot failed.
-// `folder` takes the raw screenshot file.
-display::Image screenshot(const std::string& id, const std::string& folder);
+// The window's pixels, opaque (0xFFRRGGBB); an empty image if the screenshot failed.
+display::Image screenshot(const std::string& id);
 
 // Two equal screenshots in a row: the program has presented its frame.
-display::Image steady_screenshot(const std::string& id, const std::string& folder);
+display::Image steady_screenshot(const std::string& id);
 
 // Types keys into the window (xdotool key names, such as "q" or "Down").
 void type_keys(const std::string& id, const std::string& keys);
@@ -39,4 +38,4 @@ void type_keys(const std::string& id, const std::string& keys);
 // (WM_DELETE_WINDOW); false if the X server cannot be reached.
 bool send_close_request(unsigned long window);
 
-}  // namespace e2e
+}  // namespace support

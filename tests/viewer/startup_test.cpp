@@ -15,6 +15,7 @@
 #include "display/display.h"
 #include "platform/headless_platform.h"
 #include "raster/picture.h"
+#include "scratch_folder.h"
 #include "test_pictures.h"
 #include "viewer/epoch_time.h"
 #include "viewer/loop.h"
@@ -66,7 +67,7 @@ struct StartUpRun {
 class StartUp : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = make_temp_folder();
+    root_ = scratch_.path;
     program_ = root_ + "/program";
     start_ = root_ + "/start";
     std::filesystem::create_directories(program_);
@@ -78,7 +79,6 @@ class StartUp : public ::testing::Test {
   }
   void TearDown() override {
     EXPECT_EQ(chdir(previous_cwd_.c_str()), 0);
-    std::filesystem::remove_all(root_);
   }
 
   std::unique_ptr<StartUpRun> make_run(int seconds = 0) {
@@ -95,6 +95,7 @@ class StartUp : public ::testing::Test {
       write_png(program_ + "/backdrop-" + std::to_string(n) + ".png", coordinate_picture(10 + n, height));
   }
 
+  support::ScratchFolder scratch_;
   std::string root_, program_, start_, previous_cwd_;
 };
 

@@ -1,6 +1,5 @@
 #include "test_pictures.h"
 
-#include <cstdlib>
 #include <stdexcept>
 #include <vector>
 
@@ -24,10 +23,4 @@ void write_png(const std::string& path, const display::Image& img) {
   stbi_write_png_compression_level = 1;
   if (!stbi_write_png(path.c_str(), img.w, img.h, 3, rgb.data(), img.w * 3))
     throw std::runtime_error("cannot write " + path);
-}
-
-std::string make_temp_folder() {
-  std::string pattern = "/tmp/viewer-test-XXXXXX";
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-  return pattern;
 }

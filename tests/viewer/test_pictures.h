@@ -14,6 +14,3 @@ display::Image coordinate_picture(int w, int h);
 
 // Writes img as an opaque RGB PNG file.
 void write_png(const std::string& path, const display::Image& img);
-
-// A fresh empty folder under the system's temporary folder.
-std::string make_temp_folder();

@@ -12,7 +12,10 @@
 #include "platform/posix_services.h"
 #include "platform/window_platform.h"
 #include "quorvist_window.h"
-#include "x_tools.h"
+#include "run.h"
+
+// The window of this process's current OpenGL context (apart, for its X headers).
+unsigned long current_gl_window();
 
 namespace display {
 namespace {
@@ -33,6 +36,9 @@ bool handle_events_until(Display& d, const std::function<bool()>& done) {
 
 std::string id(unsigned long window) { return std::to_string(window); }
 
+// The X tools that type, click and copy as a user would; their exit status.
+int xdo(const std::vector<std::string>& argv) { return support::run({argv}).status; }
+
 class Window : public ::testing::Test {
  protected:
   // freeglut starts once per process, so the window is shared by the tests.
@@ -42,14 +48,14 @@ class Window : public ::testing::Test {
     platform_ = make_window_platform(3, argv).release();
     display_ = new Display(*platform_);
     display_->wait_window_open();
-    window_ = xtools::current_gl_window();
+    window_ = current_gl_window();
   }
   static void TearDownTestSuite() {
     delete display_;
     delete platform_;
   }
 
-  void focus() { ASSERT_EQ(xtools::run({"xdotool", "windowfocus", "--sync", id(window_)}), 0); }
+  void focus() { ASSERT_EQ(xdo({"xdotool", "windowfocus", "--sync", id(window_)}), 0); }
 
   // Key events until `count` have arrived (or the deadline passed).
   std::vector<int32_t> key_events(size_t count) {
@@ -65,12 +71,12 @@ class Window : public ::testing::Test {
 
   // Polls until the window shows the image's colours, pixel for pixel.
   bool window_shows(const Image& img) {
-    xtools::Screenshot shot;
+    Image shot;
     const bool same = handle_events_until(d(), [&] {
-      shot = xtools::screenshot(window_);
+      shot = support::screenshot(id(window_));
       if (shot.w != img.w || shot.h != img.h) return false;
       for (size_t i = 0; i < img.px.size(); ++i)
-        if (shot.rgb[i] != (img.px[i] & 0xFFFFFFu)) return false;
+        if ((shot.px[i] & 0xFFFFFFu) != (img.px[i] & 0xFFFFFFu)) return false;
       return true;
     });
     if (!same) ADD_FAILURE() << "screenshot " << shot.w << " x " << shot.h << ", image " << img.w << " x " << img.h;
@@ -110,8 +116,8 @@ TEST_F(Window, PresentedImageAppearsPixelForPixel) {
   // Hidden and shown again, the window draws its last frame by itself: a
   // present of the unchanged image hands it nothing new.
   d().present();
-  ASSERT_EQ(xtools::run({"xdotool", "windowunmap", "--sync", id(window_)}), 0);
-  ASSERT_EQ(xtools::run({"xdotool", "windowmap", "--sync", id(window_)}), 0);
+  ASSERT_EQ(xdo({"xdotool", "windowunmap", "--sync", id(window_)}), 0);
+  ASSERT_EQ(xdo({"xdotool", "windowmap", "--sync", id(window_)}), 0);
   EXPECT_TRUE(window_shows(img)) << "after the window was hidden and shown";
 }
 
@@ -119,11 +125,11 @@ TEST_F(Window, TitleAndPositionReachTheWindow) {
   d().set_title("Quorvist window test");
   d().move_window(13, 13);
   EXPECT_TRUE(handle_events_until(d(), [&] {
-    return xtools::output_of({"xdotool", "getwindowname", id(window_)}) == "Quorvist window test\n";
+    return support::run({{"xdotool", "getwindowname", id(window_)}}).out == "Quorvist window test\n";
   }));
   std::string geometry;
   EXPECT_TRUE(handle_events_until(d(), [&] {
-    geometry = xtools::output_of({"xdotool", "getwindowgeometry", id(window_)});
+    geometry = support::run({{"xdotool", "getwindowgeometry", id(window_)}}).out;
     return geometry.find("Position: 13,13") != std::string::npos;
   })) << geometry;
 }
@@ -150,7 +156,7 @@ TEST_F(Window, KeysArriveAsPressesAndNegatedReleases) {
   for (const auto& c : cases) {
     std::vector<std::string> command = {"xdotool"};
     command.insert(command.end(), c.xdotool.begin(), c.xdotool.end());
-    ASSERT_EQ(xtools::run(command), 0);
+    ASSERT_EQ(xdo(command), 0);
     EXPECT_EQ(key_events(c.events.size()), c.events) << c.xdotool[1];
     std::vector<std::string> typed;
     for (std::string t; !(t = d().key_text()).empty();) typed.push_back(t);
@@ -161,9 +167,9 @@ TEST_F(Window, KeysArriveAsPressesAndNegatedReleases) {
 
 TEST_F(Window, SpaceBarIsDownWhileHeld) {
   focus();
-  ASSERT_EQ(xtools::run({"xdotool", "keydown", "space"}), 0);
+  ASSERT_EQ(xdo({"xdotool", "keydown", "space"}), 0);
   EXPECT_TRUE(handle_events_until(d(), [&] { return d().key_down(32) == -1; }));
-  ASSERT_EQ(xtools::run({"xdotool", "keyup", "space"}), 0);
+  ASSERT_EQ(xdo({"xdotool", "keyup", "space"}), 0);
   EXPECT_TRUE(handle_events_until(d(), [&] { return d().key_down(32) == 0; }));
   EXPECT_EQ(d().key_text(), " ");
   while (d().key_hit() != 0) {
@@ -180,7 +186,7 @@ bool next_mouse_until(Display& d, const std::function<bool()>& wanted) {
 }
 
 TEST_F(Window, MouseMotionButtonsAndWheelArriveAsMessages) {
-  ASSERT_EQ(xtools::run({"xdotool", "mousemove", "--window", id(window_), "30", "40"}), 0);
+  ASSERT_EQ(xdo({"xdotool", "mousemove", "--window", id(window_), "30", "40"}), 0);
   ASSERT_TRUE(next_mouse_until(d(), [&] { return d().mouse_x() == 30 && d().mouse_y() == 40; }));
 
   struct {
@@ -188,7 +194,7 @@ TEST_F(Window, MouseMotionButtonsAndWheelArriveAsMessages) {
     int wheel;
   } notches[] = {{"4", -1}, {"5", +1}};  // 4 scrolls up: the wheel turned away from the user
   for (const auto& n : notches) {
-    ASSERT_EQ(xtools::run({"xdotool", "click", n.button}), 0);
+    ASSERT_EQ(xdo({"xdotool", "click", n.button}), 0);
     ASSERT_TRUE(next_mouse_until(d(), [&] { return d().mouse_wheel() != 0; })) << n.button;
     EXPECT_EQ(d().mouse_wheel(), n.wheel);
     ASSERT_TRUE(next_mouse_until(d(), [] { return true; }));
@@ -201,9 +207,9 @@ TEST_F(Window, MouseMotionButtonsAndWheelArriveAsMessages) {
     int n;
   } buttons[] = {{"1", 1}, {"3", 2}, {"2", 3}};
   for (const auto& b : buttons) {
-    ASSERT_EQ(xtools::run({"xdotool", "mousedown", b.button}), 0);
+    ASSERT_EQ(xdo({"xdotool", "mousedown", b.button}), 0);
     EXPECT_TRUE(next_mouse_until(d(), [&] { return d().mouse_button(b.n) == -1; })) << b.button;
-    ASSERT_EQ(xtools::run({"xdotool", "mouseup", b.button}), 0);
+    ASSERT_EQ(xdo({"xdotool", "mouseup", b.button}), 0);
     EXPECT_TRUE(next_mouse_until(d(), [&] { return d().mouse_button(b.n) == 0; })) << b.button;
   }
 
@@ -225,12 +231,14 @@ TEST_F(Window, ClipboardTextIsReadBack) {
       large,                                   // more than one request can carry
   };
   for (const std::string& text : texts) {
-    const pid_t owner = xtools::start({"xclip", "-selection", "clipboard", "-quiet"}, text);
-    ASSERT_GT(owner, 0);
+    support::Command copy{{"xclip", "-selection", "clipboard", "-quiet"}};
+    copy.input = text;
+    support::Running owner(copy);
+    ASSERT_TRUE(owner.started());
     std::string got;
     EXPECT_TRUE(handle_events_until(d(), [&] { return (got = d().clipboard_text()) == text; }))
         << got.size() << " of " << text.size() << " bytes: " << got.substr(0, 60);
-    xtools::stop(owner);
+    owner.stop();
   }
   EXPECT_TRUE(handle_events_until(d(), [&] { return d().clipboard_text().empty(); }));
 }
@@ -243,7 +251,7 @@ void close_window_and_keep_polling() {
   std::unique_ptr<Platform> platform = make_window_platform(1, argv);
   Display d(*platform);
   d.wait_window_open();
-  e2e::send_close_request(xtools::current_gl_window());
+  support::send_close_request(current_gl_window());
   handle_events_until(d, [] { return false; });
   std::exit(3);
 }
