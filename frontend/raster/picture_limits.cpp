@@ -101,9 +101,12 @@ uint64_t jpeg_component_bytes(const PictureLayout& l, int c) {
 
 // --- BMP ---------------------------------------------------------------------
 
-bool bmp_bits_known(const PictureLayout& l) {
+// The bits the decoder reads for each pixel, 0 for a count it refuses: above
+// 16 bits it reads four bytes a pixel whatever count the header gives.
+int bmp_bits_read(const PictureLayout& l) {
   const int b = l.bits_per_pixel;
-  return b == 1 || b == 4 || b == 8 || b == 16 || b == 24 || b == 32;
+  if (b == 1 || b == 4 || b == 8 || b == 16 || b == 24) return b;
+  return b > 16 ? 32 : 0;
 }
 
 }  // namespace
@@ -145,8 +148,8 @@ std::string too_little_data(const PictureLayout& l) {
       break;
     case PictureFormat::bmp:
       // Uncompressed rows padded to four bytes; the last row's padding may be missing.
-      if (bmp_bits_known(l)) {
-        const uint64_t row_bits = uint64_t(l.w) * uint64_t(l.bits_per_pixel);
+      if (bmp_bits_read(l) != 0) {
+        const uint64_t row_bits = uint64_t(l.w) * uint64_t(bmp_bits_read(l));
         least = (row_bits + 31) / 32 * 4 * (uint64_t(l.h) - 1) + (row_bits + 7) / 8;
       }
       break;

@@ -309,6 +309,8 @@ TEST(Picture, RefusalsNameTheirTrueCause) {
        "holds 0 bytes of pixel data, too few for 8193 x 8192 pixels (at least 131200)"},
       {"bmp cut short", bmp_header(100, 100, 24), plenty,
        "holds 0 bytes of pixel data, too few for 100 x 100 pixels (at least 30000)"},
+      {"bmp of a bit count the decoder reads as 32", bmp_header(13, 9568279, 41), plenty,
+       "holds 0 bytes of pixel data, too few for 13 x 9568279 pixels (at least 497550508)"},
       // Memory, as the platform says it is available.
       {"more than the memory available", photo, 64 * mib, "4000 x 3000 needs 82 MiB, more than the 64 MiB available"},
       // The per-request bound: data that expands past the declared pixels.
