@@ -12,17 +12,17 @@
 
 namespace {
 
-constexpr const char* kName = "quorvist-results";
+constexpr const char* program_name = "quorvist-results";
 
 int fail(const std::string& reason) {
-  std::fprintf(stderr, "%s: %s\n", kName, reason.c_str());
+  std::fprintf(stderr, "%s: %s\n", program_name, reason.c_str());
   return 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string program = argc > 0 ? argv[0] : kName;
+  const std::string program = argc > 0 ? argv[0] : program_name;
   const ParsedResultsArgs parsed = parse_results_args(argc, argv);
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "%s: %s\n%s", program.c_str(), parsed.error.c_str(), results_usage(program).c_str());
@@ -32,11 +32,11 @@ int main(int argc, char** argv) {
   if (args.show == ResultsArgs::Show::help) {
     std::printf("%s shows the results that Ruvalto.elf, Femsorid.elf, Glenwarp.elf and the ostravel\n"
                 "command recorded in $XDG_STATE_HOME/quorvist/results.jsonl (~/.local/state/quorvist/).\n%s",
-                kName, results_usage(program).c_str());
+                program_name, results_usage(program).c_str());
     return 0;
   }
   if (args.show == ResultsArgs::Show::version) {
-    std::printf("%s\n", version_line(kName).c_str());
+    std::printf("%s\n", version_line(program_name).c_str());
     return 0;
   }
 
@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
   std::string error;
   if (!read_history_file(location.file, history, error)) return fail(error);
   if (history.corrupt_lines > 0)
-    std::fprintf(stderr, "%s: skipped %zu corrupt line%s of %s\n", kName, history.corrupt_lines,
+    std::fprintf(stderr, "%s: skipped %zu corrupt line%s of %s\n", program_name, history.corrupt_lines,
                  history.corrupt_lines == 1 ? "" : "s", location.file.c_str());
 
   switch (args.show) {

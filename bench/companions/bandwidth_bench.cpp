@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr int kCopiesPerRun = 6;
+constexpr int copies_per_run = 6;
 
 std::unique_ptr<CopyTeam> team;
 std::vector<int> processors;
@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
 
   const bool avx = avx_usable();
   const auto add = [](benchmark::internal::Benchmark* b) {
-    b->UseManualTime()->Iterations(kCopiesPerRun)->Repetitions(5)->Unit(benchmark::kMillisecond);
+    b->UseManualTime()->Iterations(copies_per_run)->Repetitions(5)->Unit(benchmark::kMillisecond);
   };
   add(benchmark::RegisterBenchmark("program/XMM", BM_ProgramCopy, stream_copy_xmm, "program/XMM"));
   add(benchmark::RegisterBenchmark("reference/XMM", BM_ReferenceCopy, reference_copy_xmm, "reference/XMM"));

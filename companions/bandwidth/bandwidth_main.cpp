@@ -21,21 +21,21 @@
 namespace {
 
 #if COPY_WITH_YMM
-const char* const kProgramName = "Femsorid.elf";
-const std::string kWidth = "YMM";
-const char* const kDescription = "256-bit AVX loads and non-temporal stores";
-constexpr CopyKernel kKernel = stream_copy_ymm;
+const char* const program_name = "Femsorid.elf";
+const std::string register_width = "YMM";
+const char* const kernel_description = "256-bit AVX loads and non-temporal stores";
+constexpr CopyKernel copy_kernel = stream_copy_ymm;
 #else
-const char* const kProgramName = "Ruvalto.elf";
-const std::string kWidth = "XMM";
-const char* const kDescription = "128-bit SSE2 loads and non-temporal stores";
-constexpr CopyKernel kKernel = stream_copy_xmm;
+const char* const program_name = "Ruvalto.elf";
+const std::string register_width = "XMM";
+const char* const kernel_description = "128-bit SSE2 loads and non-temporal stores";
+constexpr CopyKernel copy_kernel = stream_copy_xmm;
 #endif
 
-constexpr size_t kMiB = size_t{1} << 20;
+constexpr size_t mib = size_t{1} << 20;
 
 int fail(const std::string& reason) {
-  std::printf("%s\n", bandwidth_failure_line(kWidth, reason).c_str());
+  std::printf("%s\n", bandwidth_failure_line(register_width, reason).c_str());
   return 1;
 }
 
@@ -43,17 +43,17 @@ int fail(const std::string& reason) {
 
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  const std::string program = argc > 0 ? argv[0] : kProgramName;
+  const std::string program = argc > 0 ? argv[0] : program_name;
   switch (info_request(argc, argv)) {
     case InfoRequest::help:
       std::printf("%s measures memory bandwidth: one thread per processor copies its part of a buffer\n"
                   "with %s, each repetition timed from the first\n"
                   "thread's start to the last one's end. Each result is also recorded in\n"
                   "$XDG_STATE_HOME/quorvist/results.jsonl (see quorvist-results).\n%s",
-                  kProgramName, kDescription, bandwidth_usage(program).c_str());
+                  program_name, kernel_description, bandwidth_usage(program).c_str());
       return 0;
     case InfoRequest::version:
-      std::printf("%s\n", version_line(kProgramName).c_str());
+      std::printf("%s\n", version_line(program_name).c_str());
       return 0;
     case InfoRequest::none:
       break;
@@ -65,12 +65,13 @@ int main(int argc, char** argv) {
   }
   const BandwidthArgs& args = parsed.args;
 
-  std::printf("%s memory bandwidth: copy with %s, counted as STREAM counts it\n", kWidth.c_str(), kDescription);
+  std::printf("%s memory bandwidth: copy with %s, counted as STREAM counts it\n", register_width.c_str(),
+              kernel_description);
   if (COPY_WITH_YMM && !avx_usable()) return fail("this processor has no AVX");
 
   const size_t cache_bytes = last_level_cache_bytes();
   std::printf("last-level cache: %s\n", cache_bytes > 0 ? size_text(cache_bytes).c_str() : "unknown");
-  size_t buffer_bytes = args.buffer_mib * kMiB;
+  size_t buffer_bytes = args.buffer_mib * mib;
   if (args.buffer_mib == 0) {
     const BufferSize size = automatic_buffer_size(cache_bytes, free_memory_bytes());
     buffer_bytes = size.bytes;
@@ -94,10 +95,10 @@ int main(int argc, char** argv) {
   std::printf("threads: %zu, %s to processors%s\n", team->threads(), team->all_pinned() ? "pinned" : "NOT all pinned",
               processor_list.c_str());
 
-  std::printf("warm-up: %s\n", mb_per_s_text(copy_mb_per_s(buffer_bytes, team->timed_copy(kKernel))).c_str());
+  std::printf("warm-up: %s\n", mb_per_s_text(copy_mb_per_s(buffer_bytes, team->timed_copy(copy_kernel))).c_str());
   std::vector<double> figures;
   for (int repetition = 1; repetition <= args.repetitions; ++repetition) {
-    figures.push_back(copy_mb_per_s(buffer_bytes, team->timed_copy(kKernel)));
+    figures.push_back(copy_mb_per_s(buffer_bytes, team->timed_copy(copy_kernel)));
     std::printf("repetition %d: %s\n", repetition, mb_per_s_text(figures.back()).c_str());
   }
   const bool correct = team->destination_matches_source();
@@ -112,8 +113,8 @@ int main(int argc, char** argv) {
               noisy(summary) ? " (above 10%: the machine was busy or the figures are noisy)" : "");
   const double figure = args.figure == Figure::best ? summary.best : summary.mean;
   Measurement measurement;
-  measurement.program = kProgramName;
-  measurement.measured = {{"copy", kWidth},
+  measurement.program = program_name;
+  measurement.measured = {{"copy", register_width},
                           {"threads", threads},
                           {"buffer_bytes", buffer_bytes},
                           {"repetitions", args.repetitions},
@@ -124,8 +125,8 @@ int main(int argc, char** argv) {
   measurement.noisy = noisy(summary);
   // Before the result line, which stays the last one whatever the record's fate.
   record_measurement(measurement);
-  std::printf("%s\n", bandwidth_result_line(kWidth, threads, args.figure, args.repetitions, buffer_bytes, figure,
-                                            summary.spread)
+  std::printf("%s\n", bandwidth_result_line(register_width, threads, args.figure, args.repetitions, buffer_bytes,
+                                            figure, summary.spread)
                           .c_str());
   return 0;
 }

@@ -29,7 +29,7 @@ std::string bandwidth_result_line(const std::string& width, size_t threads, Figu
   // The front end's row keeps only the head and the figure, and at its font
   // size about 45 characters fit after its own label; the details go between.
   // A noisy figure's spread takes the thread count's place in the head.
-  if (spread > kNoisySpread)
+  if (spread > noisy_spread)
     return width + " copy" + mean_text + ", " + spread_note(spread) + ": observed " + figure_text + " on " +
            threads_text + ", bandwidth " + mb_per_s_text(mb_per_s);
   return width + " copy, " + threads_text + mean_text + ": observed " + figure_text + ", bandwidth " +

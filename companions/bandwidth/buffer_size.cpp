@@ -6,18 +6,18 @@
 
 namespace {
 
-constexpr size_t kMiB = size_t{1} << 20;
+constexpr size_t mib = size_t{1} << 20;
 // Large beside any cache of today's desktops, for when the cache is unknown.
-constexpr size_t kUnknownCacheBytes = 512 * kMiB;
-constexpr size_t kSmallestBytes = 16 * kMiB;
+constexpr size_t unknown_cache_bytes = 512 * mib;
+constexpr size_t smallest_bytes = 16 * mib;
 
 }  // namespace
 
 BufferSize automatic_buffer_size(size_t cache_bytes, size_t free_bytes) {
-  BufferSize size{kUnknownCacheBytes, false};
-  if (cache_bytes > 0) size.bytes = std::max((2 * cache_bytes + kMiB - 1) / kMiB * kMiB, kSmallestBytes);
+  BufferSize size{unknown_cache_bytes, false};
+  if (cache_bytes > 0) size.bytes = std::max((2 * cache_bytes + mib - 1) / mib * mib, smallest_bytes);
   if (free_bytes > 0 && size.bytes > free_bytes / 4) {
-    size.bytes = std::max(kMiB, free_bytes / 4 / kMiB * kMiB);
+    size.bytes = std::max(mib, free_bytes / 4 / mib * mib);
     size.limited_by_memory = true;
   }
   return size;

@@ -13,12 +13,12 @@
 
 namespace {
 
-constexpr size_t kPage = 4096;
-constexpr size_t kHugePage = size_t{2} << 20;
+constexpr size_t page_bytes = 4096;
+constexpr size_t huge_page_bytes = size_t{2} << 20;
 
 char* allocate_buffer(size_t bytes) {
-  const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-  void* memory = std::aligned_alloc(kHugePage, rounded);
+  const size_t rounded = (bytes + huge_page_bytes - 1) / huge_page_bytes * huge_page_bytes;
+  void* memory = std::aligned_alloc(huge_page_bytes, rounded);
   if (memory == nullptr) throw std::bad_alloc();
   // Huge pages make the first touch and the streaming walk cheaper; the copy
   // still works on ordinary pages when the system declines.
@@ -68,9 +68,9 @@ CopyTeam::CopyTeam(size_t buffer_bytes, const std::vector<int>& processors)
 
   // Parts start on page boundaries so each page is first touched by its owner.
   const size_t count = processors.size();
-  const size_t pages = (bytes_ + kPage - 1) / kPage;
+  const size_t pages = (bytes_ + page_bytes - 1) / page_bytes;
   for (size_t worker = 0; worker <= count; ++worker)
-    part_offsets_.push_back(std::min(bytes_, pages * worker / count * kPage));
+    part_offsets_.push_back(std::min(bytes_, pages * worker / count * page_bytes));
 
   pthread_barrier_init(&start_, nullptr, static_cast<unsigned>(count + 1));
   pthread_barrier_init(&done_, nullptr, static_cast<unsigned>(count + 1));

@@ -14,9 +14,9 @@ struct Summary {
 Summary summarize(const std::vector<double>& figures);
 
 // Measurements that differ by more than this are flagged as noisy.
-constexpr double kNoisySpread = 0.10;
+constexpr double noisy_spread = 0.10;
 
-inline bool noisy(const Summary& summary) { return summary.spread > kNoisySpread; }
+inline bool noisy(const Summary& summary) { return summary.spread > noisy_spread; }
 
 // "spread 21%" for the last line of a noisy run: the nearest whole percent,
 // but at least 11%, so it never reads as if it were not above 10%, and at

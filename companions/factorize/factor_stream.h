@@ -6,10 +6,10 @@
 #include "rho_lanes.h"
 
 // Numbers a thread keeps in flight at once.
-constexpr size_t kLanesPerThread = 4;
+constexpr size_t lanes_per_thread = 4;
 
 // Factors a stream of odd composite numbers (none a prime power of a tiny
-// prime) on kLanesPerThread rho lanes in lock step: the one entry that the
+// prime) on lanes_per_thread rho lanes in lock step: the one entry that the
 // program, its checks and its benchmark all use.
 // `next(n)` sets n to the next number, or returns false when there is none;
 // `found(n, divisor)` receives each number with a divisor strictly between 1
@@ -18,8 +18,8 @@ constexpr size_t kLanesPerThread = 4;
 // unfinished. Without that, the stream ends when every number is factored.
 template <typename Next, typename Found, typename KeepGoing>
 void factor_stream(Next&& next, Found&& found, KeepGoing&& keep_going) {
-  std::array<RhoLane, kLanesPerThread> lanes;
-  std::array<uint64_t, kLanesPerThread> numbers{};
+  std::array<RhoLane, lanes_per_thread> lanes;
+  std::array<uint64_t, lanes_per_thread> numbers{};
   size_t active = 0;
   while (active < lanes.size() && next(numbers[active])) {
     start_lane(lanes[active], numbers[active]);

@@ -17,7 +17,7 @@
 namespace {
 
 // Long enough for a steady figure, short enough for the front end's wait.
-constexpr double kDefaultSeconds = 4.0;
+constexpr double default_seconds = 4.0;
 
 void usage(FILE* to, const char* program) {
   std::fprintf(to,
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     case InfoRequest::none:
       break;
   }
-  double seconds = kDefaultSeconds;
+  double seconds = default_seconds;
   if (argc > 2) {
     std::fprintf(stderr, "%s: too many arguments (at most one)\n", program);
     usage(stderr, program);
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
   const std::vector<int> processors = usable_processors();
   std::printf("Integer factorization: 64-bit semiprimes with two 32-bit prime factors, a fixed seeded series\n");
   std::printf("method: Pollard-Brent rho in Montgomery arithmetic, %zu numbers interleaved per thread\n",
-              kLanesPerThread);
+              lanes_per_thread);
   std::printf("threads: %zu, one per processor; factoring for %.2f s; every result checked\n", processors.size(),
               seconds);
 

@@ -5,9 +5,9 @@
 
 namespace {
 
-constexpr uint64_t kSmallPrimes[] = {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37};
-constexpr uint64_t kBasesBelow2To32[] = {2, 7, 61};
-constexpr uint64_t kBasesBelow2To64[] = {2, 325, 9375, 28178, 450775, 9780504, 1795265022};
+constexpr uint64_t small_primes[] = {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37};
+constexpr uint64_t bases_below_2_to_32[] = {2, 7, 61};
+constexpr uint64_t bases_below_2_to_64[] = {2, 325, 9375, 28178, 450775, 9780504, 1795265022};
 
 bool strong_probable_prime(uint64_t n, uint64_t base, const Montgomery& m) {
   base %= n;
@@ -37,7 +37,7 @@ bool strong_probable_prime(uint64_t n, uint64_t base, const Montgomery& m) {
 
 bool is_prime(uint64_t n) {
   if (n < 2) return false;
-  for (const uint64_t p : kSmallPrimes) {
+  for (const uint64_t p : small_primes) {
     if (n == p) return true;
     if (n % p == 0) return false;
   }
@@ -45,11 +45,11 @@ bool is_prime(uint64_t n) {
   const Montgomery m = make_montgomery(n);
   // Below 2^32 the bases 2, 7 and 61 decide; above, these seven (Sinclair).
   if (n < (uint64_t{1} << 32)) {
-    for (const uint64_t base : kBasesBelow2To32)
+    for (const uint64_t base : bases_below_2_to_32)
       if (!strong_probable_prime(n, base, m)) return false;
     return true;
   }
-  for (const uint64_t base : kBasesBelow2To64)
+  for (const uint64_t base : bases_below_2_to_64)
     if (!strong_probable_prime(n, base, m)) return false;
   return true;
 }

@@ -29,16 +29,16 @@ void start_sequence(RhoLane& lane, uint64_t c) {
   lane.y = to_montgomery(2 + c, lane.m);
   lane.x = lane.y;
   lane.product = lane.m.one;
-  lane.round = kRhoBlock;
-  lane.skip_left = kRhoBlock;
-  lane.compare_left = kRhoBlock;
+  lane.round = rho_block;
+  lane.skip_left = rho_block;
+  lane.compare_left = rho_block;
 }
 
 // The compared block ended on a multiple of every factor: walk it again one
 // step at a time to find the first step that shares a factor with n.
 uint64_t backtrack(RhoLane& lane) {
   uint64_t y = lane.saved_y;
-  for (uint64_t step = 0; step < kRhoBlock; ++step) {
+  for (uint64_t step = 0; step < rho_block; ++step) {
     y = next(y, lane);
     const uint64_t g = gcd(distance(lane.x, y), lane.m.n);
     if (g != 1) return g;
@@ -58,12 +58,12 @@ namespace {
 // The lanes' changing values live in local arrays for the whole block, so the
 // compiler keeps them in registers instead of storing and reloading them on
 // every step; with a fixed count the lane loop unrolls completely.
-template <size_t kCount>
+template <size_t lane_count>
 void advance_fixed(RhoLane* lanes) {
-  Montgomery m[kCount];
-  uint64_t c[kCount], x[kCount], y[kCount], product[kCount];
-  bool compare[kCount];
-  for (size_t i = 0; i < kCount; ++i) {
+  Montgomery m[lane_count];
+  uint64_t c[lane_count], x[lane_count], y[lane_count], product[lane_count];
+  bool compare[lane_count];
+  for (size_t i = 0; i < lane_count; ++i) {
     m[i] = lanes[i].m;
     c[i] = lanes[i].c;
     x[i] = lanes[i].x;
@@ -72,14 +72,14 @@ void advance_fixed(RhoLane* lanes) {
     compare[i] = lanes[i].skip_left == 0;
     if (compare[i]) lanes[i].saved_y = y[i];
   }
-  for (uint64_t step = 0; step < kRhoBlock; ++step) {
+  for (uint64_t step = 0; step < rho_block; ++step) {
 #pragma GCC unroll 8
-    for (size_t i = 0; i < kCount; ++i) {
+    for (size_t i = 0; i < lane_count; ++i) {
       y[i] = mod_add(mont_mul(y[i], y[i], m[i]), c[i], m[i]);
       if (compare[i]) product[i] = mont_mul(product[i], distance(x[i], y[i]), m[i]);
     }
   }
-  for (size_t i = 0; i < kCount; ++i) {
+  for (size_t i = 0; i < lane_count; ++i) {
     lanes[i].y = y[i];
     lanes[i].product = product[i];
   }
@@ -96,10 +96,10 @@ void advance_lanes(RhoLane* lanes, size_t count) {
 
 uint64_t check_lane(RhoLane& lane) {
   if (lane.skip_left > 0) {
-    lane.skip_left -= kRhoBlock;
+    lane.skip_left -= rho_block;
     return 0;
   }
-  lane.compare_left -= kRhoBlock;
+  lane.compare_left -= rho_block;
   // The product holds a factor of n times a power of 2^64, which shares none.
   uint64_t g = gcd(lane.product, lane.m.n);
   if (g == lane.m.n) g = backtrack(lane);

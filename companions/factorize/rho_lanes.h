@@ -22,11 +22,11 @@ struct RhoLane {
 
 // Steps each lane takes between two gcd checks: long enough that the gcd
 // costs little, short enough that little is walked past the collision.
-constexpr uint64_t kRhoBlock = 256;
+constexpr uint64_t rho_block = 256;
 
 void start_lane(RhoLane& lane, uint64_t n);
 
-// kRhoBlock steps on every lane.
+// rho_block steps on every lane.
 void advance_lanes(RhoLane* lanes, size_t count);
 
 // After advance_lanes: a divisor of the lane's number strictly between 1 and

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr uint64_t kSeed = 0x5EED0F1A7C0121ull;
+constexpr uint64_t workload_seed = 0x5EED0F1A7C0121ull;
 
 uint64_t splitmix64(uint64_t& state) {
   uint64_t z = (state += 0x9E3779B97F4A7C15ull);
@@ -26,7 +26,7 @@ uint64_t prime_32_bits(uint64_t& state) {
 }  // namespace
 
 Semiprime workload_semiprime(uint64_t index) {
-  uint64_t state = kSeed ^ (index * 0xD1B54A32D192ED03ull);
+  uint64_t state = workload_seed ^ (index * 0xD1B54A32D192ED03ull);
   const uint64_t a = prime_32_bits(state);
   uint64_t b = prime_32_bits(state);
   while (b == a) b = prime_32_bits(state);

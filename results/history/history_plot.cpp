@@ -14,19 +14,19 @@
 
 namespace {
 
-constexpr int kWidth = 1200;
-constexpr double kMargin = 24;
-constexpr double kTitleHeight = 44;
-constexpr double kLegendRow = 22;
-constexpr double kPanelHeight = 300;
-constexpr double kPanelTitle = 30;
-constexpr double kAxisLabels = 44;  // below the area, for the time labels
-constexpr double kLeftAxis = 96;    // left of the area, for the value labels and the unit
-constexpr double kPointInset = 16;  // keeps the first and last points off the frame
-constexpr double kMarkerRadius = 5;
+constexpr int plot_width = 1200;
+constexpr double margin = 24;
+constexpr double title_height = 44;
+constexpr double legend_row = 22;
+constexpr double panel_height = 300;
+constexpr double panel_title_height = 30;
+constexpr double axis_labels = 44;  // below the area, for the time labels
+constexpr double left_axis = 96;    // left of the area, for the value labels and the unit
+constexpr double point_inset = 16;  // keeps the first and last points off the frame
+constexpr double marker_radius = 5;
 
 // Tableau's ten, less grey and olive, which read poorly on white.
-constexpr uint32_t kPalette[] = {0x1f77b4, 0xd62728, 0x2ca02c, 0x9467bd, 0xff7f0e, 0x8c564b, 0xe377c2, 0x17becf};
+constexpr uint32_t palette[] = {0x1f77b4, 0xd62728, 0x2ca02c, 0x9467bd, 0xff7f0e, 0x8c564b, 0xe377c2, 0x17becf};
 
 struct Rgb {
   double r, g, b;
@@ -97,9 +97,10 @@ std::string value_label(double value, double step) {
 }
 
 double x_of(const HistoryPlot& plot, const PlotBox& area, std::time_t time) {
-  const double inner = area.width - 2 * kPointInset;
+  const double inner = area.width - 2 * point_inset;
   if (plot.last <= plot.first) return area.x + area.width / 2;
-  return area.x + kPointInset + inner * static_cast<double>(time - plot.first) / static_cast<double>(plot.last - plot.first);
+  return area.x + point_inset +
+         inner * static_cast<double>(time - plot.first) / static_cast<double>(plot.last - plot.first);
 }
 
 double y_of(const PlotPanel& panel, double value) {
@@ -116,7 +117,7 @@ void text_at(cairo_t* cr, double x, double y, const std::string& text, double al
 void marker(cairo_t* cr, double x, double y, bool hollow, Rgb colour) {
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   cairo_new_path(cr);
-  cairo_arc(cr, x, y, kMarkerRadius, 0, 2 * M_PI);
+  cairo_arc(cr, x, y, marker_radius, 0, 2 * M_PI);
   if (hollow) {
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_fill_preserve(cr);
@@ -133,33 +134,33 @@ void marker(cairo_t* cr, double x, double y, bool hollow, Rgb colour) {
 void draw_legend(cairo_t* cr, const HistoryPlot& plot, double top) {
   cairo_set_font_size(cr, 13);
   for (size_t i = 0; i < plot.machines.size(); ++i) {
-    const double y = top + kLegendRow * static_cast<double>(i) + kLegendRow / 2;
-    marker(cr, kMargin + 8, y, false, rgb(machine_colour(i)));
+    const double y = top + legend_row * static_cast<double>(i) + legend_row / 2;
+    marker(cr, margin + 8, y, false, rgb(machine_colour(i)));
     cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
-    text_at(cr, kMargin + 22, y + 4.5, plot.machines[i]);
+    text_at(cr, margin + 22, y + 4.5, plot.machines[i]);
   }
-  const double y = top + kLegendRow * static_cast<double>(plot.machines.size()) + kLegendRow / 2;
+  const double y = top + legend_row * static_cast<double>(plot.machines.size()) + legend_row / 2;
   const Rgb grey{0.45, 0.45, 0.45};
-  marker(cr, kMargin + 8, y, true, grey);
+  marker(cr, margin + 8, y, true, grey);
   cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
-  text_at(cr, kMargin + 22, y + 4.5, "noisy run (spread above 10%)");
+  text_at(cr, margin + 22, y + 4.5, "noisy run (spread above 10%)");
   set(cr, pale(0x737373));
   cairo_set_line_width(cr, 3);
-  cairo_move_to(cr, kMargin + 258, y - 8);
-  cairo_line_to(cr, kMargin + 258, y + 8);
+  cairo_move_to(cr, margin + 258, y - 8);
+  cairo_line_to(cr, margin + 258, y + 8);
   cairo_stroke(cr);
   cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
-  text_at(cr, kMargin + 270, y + 4.5, "range of a run's repetitions or per-second rates");
+  text_at(cr, margin + 270, y + 4.5, "range of a run's repetitions or per-second rates");
 }
 
 // The step between two labels of the time axis: the shortest that gives at
 // most six of them.
 std::time_t time_step(std::time_t span) {
-  static constexpr std::time_t kSteps[] = {60, 300, 900, 3600, 3 * 3600, 6 * 3600, 12 * 3600, 86400, 2 * 86400,
+  static constexpr std::time_t label_steps[] = {60, 300, 900, 3600, 3 * 3600, 6 * 3600, 12 * 3600, 86400, 2 * 86400,
                                            7 * 86400, 14 * 86400, 30 * 86400, 91 * 86400, 365 * 86400};
-  for (const std::time_t candidate : kSteps)
+  for (const std::time_t candidate : label_steps)
     if (span / candidate <= 6) return candidate;
-  return kSteps[std::size(kSteps) - 1];
+  return label_steps[std::size(label_steps) - 1];
 }
 
 void draw_time_axis(cairo_t* cr, const HistoryPlot& plot, const PlotBox& area) {
@@ -214,7 +215,7 @@ void draw_panel(cairo_t* cr, const HistoryPlot& plot, const PlotPanel& panel) {
   cairo_save(cr);
   cairo_set_font_size(cr, 13);
   cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
-  cairo_translate(cr, area.x - kLeftAxis + 20, area.y + area.height / 2);
+  cairo_translate(cr, area.x - left_axis + 20, area.y + area.height / 2);
   cairo_rotate(cr, -M_PI / 2);
   text_at(cr, 0, 0, panel.unit, 0.5);
   cairo_restore(cr);
@@ -266,11 +267,11 @@ cairo_status_t write_png(void* closure, const unsigned char* data, unsigned int 
 
 }  // namespace
 
-uint32_t machine_colour(size_t machine) { return kPalette[machine % std::size(kPalette)]; }
+uint32_t machine_colour(size_t machine) { return palette[machine % std::size(palette)]; }
 
 HistoryPlot plan_history_plot(const History& history) {
   HistoryPlot plot;
-  plot.width = kWidth;
+  plot.width = plot_width;
   const std::vector<const Record*> ordered = by_time(history);
   if (ordered.empty()) return plot;
   plot.time_step = time_step(ordered.back()->time - ordered.front()->time);
@@ -302,8 +303,8 @@ HistoryPlot plan_history_plot(const History& history) {
     p.series[series->second].points.push_back(point);
   }
 
-  const double legend_top = kMargin + kTitleHeight;
-  double top = legend_top + kLegendRow * static_cast<double>(plot.machines.size() + 1) + kMargin;
+  const double legend_top = margin + title_height;
+  double top = legend_top + legend_row * static_cast<double>(plot.machines.size() + 1) + margin;
   for (PlotPanel& panel : plot.panels) {
     double low = INFINITY, high = -INFINITY;
     for (const PlotSeries& series : panel.series)
@@ -314,9 +315,9 @@ HistoryPlot plan_history_plot(const History& history) {
     const double span = high > low ? high - low : std::max(std::fabs(high) * 0.1, 1.0);
     panel.low = low - 0.12 * span;
     panel.high = high + 0.12 * span;
-    panel.area = {kMargin + kLeftAxis, top + kPanelTitle, kWidth - 2 * kMargin - kLeftAxis,
-                  kPanelHeight - kPanelTitle - kAxisLabels};
-    top += kPanelHeight + kMargin;
+    panel.area = {margin + left_axis, top + panel_title_height, plot_width - 2 * margin - left_axis,
+                  panel_height - panel_title_height - axis_labels};
+    top += panel_height + margin;
   }
   plot.height = static_cast<int>(top);
   return plot;
@@ -330,9 +331,9 @@ std::string draw_history_plot(const HistoryPlot& plot, const std::string& png_fi
   cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
   cairo_set_font_size(cr, 20);
   cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
-  text_at(cr, kMargin, kMargin + 24, "Quorvist results");
+  text_at(cr, margin, margin + 24, "Quorvist results");
   cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  draw_legend(cr, plot, kMargin + kTitleHeight);
+  draw_legend(cr, plot, margin + title_height);
   for (const PlotPanel& panel : plot.panels) draw_panel(cr, plot, panel);
   cairo_destroy(cr);
 

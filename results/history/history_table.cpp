@@ -9,7 +9,7 @@
 
 namespace {
 
-const char* const kNoiseNote =
+const char* const noise_note =
     "~ the change lies within the two runs' noise: their ranges of repetitions or per-second rates overlap.\n";
 
 std::string change_column(const Record* before, const Record& now) {
@@ -75,7 +75,7 @@ std::string history_table(const History& history) {
     }
     out += columns(rows, {false, false, false, true, true, true, false}, "  ");
   }
-  return out + "\n" + kNoiseNote;
+  return out + "\n" + noise_note;
 }
 
 std::string since_table(const History& history, std::time_t since) {
@@ -100,5 +100,5 @@ std::string since_table(const History& history, std::time_t since) {
     }
     out += columns(rows, {false, false, true, true, false, true, false}, "  ");
   }
-  return out + "\n" + kNoiseNote;
+  return out + "\n" + noise_note;
 }

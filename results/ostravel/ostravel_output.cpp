@@ -65,7 +65,7 @@ DigitsFile check_digits_file(const std::string& path, int64_t announced_digits) 
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return file;
   file.readable = true;
-  static const char kStart[] = "3.";
+  static const char digits_start[] = "3.";
   bool form_holds = true;
   int64_t offset = 0;
   char buffer[65536];
@@ -74,7 +74,7 @@ DigitsFile check_digits_file(const std::string& path, int64_t announced_digits) 
     for (ssize_t i = 0; i < got && form_holds; ++i, ++offset) {
       const char c = buffer[i];
       if (offset < 2) {
-        form_holds = c == kStart[offset];
+        form_holds = c == digits_start[offset];
         if (offset == 0 && form_holds) file.digits = 1;
       } else if (c >= '0' && c <= '9') {
         ++file.digits;

@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr const char* kName = "record-ostravel";
-constexpr const char* kDigitsFile = "Ostravel_CIFRITCHKI.txt";
+constexpr const char* program_name = "record-ostravel";
+constexpr const char* digits_file = "Ostravel_CIFRITCHKI.txt";
 
 void usage(FILE* to, const char* program) {
   std::fprintf(to,
@@ -29,7 +29,7 @@ void usage(FILE* to, const char* program) {
                "  after a run that began computing, records it in $XDG_STATE_HOME/quorvist/results.jsonl:\n"
                "  digits, seconds, digits per second from the last progress line, and whether\n"
                "  %s in the current folder is complete. Ends with PROGRAM's exit status.\n",
-               program, kDigitsFile);
+               program, digits_file);
 }
 
 // Everything, unless the reader has gone: then as little as Ostravel would
@@ -49,7 +49,7 @@ bool write_all(int fd, const char* bytes, size_t count) {
 int exit_status_of(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
 
 void record(const OstravelOutput& output, double seconds, int exit_status) {
-  const DigitsFile file = check_digits_file(kDigitsFile, output.announced_digits);
+  const DigitsFile file = check_digits_file(digits_file, output.announced_digits);
   Measurement measurement;
   measurement.program = "Ostravel";
   measurement.measured = {{"digits", output.digits},
@@ -65,13 +65,13 @@ void record(const OstravelOutput& output, double seconds, int exit_status) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* program = argc > 0 ? argv[0] : kName;
+  const char* program = argc > 0 ? argv[0] : program_name;
   switch (info_request(argc, argv)) {
     case InfoRequest::help:
       usage(stdout, program);
       return 0;
     case InfoRequest::version:
-      std::printf("%s\n", version_line(kName).c_str());
+      std::printf("%s\n", version_line(program_name).c_str());
       return 0;
     case InfoRequest::none:
       break;

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char* kFileUnderState = "/quorvist/results.jsonl";
+constexpr const char* file_under_state = "/quorvist/results.jsonl";
 
 // A whole decimal number that fits an id; nothing else.
 std::optional<unsigned long> id_number(const char* text) {
@@ -32,7 +32,7 @@ std::optional<Account> from_passwd(const passwd* entry) {
 
 ResultsLocation in_state_folder(const std::string& state) {
   ResultsLocation location;
-  location.file = state + kFileUnderState;
+  location.file = state + file_under_state;
   return location;
 }
 

@@ -15,7 +15,7 @@ struct ArgsCase {
   size_t buffer_mib;
 };
 
-const ArgsCase kCases[] = {
+const ArgsCase args_cases[] = {
     {{}, true, 6, Figure::best, 0},
     {{"6", "max"}, true, 6, Figure::best, 0},
     {{"3", "avg"}, true, 3, Figure::mean, 0},
@@ -37,7 +37,7 @@ const ArgsCase kCases[] = {
 };
 
 TEST(BandwidthArgs, AcceptsTheDocumentedFormsAndRejectsTheRest) {
-  for (const ArgsCase& c : kCases) {
+  for (const ArgsCase& c : args_cases) {
     std::vector<const char*> argv = {"Femsorid.elf"};
     argv.insert(argv.end(), c.argv.begin(), c.argv.end());
     std::string shown;

@@ -16,10 +16,10 @@ std::string row(const std::string& last_line) { return "Calculating BANDWIDTH...
 // The report row holds about 70 characters at its font size, so every row the
 // front end can get, the largest figures and the noisiest runs included, must
 // stay within that.
-constexpr size_t kRowCharacters = 70;
+constexpr size_t row_characters = 70;
 
 TEST(BandwidthLines, ResultReadsWellAfterTheFrontEndsCut) {
-  constexpr size_t kMiB = size_t{1} << 20;
+  constexpr size_t mib = size_t{1} << 20;
   struct Case {
     const char* width;
     size_t threads;
@@ -31,27 +31,27 @@ TEST(BandwidthLines, ResultReadsWellAfterTheFrontEndsCut) {
     const char* row;
   };
   const Case cases[] = {
-      {"YMM", 2, Figure::best, 6, 1016 * kMiB, 21530.4, 0.052,
+      {"YMM", 2, Figure::best, 6, 1016 * mib, 21530.4, 0.052,
        "YMM copy, 2 threads: observed best of 6 copies of 1,016 MiB, bandwidth 21,530 MB/s",
        "Calculating BANDWIDTH... YMM copy, 2 threads: bandwidth 21,530 MB/s"},
-      {"XMM", 1, Figure::mean, 3, 4 * kMiB, 999.5, 0,
+      {"XMM", 1, Figure::mean, 3, 4 * mib, 999.5, 0,
        "XMM copy, 1 thread, mean: observed mean of 3 copies of 4 MiB, bandwidth 1,000 MB/s",
        "Calculating BANDWIDTH... XMM copy, 1 thread, mean: bandwidth 1,000 MB/s"},
       // Exactly 10% is not above it.
-      {"YMM", 2, Figure::best, 6, 1016 * kMiB, 21530.4, 0.10,
+      {"YMM", 2, Figure::best, 6, 1016 * mib, 21530.4, 0.10,
        "YMM copy, 2 threads: observed best of 6 copies of 1,016 MiB, bandwidth 21,530 MB/s",
        "Calculating BANDWIDTH... YMM copy, 2 threads: bandwidth 21,530 MB/s"},
-      {"YMM", 2, Figure::best, 6, 1016 * kMiB, 21530.4, 0.208,
+      {"YMM", 2, Figure::best, 6, 1016 * mib, 21530.4, 0.208,
        "YMM copy, spread 21%: observed best of 6 copies of 1,016 MiB on 2 threads, bandwidth 21,530 MB/s",
        "Calculating BANDWIDTH... YMM copy, spread 21%: bandwidth 21,530 MB/s"},
-      {"XMM", 1, Figure::mean, 3, 4 * kMiB, 999.5, 0.1001,
+      {"XMM", 1, Figure::mean, 3, 4 * mib, 999.5, 0.1001,
        "XMM copy, mean, spread 11%: observed mean of 3 copies of 4 MiB on 1 thread, bandwidth 1,000 MB/s",
        "Calculating BANDWIDTH... XMM copy, mean, spread 11%: bandwidth 1,000 MB/s"},
       // The widest rows the front end can get: it asks for the best figure.
-      {"YMM", 128, Figure::best, 100, 65536 * kMiB, 987654.0, 0.0,
+      {"YMM", 128, Figure::best, 100, 65536 * mib, 987654.0, 0.0,
        "YMM copy, 128 threads: observed best of 100 copies of 65,536 MiB, bandwidth 987,654 MB/s",
        "Calculating BANDWIDTH... YMM copy, 128 threads: bandwidth 987,654 MB/s"},
-      {"YMM", 128, Figure::best, 100, 65536 * kMiB, 987654.0, 0.9999,
+      {"YMM", 128, Figure::best, 100, 65536 * mib, 987654.0, 0.9999,
        "YMM copy, spread 99%: observed best of 100 copies of 65,536 MiB on 128 threads, bandwidth 987,654 MB/s",
        "Calculating BANDWIDTH... YMM copy, spread 99%: bandwidth 987,654 MB/s"},
   };
@@ -62,7 +62,7 @@ TEST(BandwidthLines, ResultReadsWellAfterTheFrontEndsCut) {
     EXPECT_EQ(row(line), c.row);
     // The front end asks for the best figure; the mean is for runs by hand.
     if (c.figure == Figure::best) {
-      EXPECT_LE(row(line).size(), kRowCharacters) << row(line);
+      EXPECT_LE(row(line).size(), row_characters) << row(line);
     }
   }
 }
@@ -96,18 +96,18 @@ TEST(CacheSize, ParsesSysfsSizes) {
 }
 
 TEST(BufferSize, FourTimesTheCacheInAllWithinTheFreeMemory) {
-  constexpr size_t kMiB = size_t{1} << 20;
+  constexpr size_t mib = size_t{1} << 20;
   struct Case {
     size_t cache, free_memory, each;
     bool limited;
   };
   const Case cases[] = {
-      {508 * kMiB, 24000 * kMiB, 1016 * kMiB, false},
-      {20 * kMiB + 1, 0, 41 * kMiB, false},  // rounded up to whole MiB; free memory unknown
-      {1 * kMiB, 24000 * kMiB, 16 * kMiB, false},
-      {0, 24000 * kMiB, 512 * kMiB, false},  // cache unknown
-      {512 * kMiB, 1024 * kMiB, 256 * kMiB, true},
-      {512 * kMiB, 3 * kMiB, 1 * kMiB, true},
+      {508 * mib, 24000 * mib, 1016 * mib, false},
+      {20 * mib + 1, 0, 41 * mib, false},  // rounded up to whole MiB; free memory unknown
+      {1 * mib, 24000 * mib, 16 * mib, false},
+      {0, 24000 * mib, 512 * mib, false},  // cache unknown
+      {512 * mib, 1024 * mib, 256 * mib, true},
+      {512 * mib, 3 * mib, 1 * mib, true},
   };
   for (const Case& c : cases) {
     const BufferSize size = automatic_buffer_size(c.cache, c.free_memory);

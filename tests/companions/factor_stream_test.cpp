@@ -18,7 +18,7 @@ namespace {
 // primes close together (Fermat-friendly, rho-hostile), the largest primes of
 // 32 and 64 bits, runs of small factors, high powers, Carmichael numbers and
 // strong pseudoprimes (which fool weak primality tests), and the 64-bit edges.
-const uint64_t kHardNumbers[] = {
+const uint64_t hard_numbers[] = {
     0, 1, 2, 3, 4, 97, 1369, 1763,
     4294967291ull,                      // largest 32-bit prime
     18446744073709551557ull,            // largest 64-bit prime
@@ -60,7 +60,7 @@ std::map<uint64_t, std::vector<uint64_t>> gnu_factor(const std::vector<uint64_t>
 }
 
 TEST(Primality, AgreesWithGnuFactorOnHardNumbers) {
-  const std::vector<uint64_t> numbers(std::begin(kHardNumbers), std::end(kHardNumbers));
+  const std::vector<uint64_t> numbers(std::begin(hard_numbers), std::end(hard_numbers));
   const auto expected = gnu_factor(numbers);
   ASSERT_EQ(expected.size(), numbers.size()) << "GNU factor (coreutils) did not answer for every number";
   for (const uint64_t n : numbers) EXPECT_EQ(is_prime(n), expected.at(n).size() == 1) << n;
@@ -70,7 +70,7 @@ TEST(Primality, AgreesWithGnuFactorOnHardNumbers) {
 // GNU factor finds exactly two primes, the divisor and its cofactor are they.
 std::vector<uint64_t> stream_numbers() {
   std::vector<uint64_t> numbers;
-  for (const uint64_t n : kHardNumbers)
+  for (const uint64_t n : hard_numbers)
     if (n % 2 == 1 && n > 1 && !is_prime(n) && n % 37 != 0) numbers.push_back(n);  // no tiny prime powers
   for (uint64_t index = 0; index < 40; ++index) numbers.push_back(workload_semiprime(index).n);
   return numbers;
@@ -120,7 +120,7 @@ TEST(FactorStream, StopsAtOnceWhenToldTo) {
     return true;
   };
   factor_stream(next, [&](uint64_t, uint64_t) { ++found; }, [] { return false; });
-  EXPECT_EQ(taken, static_cast<int>(kLanesPerThread));
+  EXPECT_EQ(taken, static_cast<int>(lanes_per_thread));
   EXPECT_EQ(found, 0);
 }
 

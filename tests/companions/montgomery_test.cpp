@@ -12,7 +12,7 @@ uint64_t reference_mul(uint64_t a, uint64_t b, uint64_t n) {
 
 // Moduli at the edges of the range: tiny, one above 2^32, around 2^63 and
 // just below 2^64, where a sum of two residues passes 2^64.
-const uint64_t kModuli[] = {3,
+const uint64_t moduli[] = {3,
                             5,
                             4294967311ull,
                             9223372036854775783ull,
@@ -21,7 +21,7 @@ const uint64_t kModuli[] = {3,
                             18446744073709551615ull};
 
 TEST(Montgomery, MultiplyAndAddMatchPlainModularArithmetic) {
-  for (const uint64_t n : kModuli) {
+  for (const uint64_t n : moduli) {
     const Montgomery m = make_montgomery(n);
     const uint64_t values[] = {0, 1, 2, n / 2, n / 2 + 1, n - 2, n - 1, 0x123456789ABCDEFull % n};
     for (const uint64_t a : values) {

@@ -7,12 +7,12 @@
 
 namespace {
 
-const std::string kGood =
+const std::string good_history =
     R"({"time":"2025-01-02T03:04:05Z","program":"Glenwarp.elf","figure":4010.5,"unit":"FPS","machine":{"processor":"P"}})";
 
-// kGood with one field's text replaced.
+// good_history with one field's text replaced.
 std::string with(const std::string& from, const std::string& to) {
-  std::string line = kGood;
+  std::string line = good_history;
   line.replace(line.find(from), from.size(), to);
   return line;
 }
@@ -24,13 +24,13 @@ TEST(HistoryReader, SkipsAndCountsWhatIsNotARecord) {
     size_t records, corrupt;
   };
   const Case cases[] = {
-      {"one record", kGood + "\n", 1, 0},
-      {"no line end at the end", kGood, 1, 0},
-      {"blank lines do not count", "\n" + kGood + "\n\n  \n\r\n", 1, 0},
+      {"one record", good_history + "\n", 1, 0},
+      {"no line end at the end", good_history, 1, 0},
+      {"blank lines do not count", "\n" + good_history + "\n\n  \n\r\n", 1, 0},
       {"empty", "", 0, 0},
-      {"not JSON", "hello\n" + kGood + "\n", 1, 1},
-      {"torn", kGood.substr(0, 40) + "\n" + kGood + "\n", 1, 1},
-      {"two records on one line", kGood + kGood + "\n", 0, 1},
+      {"not JSON", "hello\n" + good_history + "\n", 1, 1},
+      {"torn", good_history.substr(0, 40) + "\n" + good_history + "\n", 1, 1},
+      {"two records on one line", good_history + good_history + "\n", 0, 1},
       {"an array", "[1,2]\n", 0, 1},
       {"a number", "42\n", 0, 1},
       {"no time", with(R"("time":"2025-01-02T03:04:05Z",)", "") + "\n", 0, 1},

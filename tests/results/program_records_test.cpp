@@ -56,7 +56,7 @@ struct Program {
   std::function<void(const Record&)> check_measured;
 };
 
-const Program kPrograms[] = {
+const Program measuring_programs[] = {
     {"Ruvalto.elf", std::string(RUVALTO_PATH) + " 2 max 2", "XMM copy, ", "MB/s",
      [](const Record& r) {
        EXPECT_EQ(r.measured["copy"], "XMM");
@@ -89,7 +89,7 @@ bool no_avx(const Outcome& outcome) {
 
 TEST(ProgramRecords, EachRunLeavesOneRecordThatReadsBack) {
   const Machine machine = this_machine();
-  for (const Program& program : kPrograms) {
+  for (const Program& program : measuring_programs) {
     SCOPED_TRACE(program.name);
     ScratchFolder state;
     const std::time_t before = std::time(nullptr);
@@ -154,7 +154,7 @@ TEST(ProgramRecords, ABrokenResultsFileNeverStopsAMeasurement) {
        ""},
   };
   for (const Case& c : cases) {
-    for (const Program& program : {kPrograms[0], kPrograms[2]}) {
+    for (const Program& program : {measuring_programs[0], measuring_programs[2]}) {
       SCOPED_TRACE(std::string(c.name) + ", " + program.name);
       ScratchFolder state;
       c.lay_out(state.path);
@@ -188,7 +188,7 @@ TEST(ProgramRecords, ASudoRunRecordsForTheInvokingUser) {
   ASSERT_EQ(mkdir(state.c_str(), 0700), 0);
   ASSERT_EQ(chown(state.c_str(), 65534, 65534), 0);
   const Outcome outcome = run("SUDO_UID=65534 SUDO_GID=65534 SUDO_USER=nobody XDG_STATE_HOME=" + state,
-                              kPrograms[2].command);
+                              measuring_programs[2].command);
   ASSERT_EQ(outcome.status, 0) << outcome.out << outcome.err;
   EXPECT_EQ(outcome.err, "");
   const std::string file = state + "/quorvist/results.jsonl";

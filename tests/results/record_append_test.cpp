@@ -103,17 +103,17 @@ TEST(RecordAppend, FailuresSayWhatAndWhy) {
 }
 
 TEST(RecordAppend, ConcurrentWritersLeaveOnlyWholeLines) {
-  constexpr int kWriters = 6;
-  constexpr int kRecordsEach = 150;
+  constexpr int writer_count = 6;
+  constexpr int records_each = 150;
   ScratchFolder scratch;
   const std::string file = scratch.path + "/quorvist/results.jsonl";
   std::vector<pid_t> writers;
-  for (int writer = 0; writer < kWriters; ++writer) {
+  for (int writer = 0; writer < writer_count; ++writer) {
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       int failures = 0;
-      for (int n = 0; n < kRecordsEach; ++n) failures += !append_record(at(file), numbered_line(writer, n)).empty();
+      for (int n = 0; n < records_each; ++n) failures += !append_record(at(file), numbered_line(writer, n)).empty();
       _exit(failures == 0 ? 0 : 1);
     }
     writers.push_back(pid);
@@ -126,13 +126,13 @@ TEST(RecordAppend, ConcurrentWritersLeaveOnlyWholeLines) {
   std::istringstream in(read_file(file));
   const History history = read_history(in);
   EXPECT_EQ(history.corrupt_lines, 0u);
-  ASSERT_EQ(history.records.size(), static_cast<size_t>(kWriters * kRecordsEach));
+  ASSERT_EQ(history.records.size(), static_cast<size_t>(writer_count * records_each));
   std::set<std::pair<int, int>> seen;
   for (const Record& record : history.records) {
     seen.insert({record.measured["writer"].get<int>(), record.measured["n"].get<int>()});
     EXPECT_EQ(record.json.dump(), numbered_line(record.measured["writer"], record.measured["n"]));
   }
-  EXPECT_EQ(seen.size(), static_cast<size_t>(kWriters * kRecordsEach));
+  EXPECT_EQ(seen.size(), static_cast<size_t>(writer_count * records_each));
 }
 
 // Root writing for the user who ran sudo: the folders and the file are that

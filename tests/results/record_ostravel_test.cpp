@@ -123,15 +123,15 @@ History records_in(const std::string& state) {
   return read_history(in);
 }
 
-const std::string kRunOutput =
+const std::string run_output =
     "Current priority is 0.\\nDumping 100 digits to \\047Ostravel_CIFRITCHKI.txt\\047 ...\\n"
     "|; Digits-So-Far = 1; Digits-Per-Second = 1 DPS; ETA: 000,050 seconds\\r"
     "/; Digits-So-Far = 101; Digits-Per-Second = 101 DPS; ETA: 000,000 seconds\\r";
-const std::string kRunOutputBytes =
+const std::string run_output_bytes =
     "Current priority is 0.\nDumping 100 digits to 'Ostravel_CIFRITCHKI.txt' ...\n"
     "|; Digits-So-Far = 1; Digits-Per-Second = 1 DPS; ETA: 000,050 seconds\r"
     "/; Digits-So-Far = 101; Digits-Per-Second = 101 DPS; ETA: 000,000 seconds\r";
-const std::string kHundredDecimals =
+const std::string hundred_decimals =
     "3.1415926535897932384626433832795028841971693993751058209749445923078164062862089986280348253421170679";
 
 TEST(RecordOstravel, PassesTheOutputOnAndRecordsTheRun) {
@@ -147,13 +147,13 @@ TEST(RecordOstravel, PassesTheOutputOnAndRecordsTheRun) {
     bool complete;
   };
   const Case cases[] = {
-      {"a whole run", kRunOutput, kRunOutputBytes, kHundredDecimals, "exit 0", 0, false, true, true},
-      {"a failed write", kRunOutput + "Gortashime: Can\\047t write file Ostravel_CIFRITCHKI.txt.\\n",
-       kRunOutputBytes + "Gortashime: Can't write file Ostravel_CIFRITCHKI.txt.\n", kHundredDecimals, "exit 7", 7,
+      {"a whole run", run_output, run_output_bytes, hundred_decimals, "exit 0", 0, false, true, true},
+      {"a failed write", run_output + "Gortashime: Can\\047t write file Ostravel_CIFRITCHKI.txt.\\n",
+       run_output_bytes + "Gortashime: Can't write file Ostravel_CIFRITCHKI.txt.\n", hundred_decimals, "exit 7", 7,
        false, true, false},
-      {"stopped halfway", kRunOutput, kRunOutputBytes, kHundredDecimals.substr(0, 40), "kill -TERM $$", 128 + 15, true,
+      {"stopped halfway", run_output, run_output_bytes, hundred_decimals.substr(0, 40), "kill -TERM $$", 128 + 15, true,
        true, false},
-      {"a short file", kRunOutput, kRunOutputBytes, kHundredDecimals.substr(0, 60), "exit 0", 0, false, true, false},
+      {"a short file", run_output, run_output_bytes, hundred_decimals.substr(0, 60), "exit 0", 0, false, true, false},
       {"the file not opened", "Current priority is 0.\\nGortashime: Can\\047t open file Ostravel_CIFRITCHKI.txt.\\n",
        "Current priority is 0.\nGortashime: Can't open file Ostravel_CIFRITCHKI.txt.\n", "", "exit 7", 7, false, false,
        false},
@@ -207,9 +207,9 @@ TEST(RecordOstravel, TheRealProgramsRunIsRecorded) {
 TEST(RecordOstravel, ABrokenResultsFileLeavesTheRunAlone) {
   ScratchFolder folder, state;
   std::ofstream(state.path + "/quorvist") << "a file in the folder's place";
-  const std::string program = stand_in(folder.path, kRunOutput, kHundredDecimals, "exit 0");
+  const std::string program = stand_in(folder.path, run_output, hundred_decimals, "exit 0");
   const Outcome outcome = record_ostravel(folder.path, "XDG_STATE_HOME=" + state.path, program);
-  EXPECT_EQ(outcome.out, kRunOutputBytes);
+  EXPECT_EQ(outcome.out, run_output_bytes);
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.err.rfind("Ostravel: the result was not recorded in " + state.path + "/quorvist/results.jsonl: ", 0),
             0u)

@@ -24,7 +24,7 @@ using namespace support;
 
 namespace fs = std::filesystem;
 
-const std::string kFixture = FIXTURES "/history.jsonl";
+const std::string fixture_history = FIXTURES "/history.jsonl";
 
 // The user's results file in a scratch state folder.
 std::string results_of(const ScratchFolder& state) { return state.path + "/quorvist/results.jsonl"; }
@@ -47,7 +47,7 @@ std::string skipped_note(const ScratchFolder& state, const char* lines) {
 
 TEST(ResultsCommand, TableGroupsByMachineWithChangesAndNoise) {
   ScratchFolder state;
-  hold(state, read_file(kFixture));
+  hold(state, read_file(fixture_history));
   const Outcome outcome = results_command(state, "");
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.err, skipped_note(state, "1 corrupt line"));
@@ -75,7 +75,7 @@ Machine old-desk: Fakon Pentium G4560 @ 3.50GHz, 4 processors, 7.8 GiB, kernel 6
 
 TEST(ResultsCommand, SinceShowsNewRunsBesideTheirPreviousOnes) {
   ScratchFolder state;
-  hold(state, read_file(kFixture));
+  hold(state, read_file(fixture_history));
   const Outcome outcome = results_command(state, " --since 2025-01-05T08:00:07Z");
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.out, R"(Recorded since 2025-01-05 08:00:07 UTC, beside the previous run of the same kind on the same machine:
@@ -99,13 +99,13 @@ Machine old-desk: Fakon Pentium G4560 @ 3.50GHz, 4 processors, 7.8 GiB, kernel 6
 
 TEST(ResultsCommand, JsonGivesTheRecordsBack) {
   ScratchFolder state;
-  hold(state, read_file(kFixture));
+  hold(state, read_file(fixture_history));
   const Outcome outcome = results_command(state, " --json");
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.err, skipped_note(state, "1 corrupt line"));
   // Every record, whole and in the file's order; nothing else.
   std::vector<nlohmann::ordered_json> expected;
-  std::istringstream fixture(read_file(kFixture));
+  std::istringstream fixture(read_file(fixture_history));
   for (std::string line; std::getline(fixture, line);) {
     nlohmann::ordered_json json = nlohmann::ordered_json::parse(line, nullptr, false);
     if (json.is_object()) expected.push_back(json);
@@ -155,14 +155,14 @@ int regions_of(cairo_surface_t* png, uint32_t colour, const PlotBox& box) {
 
 TEST(ResultsCommand, PlotShowsEveryRunOfEverySeries) {
   ScratchFolder state;
-  hold(state, read_file(kFixture));
+  hold(state, read_file(fixture_history));
   const std::string picture = state.path + "/history.png";
   const Outcome outcome = results_command(state, " --plot " + picture);
   ASSERT_EQ(outcome.status, 0) << outcome.err;
 
   History history;
   std::string error;
-  ASSERT_TRUE(read_history_file(kFixture, history, error)) << error;
+  ASSERT_TRUE(read_history_file(fixture_history, history, error)) << error;
   const HistoryPlot plan = plan_history_plot(history);
   // Bandwidth, factorizations and pi digits; the incomplete pi run left out.
   ASSERT_EQ(plan.panels.size(), 3u);
@@ -261,7 +261,7 @@ TEST(ResultsCommand, EmptyCorruptAndUnreadableHistories) {
 
 TEST(ResultsCommand, PlotThatCannotBeWrittenSaysWhy) {
   ScratchFolder state;
-  hold(state, read_file(kFixture));
+  hold(state, read_file(fixture_history));
   const Outcome outcome = results_command(state, " --plot " + state.path + "/missing/plot.png");
   EXPECT_EQ(outcome.status, 1);
   EXPECT_NE(outcome.err.find("cannot write " + state.path + "/missing/plot.png: No such file or directory"),

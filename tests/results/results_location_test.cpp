@@ -31,7 +31,7 @@ std::optional<Account> named(const std::string& name) {
   return std::nullopt;
 }
 
-const Case kCases[] = {
+const Case password_cases[] = {
     {"a user's own run", 1000, {{"HOME", "/home/ada"}}, "/home/ada/.local/state/quorvist/results.jsonl", -1, -1, ""},
     {"XDG_STATE_HOME first", 1000, {{"HOME", "/home/ada"}, {"XDG_STATE_HOME", "/srv/state"}},
      "/srv/state/quorvist/results.jsonl", -1, -1, ""},
@@ -67,7 +67,7 @@ const Case kCases[] = {
 };
 
 TEST(ResultsLocation, FollowsXdgAndSudo) {
-  for (const Case& c : kCases) {
+  for (const Case& c : password_cases) {
     SCOPED_TRACE(c.name);
     LocationInputs in;
     in.euid = c.euid;
