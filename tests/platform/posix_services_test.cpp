@@ -39,6 +39,8 @@ TEST_F(InScratchFolder, RegularFilesOnlyExist) {
 
 TEST_F(InScratchFolder, ShellRunsToTheEndWithEnglishMessages) {
   std::string reason;
+  // The pause is the command's own work, not a wait for readiness: a run_sh
+  // that returned before the shell ended would find no file yet.
   ASSERT_TRUE(run_sh("cd '" + dir + "' && sleep 0.2 && printf %s \"$LC_ALL\" > locale; exit 3", reason));
   EXPECT_EQ(read("locale"), "C");
   setenv("LC_ALL", "de_DE.UTF-8", 1);
