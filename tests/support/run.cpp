@@ -4,13 +4,14 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/inotify.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <stdexcept>
-#include <thread>
 
 #include "files.h"
 
@@ -70,6 +71,12 @@ Running::Running(const Command& command) : merged_(command.merge_errors) {
   refuse_quorvist(command.argv[0]);
   const std::string input = files_.file("stdin");
   write_file(input, command.input);
+  // Waits wake when the program writes its output, so that a check on that
+  // output is asked as soon as there is something new to see.
+  write_file(files_.file("stdout"), "");
+  output_written_ = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+  if (output_written_ < 0 || inotify_add_watch(output_written_, files_.file("stdout").c_str(), IN_MODIFY) < 0)
+    throw std::runtime_error(std::string("watching the program's output: ") + std::strerror(errno));
 
   std::vector<std::string> args = command.argv, env = environment_for(command);
   posix_spawn_file_actions_t actions;
@@ -89,9 +96,17 @@ Running::Running(const Command& command) : merged_(command.merge_errors) {
     pid_ = -1;
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
-  // A descriptor that turns readable when the program ends, so waits wake at
-  // once instead of at the next poll.
-  if (pid_ > 0) pidfd_ = int(syscall(SYS_pidfd_open, pid_, 0));
+  if (pid_ <= 0) return;
+  // A descriptor that turns readable when the program ends.
+  pidfd_ = int(syscall(SYS_pidfd_open, pid_, 0));
+  if (pidfd_ < 0) {
+    const int error = errno;
+    kill_group(SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    ended_ = true;
+    close(output_written_);
+    throw std::runtime_error(std::string("pidfd_open (Linux 5.3 or later): ") + std::strerror(error));
+  }
 }
 
 Running::~Running() {
@@ -100,6 +115,7 @@ Running::~Running() {
     waitpid(pid_, nullptr, 0);
   }
   if (pidfd_ >= 0) close(pidfd_);
+  close(output_written_);
 }
 
 void Running::kill_group(int signal) {
@@ -123,13 +139,10 @@ Outcome Running::finish(std::chrono::milliseconds limit, const std::function<boo
       ended_ = true;
       break;
     }
-    // With a check to ask, look again every 10 ms; otherwise sleep until the end.
-    const int wait_ms = int(check ? std::min<long>(left.count(), 10) : left.count());
-    if (pidfd_ >= 0) {
-      pollfd end = {pidfd_, POLLIN, 0};
-      poll(&end, 1, wait_ms);
-    } else {
-      std::this_thread::sleep_for(std::chrono::milliseconds(std::min(wait_ms, 10)));
+    pollfd events[2] = {{pidfd_, POLLIN, 0}, {output_written_, POLLIN, 0}};
+    poll(events, check ? 2 : 1, int(left.count()));
+    char drained[4096];
+    while (read(output_written_, drained, sizeof drained) > 0) {
     }
   }
   return outcome();

@@ -64,8 +64,9 @@ class Running {
   pid_t pid() const { return pid_; }
   bool running();
   // Waits up to `limit` for the end (killing the program then) and returns
-  // the outcome. `check`, when given, is asked between waits and ends the
-  // wait early, killing the program, when it returns true.
+  // the outcome. `check`, when given, is asked at the start and whenever the
+  // program writes to its standard output, and ends the wait early, killing
+  // the program, when it returns true.
   Outcome finish(std::chrono::milliseconds limit, const std::function<bool()>& check = {});
   // SIGTERM to the group, then the end.
   Outcome stop();
@@ -79,6 +80,7 @@ class Running {
   ScratchFolder files_;  // standard input, output and error
   pid_t pid_ = -1;
   int pidfd_ = -1;
+  int output_written_ = -1;  // inotify: the standard output file was written
   bool ended_ = false;
   bool killed_ = false;
   int wait_status_ = 0;
