@@ -148,8 +148,8 @@ std::string too_little_data(const PictureLayout& l) {
       break;
     case PictureFormat::bmp:
       // Uncompressed rows padded to four bytes; the last row's padding may be missing.
-      if (bmp_bits_read(l) != 0) {
-        const uint64_t row_bits = uint64_t(l.w) * uint64_t(bmp_bits_read(l));
+      if (const int bits = bmp_bits_read(l); bits != 0) {
+        const uint64_t row_bits = uint64_t(l.w) * uint64_t(bits);
         least = (row_bits + 31) / 32 * 4 * (uint64_t(l.h) - 1) + (row_bits + 7) / 8;
       }
       break;
