@@ -2,11 +2,15 @@
 // server (run under tests/xvfb/with-xvfb) among the stand-in tools, in a
 // scratch copy of its folder; and the shipped Ostravel in a folder it cannot
 // write.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -28,11 +32,35 @@ bool read_only_mounts_work() {
   return run({{"unshare", "-m", "sh", "-c", "mount -t tmpfs -o ro tmpfs /mnt"}}).status == 0;
 }
 
-// A stand-in's wait for the file `go` in its working folder, which the test
-// makes when it is ready for the stand-in to go on; a minute at most.
-std::string wait_for(const std::string& go) {
-  return "i=0; until [ -f " + go + " ] || [ $i -ge 600 ]; do sleep 0.1; i=$((i + 1)); done\n";
+// A stand-in's wait until the test lets it go on: reading a line from the
+// named pipe `go` in its working folder blocks until the test has written one.
+std::string wait_for(const std::string& go) { return "read line < " + go + "\n"; }
+
+void make_go_pipe(const std::string& path) {
+  if (mkfifo(path.c_str(), 0644) != 0) throw std::runtime_error("mkfifo " + path);
 }
+
+// Lets go the stand-ins that wait on pipes: writes the line and keeps the
+// pipe open until the test ends, so that the line waits there for a stand-in
+// that has not come to its read yet.
+class GoPipes {
+ public:
+  GoPipes() = default;
+  GoPipes(const GoPipes&) = delete;
+  GoPipes& operator=(const GoPipes&) = delete;
+  ~GoPipes() {
+    for (int fd : held_) close(fd);
+  }
+  void let_go(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);  // read-write: never waits for a reader
+    ASSERT_GE(fd, 0) << path;
+    held_.push_back(fd);
+    ASSERT_EQ(write(fd, "go\n", 3), 3) << path;
+  }
+
+ private:
+  std::vector<int> held_;
+};
 
 const char ymm_line[] = "YMM 6 max observed memory bandwidth: 23456.78 MB/s";
 const char ymm_shown[] = "YMM 6 max bandwidth: 23456.78 MB/s";
@@ -44,7 +72,7 @@ struct ReportCase {
   std::function<void(const std::string& folder)> setup;
   bool read_only;      // the folder is mounted read-only for the program
   bool probe_logged;   // the probe's lines reach the log (else every probe row is empty)
-  const char* held;    // a file that appears while a stand-in waits for "go"; "" when none waits
+  const char* held;    // a file that appears while a stand-in waits on the pipe "go"; "" when none waits
   const char* bandwidth_shown;  // what the report shows of each benchmark's last line
   const char* factorization_shown;
   std::vector<const char*> errors_have;  // texts the standard error must hold
@@ -73,6 +101,7 @@ TEST_P(QuorvistReport, RunsToTheLoopAndShowsWhatTheFaultLeaves) {
   const std::vector<std::string>& machine_rows = c.probe_logged ? stand_in_machine_rows : empty_machine_rows;
 
   park_pointer();
+  GoPipes go;
   Running quorvist(with_stand_ins({argv}, {home.path}));
   if (*c.held) {
     // While a benchmark runs, the window shows the report as far as it is drawn.
@@ -81,7 +110,7 @@ TEST_P(QuorvistReport, RunsToTheLoopAndShowsWhatTheFaultLeaves) {
     std::vector<ExpectedRow> so_far = expected_report(machine_rows, "", "");
     so_far.resize(15);  // rows 0 to 13 and "Calculating BANDWIDTH..."
     EXPECT_EQ(findings_text(check_report(steady_screenshot(id), font.get(), 32, so_far, nullptr, true)), "");
-    write_file(folder.file("go"), "");
+    go.let_go(folder.file("go"));
   }
   const std::string id = wait_for_window(quorvist, pointer_at_end);
   ASSERT_FALSE(id.empty()) << "the benchmark run did not end: " << quorvist.finish(0ms).how() << "\n"
@@ -121,6 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReportCase{"benchmark_waits",
                    [](const std::string& f) {
                      copy_stand_in_benchmarks(f);
+                     make_go_pipe(f + "/go");
                      write_program(f + "/Femsorid.elf",
                                    "#!/bin/sh\ntouch bandwidth-started\n" + wait_for("go") + "echo '" + ymm_line + "'\n");
                    },
@@ -146,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct CloseCase {
   const char* name;
   const char* marker;  // a file that appears while a stand-in waits; "" for the loop
-  const char* go;      // the file that stand-in waits for
+  const char* go;      // the pipe that stand-in waits on
   const char* never;   // a file that must not appear once the window is closed
 };
 
@@ -165,8 +195,11 @@ TEST_P(QuorvistWindowClosed, EndsCleanly) {
                                              wait_for("probe-go") + "}\nexec " + stand_in_probe + "/dmidecode \"$@\"\n");
   write_program(folder.file("Femsorid.elf"),
                 "#!/bin/sh\ntouch bandwidth-started\n" + wait_for("bandwidth-go") + "echo '" + ymm_line + "'\n");
-  for (const char* go : {"probe-go", "bandwidth-go"})
-    if (go != std::string(c.go)) write_file(folder.file(go), "");
+  GoPipes go;
+  for (const char* pipe : {"probe-go", "bandwidth-go"}) {
+    make_go_pipe(folder.file(pipe));
+    if (pipe != std::string(c.go)) go.let_go(folder.file(pipe));
+  }
 
   park_pointer();
   StandIns stand_ins{home.path};
@@ -179,7 +212,7 @@ TEST_P(QuorvistWindowClosed, EndsCleanly) {
   ASSERT_FALSE(id.empty()) << quorvist.finish(0ms).how() << "\n" << quorvist.err().substr(0, 2000);
   ASSERT_TRUE(send_close_request(std::stoul(id)));
   // The request waits in the program's queue while the command runs on.
-  if (*c.go) write_file(folder.file(c.go), "");
+  if (*c.go) go.let_go(folder.file(c.go));
   EXPECT_EQ(quorvist.finish(60s).how(), "exit 0") << quorvist.err().substr(0, 2000);
   if (*c.never) {
     EXPECT_FALSE(fs::exists(folder.file(c.never))) << c.never;
