@@ -21,16 +21,6 @@ constexpr uint32_t fast_cell_capacity = cells_for_digits(OSTRAVEL_TABLE_DIGITS);
 // 32x32->64 multiply, so that it runs the same on the 32-bit Windows build.
 void portable_passes(uint32_t* a, uint32_t cells, bool first, int count, int64_t* out);
 
-// Whether the engines are built for eight vector registers, which sets how many
-// passes each keeps in flight: the 32-bit build has eight, and an x86-64 build
-// held to eight (-ffixed-xmm8 ... -ffixed-xmm31) stands in for it where 32-bit
-// programs cannot run.
-#if defined(__i386__) || defined(OSTRAVEL_EIGHT_VECTOR_REGISTERS)
-constexpr bool eight_vector_registers = true;
-#else
-constexpr bool eight_vector_registers = false;
-#endif
-
 // Vector engines: one pass per double-precision lane. Only call them on a
 // processor that has the features (sse2; avx2 and fma; avx512f).
 void sse2_passes(uint32_t* a, uint32_t cells, bool first, int count, int64_t* out);
@@ -38,7 +28,10 @@ void avx2_passes(uint32_t* a, uint32_t cells, bool first, int count, int64_t* ou
 void avx512_passes(uint32_t* a, uint32_t cells, bool first, int count, int64_t* out);
 
 // The same engines with 8, 16, 32 or 64 passes in flight, for measuring how the
-// speed follows the depth of the wavefront; nullptr for other depths.
+// speed follows the depth of the wavefront; nullptr for other depths. The
+// depths the engines run were measured so, with sixteen vector registers and
+// with the eight of the 32-bit build (spigot_fast_bench): the same depth won
+// in both.
 PassBatchFn sse2_passes_in_flight(int passes);
 PassBatchFn avx2_passes_in_flight(int passes);
 PassBatchFn avx512_passes_in_flight(int passes);

@@ -39,7 +39,7 @@ struct Sse2 {
 #include "spigot_fast_wavefront.h"
 
 void sse2_passes(uint32_t* a, uint32_t cells, bool first, int count, int64_t* out) {
-  wavefront_passes<Sse2, eight_vector_registers ? 16 : 16>(a, cells, first, count, out);
+  wavefront_passes<Sse2, 8>(a, cells, first, count, out);
 }
 
 PassBatchFn sse2_passes_in_flight(int passes) {

@@ -60,15 +60,15 @@ FAST_INLINE void sweep_block(typename Ops::V (&A)[K], typename Ops::V (&Q)[K], t
   const V ten = Ops::set1(10.0);
   for (int u = 0; u < L; ++u) {
     const std::ptrdiff_t s = s0 + u;
-    leaving = Ops::shift_in(leaving, A[K - 1]);
-    for (int k = K - 1; k > 0; --k) A[k] = Ops::shift_in(A[k], A[k - 1]);
-    A[0] = Ops::shift_in(A[0], in);
-    in = Ops::shift_in(in, in);
-
     const std::ptrdiff_t c0 = cells - 1 - s;  // lane 0's cell
     const V i0 = Ops::set1(static_cast<double>(c0 + 1));
     const V d0 = Ops::set1(static_cast<double>(2 * c0 + 1));
-    for (int k = 0; k < K; ++k) {
+    leaving = Ops::shift_in(leaving, A[K - 1]);
+    // From the last vector down, each takes its neighbour's top lane before
+    // the neighbour moves on, and is updated while it is still in a register:
+    // with eight vector registers the others live on the stack.
+    for (int k = K - 1; k >= 0; --k) {
+      A[k] = Ops::shift_in(A[k], k > 0 ? A[k - 1] : in);
       V i = Ops::add(i0, lane_offset[k]);
       V d = Ops::add(d0, Ops::add(lane_offset[k], lane_offset[k]));
       if (AtLeftEnd) {
@@ -80,6 +80,7 @@ FAST_INLINE void sweep_block(typename Ops::V (&A)[K], typename Ops::V (&Q)[K], t
       Q[k] = Ops::floor(Ops::mul(v, r));
       A[k] = Ops::fnmadd(Q[k], d, v);
     }
+    in = Ops::shift_in(in, in);
   }
 }
 

@@ -139,9 +139,13 @@ int main(int argc, char** argv) {
     list += list.empty() ? name : std::string(", ") + name;
     if (passes && !engine_agrees(name, passes, pi)) agree = false;
   }
-  const char* build = sizeof(void*) == 4            ? "the 32-bit build"
-                      : eight_vector_registers ? "the x86-64 build held to eight vector registers"
-                                               : "the x86-64 build";
+#if defined(__i386__)
+  const char* build = "the 32-bit build";
+#elif defined(OSTRAVEL_EIGHT_VECTOR_REGISTERS)
+  const char* build = "the x86-64 build held to eight vector registers";
+#else
+  const char* build = "the x86-64 build";
+#endif
   std::printf("Engines checked in %s: %s (this processor lacks: %s)%s\n", build, checked.c_str(),
               lacked.empty() ? "none" : lacked.c_str(), agree ? "" : "; DIFFERENCES above");
   return agree ? 0 : 1;
