@@ -1,4 +1,4 @@
-#include "spigot_fast.h"
+#include "pidigits/spigot_fast.h"
 
 #include <emmintrin.h>
 
@@ -36,7 +36,7 @@ struct Sse2 {
 
 }  // namespace
 
-#include "spigot_fast_wavefront.h"
+#include "pidigits/spigot_fast_wavefront.h"
 
 void sse2_passes(uint32_t* a, uint32_t cells, bool first, int count, int64_t* out) {
   wavefront_passes<Sse2, 8>(a, cells, first, count, out);

@@ -11,15 +11,16 @@
 
 namespace {
 
-// Cell positions are pointer-sized: they reach at most a few cells past
-// largest_cell_count either way, and the 32-bit build has no spare registers
-// for 64-bit counters.
-
 #define FAST_INLINE FAST_TARGET __attribute__((always_inline)) inline
+
+// Cell positions are pointer-sized: they stay within a group of passes of the
+// array, far inside 32 bits, and the 32-bit build has no registers to spare
+// for 64-bit counters.
 
 // Lanes of cells lo .. lo+lanes-1 as doubles; cells outside the array read as 0.
 template <class Ops>
-FAST_INLINE typename Ops::V load_cells(const uint32_t* a, std::ptrdiff_t cells, std::ptrdiff_t lo) {
+FAST_INLINE typename Ops::V load_cells(const uint32_t* a, std::ptrdiff_t cells,
+                                       std::ptrdiff_t lo) {
   if (lo >= 0 && lo + Ops::lanes <= cells) return Ops::load_cells(a + lo);
   alignas(64) uint32_t staged[Ops::lanes];
   for (int j = 0; j < Ops::lanes; ++j) {
@@ -31,7 +32,8 @@ FAST_INLINE typename Ops::V load_cells(const uint32_t* a, std::ptrdiff_t cells, 
 
 // Stores lanes into cells lo .. lo+lanes-1, skipping those outside the array.
 template <class Ops>
-FAST_INLINE void store_cells(uint32_t* a, std::ptrdiff_t cells, std::ptrdiff_t lo, typename Ops::V v) {
+FAST_INLINE void store_cells(uint32_t* a, std::ptrdiff_t cells, std::ptrdiff_t lo,
+                             typename Ops::V v) {
   if (lo >= 0 && lo + Ops::lanes <= cells) {
     Ops::store_cells(a + lo, v);
     return;
@@ -52,8 +54,7 @@ FAST_INLINE void store_cells(uint32_t* a, std::ptrdiff_t cells, std::ptrdiff_t l
 template <class Ops, int K, bool AtLeftEnd>
 FAST_INLINE void sweep_block(typename Ops::V (&A)[K], typename Ops::V (&Q)[K], typename Ops::V& in,
                              typename Ops::V& leaving, const typename Ops::V (&lane_offset)[K],
-                             const double* recip, std::ptrdiff_t cells,
-                             std::ptrdiff_t s0) {
+                             const double* recip, std::ptrdiff_t cells, std::ptrdiff_t s0) {
   using V = typename Ops::V;
   constexpr int L = Ops::lanes;
   const V one = Ops::set1(1.0);

@@ -124,7 +124,8 @@ int main(int argc, char** argv) {
   for (int digits : sizes) {
     for (const Entry& e : all) {
       const auto normal = reporter.best_rate.find(bench_name(e.name, digits));
-      const auto eight = reporter.best_rate.find(bench_name(e.name + eight_register_suffix, digits));
+      const auto eight =
+          reporter.best_rate.find(bench_name(e.name + eight_register_suffix, digits));
       if (normal == reporter.best_rate.end() || eight == reporter.best_rate.end()) continue;
       std::printf("%-26s %10d %14.3f %14.3f %12.2f\n", e.name.c_str(), digits, 1e9 / normal->second,
                   1e9 / eight->second, eight->second / normal->second);

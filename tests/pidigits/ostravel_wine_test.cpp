@@ -89,8 +89,8 @@ TEST_F(OstravelWine, EnginesGiveTheDigitsOfPi) {
   const Outcome check = run(under_wine({ENGINE_CHECK_WIN32_EXE, "pi.txt"}, dir.path));
   std::printf("%s", check.out.c_str());
   EXPECT_EQ(check.status, 0) << check.out << check.err;
-  EXPECT_NE(check.out.find("Engines checked in the 32-bit build: portable, sse2"), std::string::npos)
-      << check.out;
+  const std::string line = "Engines checked in the 32-bit build: portable, sse2";
+  EXPECT_NE(check.out.find(line), std::string::npos) << check.out;
 }
 
 }  // namespace

@@ -127,7 +127,8 @@ int main(int argc, char** argv) {
   std::ifstream file(argv[1]);
   const std::string pi{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   if (pi.size() < 1302 || pi.compare(0, 6, "3.1415") != 0) {
-    std::fprintf(stderr, "engine_check: %s does not hold \"3.\" and 1,300 decimals of pi\n", argv[1]);
+    std::fprintf(stderr, "engine_check: %s does not hold \"3.\" and 1,300 decimals of pi\n",
+                 argv[1]);
     return 2;
   }
 
