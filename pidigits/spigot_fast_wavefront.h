@@ -4,6 +4,7 @@
 // struct Ops with V, lanes and the vector operations used below; everything
 // here has internal linkage, so no code built for one instruction set can stand
 // in for another's at link time.
+#include <cstddef>
 #include <cstdint>
 
 #include "pidigits/spigot_fast.h"
@@ -12,13 +13,18 @@ namespace {
 
 #define FAST_INLINE FAST_TARGET __attribute__((always_inline)) inline
 
+// Cell positions are pointer-sized: they stay within a group of passes of the
+// array, far inside 32 bits, and the 32-bit build has no registers to spare
+// for 64-bit counters.
+
 // Lanes of cells lo .. lo+lanes-1 as doubles; cells outside the array read as 0.
 template <class Ops>
-FAST_INLINE typename Ops::V load_cells(const uint32_t* a, int64_t cells, int64_t lo) {
+FAST_INLINE typename Ops::V load_cells(const uint32_t* a, std::ptrdiff_t cells,
+                                       std::ptrdiff_t lo) {
   if (lo >= 0 && lo + Ops::lanes <= cells) return Ops::load_cells(a + lo);
   alignas(64) uint32_t staged[Ops::lanes];
   for (int j = 0; j < Ops::lanes; ++j) {
-    const int64_t c = lo + j;
+    const std::ptrdiff_t c = lo + j;
     staged[j] = c >= 0 && c < cells ? a[c] : 0;
   }
   return Ops::load_cells(staged);
@@ -26,7 +32,8 @@ FAST_INLINE typename Ops::V load_cells(const uint32_t* a, int64_t cells, int64_t
 
 // Stores lanes into cells lo .. lo+lanes-1, skipping those outside the array.
 template <class Ops>
-FAST_INLINE void store_cells(uint32_t* a, int64_t cells, int64_t lo, typename Ops::V v) {
+FAST_INLINE void store_cells(uint32_t* a, std::ptrdiff_t cells, std::ptrdiff_t lo,
+                             typename Ops::V v) {
   if (lo >= 0 && lo + Ops::lanes <= cells) {
     Ops::store_cells(a + lo, v);
     return;
@@ -34,7 +41,7 @@ FAST_INLINE void store_cells(uint32_t* a, int64_t cells, int64_t lo, typename Op
   alignas(64) uint32_t staged[Ops::lanes];
   Ops::store_cells(staged, v);
   for (int j = 0; j < Ops::lanes; ++j) {
-    const int64_t c = lo + j;
+    const std::ptrdiff_t c = lo + j;
     if (c >= 0 && c < cells) a[c] = staged[j];
   }
 }
@@ -47,22 +54,22 @@ FAST_INLINE void store_cells(uint32_t* a, int64_t cells, int64_t lo, typename Op
 template <class Ops, int K, bool AtLeftEnd>
 FAST_INLINE void sweep_block(typename Ops::V (&A)[K], typename Ops::V (&Q)[K], typename Ops::V& in,
                              typename Ops::V& leaving, const typename Ops::V (&lane_offset)[K],
-                             const double* recip, int64_t cells, int64_t s0) {
+                             const double* recip, std::ptrdiff_t cells, std::ptrdiff_t s0) {
   using V = typename Ops::V;
   constexpr int L = Ops::lanes;
   const V one = Ops::set1(1.0);
   const V ten = Ops::set1(10.0);
   for (int u = 0; u < L; ++u) {
-    const int64_t s = s0 + u;
-    leaving = Ops::shift_in(leaving, A[K - 1]);
-    for (int k = K - 1; k > 0; --k) A[k] = Ops::shift_in(A[k], A[k - 1]);
-    A[0] = Ops::shift_in(A[0], in);
-    in = Ops::shift_in(in, in);
-
-    const int64_t c0 = cells - 1 - s;  // lane 0's cell
+    const std::ptrdiff_t s = s0 + u;
+    const std::ptrdiff_t c0 = cells - 1 - s;  // lane 0's cell
     const V i0 = Ops::set1(static_cast<double>(c0 + 1));
     const V d0 = Ops::set1(static_cast<double>(2 * c0 + 1));
-    for (int k = 0; k < K; ++k) {
+    leaving = Ops::shift_in(leaving, A[K - 1]);
+    // From the last vector down, each takes its neighbour's top lane before
+    // the neighbour moves on, and is updated while it is still in a register:
+    // with eight vector registers the others live on the stack.
+    for (int k = K - 1; k >= 0; --k) {
+      A[k] = Ops::shift_in(A[k], k > 0 ? A[k - 1] : in);
       V i = Ops::add(i0, lane_offset[k]);
       V d = Ops::add(d0, Ops::add(lane_offset[k], lane_offset[k]));
       if (AtLeftEnd) {
@@ -74,6 +81,7 @@ FAST_INLINE void sweep_block(typename Ops::V (&A)[K], typename Ops::V (&Q)[K], t
       Q[k] = Ops::floor(Ops::mul(v, r));
       A[k] = Ops::fnmadd(Q[k], d, v);
     }
+    in = Ops::shift_in(in, in);
   }
 }
 
@@ -84,7 +92,7 @@ FAST_TARGET void wavefront_sweep(uint32_t* a, uint32_t cell_count, const double*
   using V = typename Ops::V;
   constexpr int L = Ops::lanes;
   constexpr int G = K * L;
-  const int64_t cells = cell_count;
+  const std::ptrdiff_t cells = cell_count;
 
   V A[K], Q[K], lane_offset[K];
   for (int k = 0; k < K; ++k) {
@@ -96,10 +104,10 @@ FAST_TARGET void wavefront_sweep(uint32_t* a, uint32_t cell_count, const double*
   V leaving = Ops::set1(0.0);
 
   // The last lane leaves cell 0 at step cells+G-2; one more step shifts it out.
-  const int64_t steps = cells + G;
-  for (int64_t s0 = 0; s0 < steps; s0 += L) {
+  const std::ptrdiff_t steps = cells + G;
+  for (std::ptrdiff_t s0 = 0; s0 < steps; s0 += L) {
     // Cells entering lane 0 in this block, lowest first.
-    const int64_t lo = cells - s0 - L;
+    const std::ptrdiff_t lo = cells - s0 - L;
     in = load_cells<Ops>(a, cells, lo);
     if (lo >= 0) {
       sweep_block<Ops, K, false>(A, Q, in, leaving, lane_offset, recip, cells, s0);
