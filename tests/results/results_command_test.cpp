@@ -45,31 +45,33 @@ std::string skipped_note(const ScratchFolder& state, const char* lines) {
   return "quorvist-results: skipped " + std::string(lines) + " of " + results_of(state) + "\n";
 }
 
-TEST(ResultsCommand, TableGroupsByMachineWithChangesAndNoise) {
+TEST(ResultsCommand, TableGroupsByMachineWithChangesNoiseAndWhatDiffers) {
   ScratchFolder state;
   hold(state, read_file(fixture_history));
   const Outcome outcome = results_command(state, "");
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.err, skipped_note(state, "1 corrupt line"));
   EXPECT_EQ(outcome.out, R"(Machine bench-box: Fakon Core i7-1165G7 @ 2.80GHz, 8 processors, 15.7 GiB, kernel 6.1.0-18-amd64
-  Time (UTC)        Program       Measured                                       Result    Change  Spread  Notes
-  2025-01-02 10:00  Femsorid.elf  best of 6 copies of 1,016 MiB, 8 threads  21,530 MB/s     first    5.2%
-  2025-01-02 10:00  Glenwarp.elf  4.0 s, 8 threads                           40,100 FPS     first    3.0%
-  2025-01-03 09:15  Femsorid.elf  best of 6 copies of 1,016 MiB, 8 threads  22,100 MB/s   +2.6% ~    3.0%
-  2025-01-03 09:15  Glenwarp.elf  4.0 s, 8 threads                           44,500 FPS  +11.0%      2.0%
-  2025-01-03 12:00  Ostravel      1,000,000 digits in 355 s                   2,817 DPS     first
-  2025-01-05 08:00  Femsorid.elf  best of 6 copies of 1,016 MiB, 8 threads  17,000 MB/s  -23.1%     21.0%  noisy; kernel 6.1.0-21-amd64
-  2025-01-05 08:00  Glenwarp.elf  4.0 s, 8 threads                           43,900 FPS   -1.3% ~   12.0%  noisy
-  2025-01-05 09:00  Ostravel      1,000,000 digits in 345 s                   2,901 DPS   +3.0%
-  2025-01-05 10:00  Ostravel      1,000,000 digits in 20 s                    1,500 DPS                    incomplete
+  Time (UTC)        Program       Measured                                       Result         Change  Spread  Notes
+  2025-01-02 10:00  Femsorid.elf  best of 6 copies of 1,016 MiB, 8 threads  21,530 MB/s          first    5.2%  conditions unknown
+  2025-01-02 10:00  Glenwarp.elf  4.0 s, 8 threads                           40,100 FPS          first    3.0%  conditions unknown
+  2025-01-03 09:15  Femsorid.elf  best of 6 copies of 1,016 MiB, 8 threads  22,100 MB/s        +2.6% ~    3.0%  conditions unknown
+  2025-01-03 09:15  Glenwarp.elf  4.0 s, 8 threads                           44,500 FPS  +11.0% faster    2.0%  conditions unknown
+  2025-01-03 12:00  Ostravel      1,000,000 digits in 355 s                   2,817 DPS          first          conditions unknown
+  2025-01-05 08:00  Femsorid.elf  best of 6 copies of 1,016 MiB, 8 threads  17,000 MB/s   not compared   21.0%  noisy; conditions unknown; kernel 6.1.0-18-amd64 → 6.1.0-21-amd64
+  2025-01-05 08:00  Glenwarp.elf  4.0 s, 8 threads                           43,900 FPS   not compared   12.0%  noisy; conditions unknown; kernel 6.1.0-18-amd64 → 6.1.0-21-amd64
+  2025-01-05 09:00  Ostravel      1,000,000 digits in 345 s                   2,901 DPS   not compared          conditions unknown; kernel 6.1.0-18-amd64 → 6.1.0-21-amd64
+  2025-01-05 10:00  Ostravel      1,000,000 digits in 20 s                    1,500 DPS                         conditions unknown; incomplete
 
 Machine old-desk: Fakon Pentium G4560 @ 3.50GHz, 4 processors, 7.8 GiB, kernel 6.1.0-18-amd64
   Time (UTC)        Program       Measured                                      Result   Change  Spread  Notes
-  2025-01-02 11:30  Femsorid.elf  best of 6 copies of 1,016 MiB, 4 threads  9,800 MB/s    first    2.0%
-  2025-01-02 11:30  Glenwarp.elf  4.0 s, 4 threads                          12,000 FPS    first    4.0%
-  2025-01-06 11:30  Femsorid.elf  best of 6 copies of 1,016 MiB, 4 threads  9,900 MB/s  +1.0% ~    3.0%
+  2025-01-02 11:30  Femsorid.elf  best of 6 copies of 1,016 MiB, 4 threads  9,800 MB/s    first    2.0%  conditions unknown
+  2025-01-02 11:30  Glenwarp.elf  4.0 s, 4 threads                          12,000 FPS    first    4.0%  conditions unknown
+  2025-01-06 11:30  Femsorid.elf  best of 6 copies of 1,016 MiB, 4 threads  9,900 MB/s  +1.0% ~    3.0%  conditions unknown
 
 ~ the change lies within the two runs' noise: their ranges of repetitions or per-second rates overlap.
+faster, slower: beyond both runs' noise, their ranges of repetitions or per-second rates apart.
+not compared: the runs' conditions differ (the notes say how) or a run was disturbed.
 )");
 }
 
@@ -78,19 +80,20 @@ TEST(ResultsCommand, SinceShowsNewRunsBesideTheirPreviousOnes) {
   hold(state, read_file(fixture_history));
   const Outcome outcome = results_command(state, " --since 2025-01-05T08:00:07Z");
   EXPECT_EQ(outcome.status, 0);
-  EXPECT_EQ(outcome.out, R"(Recorded since 2025-01-05 08:00:07 UTC, beside the previous run of the same kind on the same machine:
+  EXPECT_EQ(outcome.out, R"(Recorded since 2025-01-05 08:00:07 UTC, beside the latest earlier run of the same kind on the same machine and conditions:
 
 Machine bench-box: Fakon Core i7-1165G7 @ 2.80GHz, 8 processors, 15.7 GiB, kernel 6.1.0-21-amd64
-  Program       Measured                     This run  Previous run  Previous at        Change  Notes
-  Glenwarp.elf  4.0 s, 8 threads           43,900 FPS    44,500 FPS  2025-01-03 09:15  -1.3% ~  noisy
-  Ostravel      1,000,000 digits in 345 s   2,901 DPS     2,817 DPS  2025-01-03 12:00  +3.0%
-  Ostravel      1,000,000 digits in 20 s    1,500 DPS     2,901 DPS  2025-01-05 09:00           incomplete
+  Program       Measured                     This run  Previous run  Previous at             Change  Notes
+  Glenwarp.elf  4.0 s, 8 threads           43,900 FPS    44,500 FPS  2025-01-03 09:15  not compared  noisy; conditions unknown; kernel 6.1.0-18-amd64 → 6.1.0-21-amd64
+  Ostravel      1,000,000 digits in 345 s   2,901 DPS     2,817 DPS  2025-01-03 12:00  not compared  conditions unknown; kernel 6.1.0-18-amd64 → 6.1.0-21-amd64
+  Ostravel      1,000,000 digits in 20 s    1,500 DPS     2,901 DPS  2025-01-05 09:00                conditions unknown; incomplete
 
 Machine old-desk: Fakon Pentium G4560 @ 3.50GHz, 4 processors, 7.8 GiB, kernel 6.1.0-18-amd64
   Program       Measured                                    This run  Previous run  Previous at        Change  Notes
-  Femsorid.elf  best of 6 copies of 1,016 MiB, 4 threads  9,900 MB/s    9,800 MB/s  2025-01-02 11:30  +1.0% ~
+  Femsorid.elf  best of 6 copies of 1,016 MiB, 4 threads  9,900 MB/s    9,800 MB/s  2025-01-02 11:30  +1.0% ~  conditions unknown
 
 ~ the change lies within the two runs' noise: their ranges of repetitions or per-second rates overlap.
+not compared: the runs' conditions differ (the notes say how) or a run was disturbed.
 )");
   const Outcome none = results_command(state, " --since 2025-01-07");
   EXPECT_EQ(none.status, 0);
