@@ -135,11 +135,13 @@ void marker(cairo_t* cr, double x, double y, bool hollow, Rgb colour) {
 // Black appears nowhere else among the points, so a flagged run stands out
 // in any machine's colour.
 void flag_ring(cairo_t* cr, double x, double y) {
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   cairo_new_path(cr);
   cairo_arc(cr, x, y, marker_radius + 4, 0, 2 * M_PI);
   cairo_set_source_rgb(cr, 0, 0, 0);
   cairo_set_line_width(cr, 2);
   cairo_stroke(cr);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
 }
 
 void draw_legend(cairo_t* cr, const HistoryPlot& plot, double top) {
