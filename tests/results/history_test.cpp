@@ -56,15 +56,19 @@ TEST(HistoryReader, SkipsAndCountsWhatIsNotARecord) {
   }
 }
 
-Record run(double best, std::optional<double> spread, std::optional<std::vector<double>> samples = std::nullopt) {
+Record run(double best, std::optional<double> spread) {
   Record record;
   record.best = best;
   record.spread = spread;
-  record.samples = std::move(samples);
   return record;
 }
 
-using Samples = std::vector<double>;
+// A record that kept its samples, with a spread that says nothing.
+Record sampled(const std::vector<double>& samples) {
+  Record record = run(100, 0.0);
+  record.samples = samples;
+  return record;
+}
 
 TEST(HistoryComparison, NoiseByTheRanges) {
   struct Case {
@@ -80,11 +84,11 @@ TEST(HistoryComparison, NoiseByTheRanges) {
       {run(100, 0.25), run(74.9, 0.0), Noise::beyond},
       {run(100, std::nullopt), run(100, 0.1), Noise::unknown},
       // Kept samples decide over the spread.
-      {run(100, 0.0, Samples{90, 100}), run(95, 0.0, Samples{95, 94}), Noise::within},
-      {run(100, 0.0, Samples{99, 100}), run(95, 0.0, Samples{95, 94}), Noise::beyond},
+      {sampled({90, 100}), sampled({95, 94}), Noise::within},
+      {sampled({99, 100}), sampled({95, 94}), Noise::beyond},
       // One per-second rate has no range, whatever its spread says.
-      {run(100, 0.0, Samples{100}), run(100, 0.0, Samples{100, 99}), Noise::unknown},
-      {run(100, 0.0, Samples{}), run(100, 0.0), Noise::unknown},
+      {sampled({100}), sampled({100, 99}), Noise::unknown},
+      {sampled({}), run(100, 0.0), Noise::unknown},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(noise_between(c.a, c.b), c.noise) << *c.a.best << " / " << *c.b.best;
