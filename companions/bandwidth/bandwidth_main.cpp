@@ -13,10 +13,12 @@
 #include "companions/bandwidth/cache_size.h"
 #include "companions/bandwidth/copy_kernels.h"
 #include "companions/bandwidth/copy_team.h"
+#include "companions/common/summary.h"
+#include "results/conditions/condition_flags.h"
+#include "results/conditions/conditions_sampler.h"
+#include "results/record/record_append.h"
 #include "suite/processors.h"
 #include "suite/program_info.h"
-#include "results/record/record_append.h"
-#include "companions/common/summary.h"
 
 namespace {
 
@@ -95,12 +97,14 @@ int main(int argc, char** argv) {
   std::printf("threads: %zu, %s to processors%s\n", team->threads(), team->all_pinned() ? "pinned" : "NOT all pinned",
               processor_list.c_str());
 
+  ConditionsSampler sampler("/", processors);
   std::printf("warm-up: %s\n", mb_per_s_text(copy_mb_per_s(buffer_bytes, team->timed_copy(copy_kernel))).c_str());
   std::vector<double> figures;
   for (int repetition = 1; repetition <= args.repetitions; ++repetition) {
     figures.push_back(copy_mb_per_s(buffer_bytes, team->timed_copy(copy_kernel)));
     std::printf("repetition %d: %s\n", repetition, mb_per_s_text(figures.back()).c_str());
   }
+  const RunConditions conditions = sampler.finish();
   const bool correct = team->destination_matches_source();
   const size_t threads = team->threads();
   team.reset();
@@ -123,10 +127,12 @@ int main(int argc, char** argv) {
   measurement.unit = "MB/s";
   measurement.spread = Spread{summary.best, summary.median, summary.mean, summary.spread};
   measurement.noisy = noisy(summary);
+  measurement.samples = figures;
+  measurement.code_path = register_width + " copy kernel, non-temporal stores";
   // Before the result line, which stays the last one whatever the record's fate.
-  record_measurement(measurement);
+  record_measurement(measurement, conditions);
   std::printf("%s\n", bandwidth_result_line(register_width, threads, args.figure, args.repetitions, buffer_bytes,
-                                            figure, summary.spread)
+                                            figure, summary.spread, first_disturbance(condition_flags(conditions)))
                           .c_str());
   return 0;
 }

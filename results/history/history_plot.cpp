@@ -10,6 +10,7 @@
 #include <cstring>
 #include <map>
 
+#include "results/history/comparison.h"
 #include "results/history/record_text.h"
 
 namespace {
@@ -131,6 +132,18 @@ void marker(cairo_t* cr, double x, double y, bool hollow, Rgb colour) {
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
 }
 
+// Black appears nowhere else among the points, so a flagged run stands out
+// in any machine's colour.
+void flag_ring(cairo_t* cr, double x, double y) {
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  cairo_new_path(cr);
+  cairo_arc(cr, x, y, marker_radius + 4, 0, 2 * M_PI);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
+}
+
 void draw_legend(cairo_t* cr, const HistoryPlot& plot, double top) {
   cairo_set_font_size(cr, 13);
   for (size_t i = 0; i < plot.machines.size(); ++i) {
@@ -151,6 +164,10 @@ void draw_legend(cairo_t* cr, const HistoryPlot& plot, double top) {
   cairo_stroke(cr);
   cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
   text_at(cr, margin + 270, y + 4.5, "range of a run's repetitions or per-second rates");
+  marker(cr, margin + 648, y, false, grey);
+  flag_ring(cr, margin + 648, y);
+  cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
+  text_at(cr, margin + 666, y + 4.5, "flagged run: busy, on battery, throttled or hot (see the table)");
 }
 
 // The step between two labels of the time axis: the shortest that gives at
@@ -240,9 +257,11 @@ void draw_panel(cairo_t* cr, const HistoryPlot& plot, const PlotPanel& panel) {
     }
   }
   for (const PlotSeries& series : panel.series)
-    for (const PlotPoint& point : series.points)
+    for (const PlotPoint& point : series.points) {
       marker(cr, x_of(plot, area, point.time), y_of(panel, point.figure), point.noisy,
              rgb(machine_colour(series.machine)));
+      if (point.flagged) flag_ring(cr, x_of(plot, area, point.time), y_of(panel, point.figure));
+    }
   // Which series is which, where a panel shows more than the legend tells.
   cairo_set_font_size(cr, 12);
   double label_y = area.y + 16;
@@ -298,7 +317,7 @@ HistoryPlot plan_history_plot(const History& history) {
       if (!threads.empty()) label += ", " + threads + (threads == "1" ? " thread" : " threads");
       p.series.push_back({machine->second, label, {}});
     }
-    PlotPoint point{record->time, record->figure, std::nullopt, record->noisy};
+    PlotPoint point{record->time, record->figure, std::nullopt, record->noisy, disturbed(*record)};
     if (record->best && record->spread) point.low = *record->best * (1 - *record->spread);
     p.series[series->second].points.push_back(point);
   }

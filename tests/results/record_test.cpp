@@ -3,6 +3,7 @@
 #include <sstream>
 #include <string>
 
+#include "results/conditions/start_conditions.h"
 #include "results/history/history.h"
 #include "results/record/record.h"
 
@@ -68,7 +69,7 @@ TEST(Record, RoundTripThroughTheReader) {
   const Case cases[] = {{"with a spread", bandwidth}, {"without", pi}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string line = record_line(c.measurement, fixture_machine(), 1735787045, "1.2.3");
+    const std::string line = record_line(c.measurement, fixture_machine(), RunConditions(), 1735787045, "1.2.3");
     EXPECT_EQ(line.find('\n'), std::string::npos);
     std::istringstream in(line + "\n");
     const History history = read_history(in);
@@ -104,10 +105,94 @@ TEST(Record, TextsThatAreNotUtf8StillMakeARecord) {
   Measurement m;
   m.program = "Glenwarp.elf";
   m.unit = "FPS";
-  std::istringstream in(record_line(m, machine, 0, "1") + "\n");
+  std::istringstream in(record_line(m, machine, RunConditions(), 0, "1") + "\n");
   const History history = read_history(in);
   ASSERT_EQ(history.records.size(), 1u);
   EXPECT_EQ(history.records[0].machine.processor, "Fakon \xef\xbf\xbd\xef\xbf\xbd Core");
+}
+
+// What a virtual machine lacks is recorded as null, and the record says that
+// the host's load is unseen.
+TEST(Record, AVirtualMachinesConditionsSayWhatIsMissing) {
+  RunConditions conditions;
+  conditions.start = read_start_conditions(std::string(FIXTURES) + "/machines/virtual-machine", {0, 1});
+  conditions.wall_seconds = 4.0004;
+  conditions.own_cpu_seconds = 7.9;
+  conditions.others_cpu_seconds = 0.25;
+  conditions.steal_seconds = 0;
+  Measurement m;
+  m.program = "Glenwarp.elf";
+  m.unit = "FPS";
+  m.samples = {12000.04, 11900};
+  m.code_path = "rho";
+  const nlohmann::ordered_json record =
+      nlohmann::ordered_json::parse(record_line(m, fixture_machine(), conditions, 0, "1"));
+  const nlohmann::ordered_json& c = record["conditions"];
+  for (const char* missing : {"governors", "energy_performance_preferences", "power", "dmi_product", "microcode",
+                              "core_types", "frequency_mhz", "hottest_c", "throttle_gained"})
+    EXPECT_TRUE(c.at(missing).is_null()) << missing;
+  EXPECT_EQ(c["virtual_machine"], true);
+  EXPECT_EQ(c["host_load"], "unseen");
+  EXPECT_EQ(c["smt"], false);
+  EXPECT_EQ(c["kernel"], "6.18.44-fc-v1607");
+  EXPECT_EQ(c["code_path"], "rho");
+  EXPECT_EQ(c["wall_seconds"], 4.0);
+  EXPECT_EQ(c["steal_seconds"], 0.0);
+  EXPECT_EQ(record["samples"], nlohmann::ordered_json::parse("[12000.0, 11900.0]"));
+  EXPECT_EQ(record["flags"], nlohmann::ordered_json::parse(
+                                 R"([{"flag":"virtual machine","reason":"virtual machine: the host's load is unseen"}])"));
+}
+
+// What a laptop reports is recorded as read: the sampler's range and
+// temperatures, the governor and the battery, with their flags.
+TEST(Record, ALaptopsConditionsAsRead) {
+  ConditionsSampler sampler(std::string(FIXTURES) + "/machines/laptop-on-battery", {0, 1});
+  const RunConditions conditions = sampler.finish();
+  Measurement m;
+  m.program = "Glenwarp.elf";
+  m.unit = "FPS";
+  m.samples = {5000, 4990};
+  const nlohmann::ordered_json record =
+      nlohmann::ordered_json::parse(record_line(m, fixture_machine(), conditions, 0, "1"));
+  const nlohmann::ordered_json& c = record["conditions"];
+  EXPECT_EQ(c["frequency_mhz"], nlohmann::ordered_json::parse(R"({"min":1100.0,"median":1150.0,"max":1200.0})"));
+  EXPECT_EQ(c["hottest_c"], nlohmann::ordered_json::parse(R"({"start":61.0,"max":61.0})"));
+  EXPECT_EQ(c["throttle_gained"], 0);
+  EXPECT_EQ(c["governors"], nlohmann::ordered_json::parse(R"(["powersave"])"));
+  EXPECT_EQ(c["energy_performance_preferences"], nlohmann::ordered_json::parse(R"(["balance_power"])"));
+  EXPECT_EQ(c["power"], "battery");
+  EXPECT_EQ(c["dmi_product"], "LENOVO 20XW0055GE");
+  EXPECT_EQ(c["microcode"], "0xb4");
+  EXPECT_EQ(c["virtual_machine"], false);
+  EXPECT_EQ(c["host_load"], "seen");
+  EXPECT_EQ(record["flags"], nlohmann::ordered_json::parse(
+                                 R"([{"flag":"on battery","reason":"on battery"},)"
+                                 R"({"flag":"governor","reason":"governor powersave, not performance"}])"));
+}
+
+TEST(Record, NoiseFlags) {
+  struct Case {
+    const char* name;
+    std::vector<double> samples;
+    bool noisy;
+    std::vector<std::string> flags;
+  };
+  const Case cases[] = {
+      {"quiet", {100, 99}, false, {}},
+      {"noisy", {100, 80}, true, {"noisy"}},
+      {"one per-second rate", {100}, false, {"no noise estimate"}},
+      {"no samples at all (a pi run)", {}, false, {"no noise estimate"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Measurement m;
+    m.samples = c.samples;
+    m.noisy = c.noisy;
+    m.spread = Spread{100, 90, 90, c.noisy ? 0.2 : 0.01};
+    std::vector<std::string> names;
+    for (const ConditionFlag& flag : measurement_flags(m, RunConditions())) names.push_back(flag.name);
+    EXPECT_EQ(names, c.flags);
+  }
 }
 
 }  // namespace

@@ -45,31 +45,33 @@ std::string skipped_note(const ScratchFolder& state, const char* lines) {
   return "quorvist-results: skipped " + std::string(lines) + " of " + results_of(state) + "\n";
 }
 
-TEST(ResultsCommand, TableGroupsByMachineWithChangesAndNoise) {
+TEST(ResultsCommand, TableGroupsByMachineWithChangesNoiseAndWhatDiffers) {
   ScratchFolder state;
   hold(state, read_file(fixture_history));
   const Outcome outcome = results_command(state, "");
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.err, skipped_note(state, "1 corrupt line"));
   EXPECT_EQ(outcome.out, R"(Machine bench-box: Fakon Core i7-1165G7 @ 2.80GHz, 8 processors, 15.7 GiB, kernel 6.1.0-18-amd64
-  Time (UTC)        Program       Measured                                       Result    Change  Spread  Notes
-  2025-01-02 10:00  Femsorid.elf  best of 6 copies of 1,016 MiB, 8 threads  21,530 MB/s     first    5.2%
-  2025-01-02 10:00  Glenwarp.elf  4.0 s, 8 threads                           40,100 FPS     first    3.0%
-  2025-01-03 09:15  Femsorid.elf  best of 6 copies of 1,016 MiB, 8 threads  22,100 MB/s   +2.6% ~    3.0%
-  2025-01-03 09:15  Glenwarp.elf  4.0 s, 8 threads                           44,500 FPS  +11.0%      2.0%
-  2025-01-03 12:00  Ostravel      1,000,000 digits in 355 s                   2,817 DPS     first
-  2025-01-05 08:00  Femsorid.elf  best of 6 copies of 1,016 MiB, 8 threads  17,000 MB/s  -23.1%     21.0%  noisy; kernel 6.1.0-21-amd64
-  2025-01-05 08:00  Glenwarp.elf  4.0 s, 8 threads                           43,900 FPS   -1.3% ~   12.0%  noisy
-  2025-01-05 09:00  Ostravel      1,000,000 digits in 345 s                   2,901 DPS   +3.0%
-  2025-01-05 10:00  Ostravel      1,000,000 digits in 20 s                    1,500 DPS                    incomplete
+  Time (UTC)        Program       Measured                                       Result         Change  Spread  Notes
+  2025-01-02 10:00  Femsorid.elf  best of 6 copies of 1,016 MiB, 8 threads  21,530 MB/s          first    5.2%  conditions unknown
+  2025-01-02 10:00  Glenwarp.elf  4.0 s, 8 threads                           40,100 FPS          first    3.0%  conditions unknown
+  2025-01-03 09:15  Femsorid.elf  best of 6 copies of 1,016 MiB, 8 threads  22,100 MB/s        +2.6% ~    3.0%  conditions unknown
+  2025-01-03 09:15  Glenwarp.elf  4.0 s, 8 threads                           44,500 FPS  +11.0% faster    2.0%  conditions unknown
+  2025-01-03 12:00  Ostravel      1,000,000 digits in 355 s                   2,817 DPS          first          conditions unknown
+  2025-01-05 08:00  Femsorid.elf  best of 6 copies of 1,016 MiB, 8 threads  17,000 MB/s   not compared   21.0%  noisy; conditions unknown; kernel 6.1.0-18-amd64 → 6.1.0-21-amd64
+  2025-01-05 08:00  Glenwarp.elf  4.0 s, 8 threads                           43,900 FPS   not compared   12.0%  noisy; conditions unknown; kernel 6.1.0-18-amd64 → 6.1.0-21-amd64
+  2025-01-05 09:00  Ostravel      1,000,000 digits in 345 s                   2,901 DPS   not compared          conditions unknown; kernel 6.1.0-18-amd64 → 6.1.0-21-amd64
+  2025-01-05 10:00  Ostravel      1,000,000 digits in 20 s                    1,500 DPS                         conditions unknown; incomplete
 
 Machine old-desk: Fakon Pentium G4560 @ 3.50GHz, 4 processors, 7.8 GiB, kernel 6.1.0-18-amd64
   Time (UTC)        Program       Measured                                      Result   Change  Spread  Notes
-  2025-01-02 11:30  Femsorid.elf  best of 6 copies of 1,016 MiB, 4 threads  9,800 MB/s    first    2.0%
-  2025-01-02 11:30  Glenwarp.elf  4.0 s, 4 threads                          12,000 FPS    first    4.0%
-  2025-01-06 11:30  Femsorid.elf  best of 6 copies of 1,016 MiB, 4 threads  9,900 MB/s  +1.0% ~    3.0%
+  2025-01-02 11:30  Femsorid.elf  best of 6 copies of 1,016 MiB, 4 threads  9,800 MB/s    first    2.0%  conditions unknown
+  2025-01-02 11:30  Glenwarp.elf  4.0 s, 4 threads                          12,000 FPS    first    4.0%  conditions unknown
+  2025-01-06 11:30  Femsorid.elf  best of 6 copies of 1,016 MiB, 4 threads  9,900 MB/s  +1.0% ~    3.0%  conditions unknown
 
 ~ the change lies within the two runs' noise: their ranges of repetitions or per-second rates overlap.
+faster, slower: beyond both runs' noise, their ranges of repetitions or per-second rates apart.
+not compared: the runs' conditions differ (the notes say how) or a run was disturbed.
 )");
 }
 
@@ -78,19 +80,20 @@ TEST(ResultsCommand, SinceShowsNewRunsBesideTheirPreviousOnes) {
   hold(state, read_file(fixture_history));
   const Outcome outcome = results_command(state, " --since 2025-01-05T08:00:07Z");
   EXPECT_EQ(outcome.status, 0);
-  EXPECT_EQ(outcome.out, R"(Recorded since 2025-01-05 08:00:07 UTC, beside the previous run of the same kind on the same machine:
+  EXPECT_EQ(outcome.out, R"(Recorded since 2025-01-05 08:00:07 UTC, beside the latest earlier run of the same kind on the same machine and conditions:
 
 Machine bench-box: Fakon Core i7-1165G7 @ 2.80GHz, 8 processors, 15.7 GiB, kernel 6.1.0-21-amd64
-  Program       Measured                     This run  Previous run  Previous at        Change  Notes
-  Glenwarp.elf  4.0 s, 8 threads           43,900 FPS    44,500 FPS  2025-01-03 09:15  -1.3% ~  noisy
-  Ostravel      1,000,000 digits in 345 s   2,901 DPS     2,817 DPS  2025-01-03 12:00  +3.0%
-  Ostravel      1,000,000 digits in 20 s    1,500 DPS     2,901 DPS  2025-01-05 09:00           incomplete
+  Program       Measured                     This run  Previous run  Previous at             Change  Notes
+  Glenwarp.elf  4.0 s, 8 threads           43,900 FPS    44,500 FPS  2025-01-03 09:15  not compared  noisy; conditions unknown; kernel 6.1.0-18-amd64 → 6.1.0-21-amd64
+  Ostravel      1,000,000 digits in 345 s   2,901 DPS     2,817 DPS  2025-01-03 12:00  not compared  conditions unknown; kernel 6.1.0-18-amd64 → 6.1.0-21-amd64
+  Ostravel      1,000,000 digits in 20 s    1,500 DPS     2,901 DPS  2025-01-05 09:00                conditions unknown; incomplete
 
 Machine old-desk: Fakon Pentium G4560 @ 3.50GHz, 4 processors, 7.8 GiB, kernel 6.1.0-18-amd64
   Program       Measured                                    This run  Previous run  Previous at        Change  Notes
-  Femsorid.elf  best of 6 copies of 1,016 MiB, 4 threads  9,900 MB/s    9,800 MB/s  2025-01-02 11:30  +1.0% ~
+  Femsorid.elf  best of 6 copies of 1,016 MiB, 4 threads  9,900 MB/s    9,800 MB/s  2025-01-02 11:30  +1.0% ~  conditions unknown
 
 ~ the change lies within the two runs' noise: their ranges of repetitions or per-second rates overlap.
+not compared: the runs' conditions differ (the notes say how) or a run was disturbed.
 )");
   const Outcome none = results_command(state, " --since 2025-01-07");
   EXPECT_EQ(none.status, 0);
@@ -185,6 +188,50 @@ TEST(ResultsCommand, PlotShowsEveryRunOfEverySeries) {
           << panel.title << ", " << panel.series[s].label;
     }
   }
+  cairo_surface_destroy(png);
+}
+
+// Real runs of one virtual machine, a busy one between two quiet ones and a
+// run of one per-second rate, after a record in the format before conditions.
+const std::string conditions_history = FIXTURES "/conditions-history.jsonl";
+
+TEST(ResultsCommand, ABusyRunIsNotComparedAndAVirtualMachineSaysItsHostIsUnseen) {
+  ScratchFolder state;
+  hold(state, read_file(conditions_history));
+  const Outcome table = results_command(state, "");
+  EXPECT_EQ(table.status, 0);
+  EXPECT_EQ(table.err, "");
+  EXPECT_EQ(table.out, R"(Machine vm: AMD EPYC, 2 processors, 23.5 GiB, kernel 6.18.44-fc-v1607
+  Time (UTC)        Program       Measured             Result        Change  Spread  Notes
+  2026-12-13 06:30  Glenwarp.elf  2.0 s, 1 thread   2,494 FPS         first    1.3%  conditions unknown
+  2026-12-13 06:42  Glenwarp.elf  1.1 s, 2 threads  2,047 FPS         first          busy: others took 1.67 of a processor; no noise estimate: one sample only
+  2026-12-13 06:45  Glenwarp.elf  2.0 s, 1 thread   4,296 FPS  not compared    1.4%  earlier run's conditions unknown
+  2026-12-13 06:45  Glenwarp.elf  2.1 s, 1 thread   2,221 FPS  not compared    4.8%  busy: others took 0.60 of a processor
+  2026-12-13 06:45  Glenwarp.elf  2.0 s, 1 thread   4,512 FPS  +5.0% faster    2.7%  virtual machine: the host's load is unseen
+
+faster, slower: beyond both runs' noise, their ranges of repetitions or per-second rates apart.
+not compared: the runs' conditions differ (the notes say how) or a run was disturbed.
+)");
+
+  const Outcome json = results_command(state, " --json");
+  EXPECT_EQ(json.status, 0);
+  std::istringstream json_lines(json.out);
+  const History history = read_history(json_lines);
+  ASSERT_EQ(history.records.size(), 5u);
+  EXPECT_TRUE(history.records[0].flags.empty());
+  ASSERT_EQ(history.records[2].flags.size(), 2u);
+  EXPECT_EQ(history.records[2].flags[0].name, "busy");
+  EXPECT_EQ(history.records[2].flags[0].reason, "busy: others took 0.60 of a processor");
+
+  const std::string picture = state.path + "/history.png";
+  ASSERT_EQ(results_command(state, " --plot " + picture).status, 0);
+  const HistoryPlot plan = plan_history_plot(history);
+  ASSERT_EQ(plan.panels.size(), 1u);  // one panel, a series for each thread count
+  cairo_surface_t* png = cairo_image_surface_create_from_png(picture.c_str());
+  ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+  PlotBox box = plan.panels[0].area;
+  box.x -= 12, box.y -= 12, box.width += 24, box.height += 24;
+  EXPECT_EQ(regions_of(png, 0x000000, box), 2) << "a ring around each busy run";
   cairo_surface_destroy(png);
 }
 
