@@ -10,10 +10,11 @@
 #   frontend/viewer/, report/   the program's stages, over the services
 #   frontend/                   the main program and its program-wide state
 #   pidigits/                   Ostravel (the suite's version constants alone)
-#   results/record/             a measurement's record, a leaf
+#   results/conditions/         the conditions a measurement ran under, a leaf
+#   results/record/             a measurement's record, over the conditions
 #   results/history/, ostravel/ and results/: reading the records; never companions/
 #   companions/                 the benchmark programs, which reach the record
-#                               through its public header alone
+#                               and the conditions through their public headers
 #   tests/support/              what tests share
 #   layers_test.sh REPOSITORY_DIR
 set -u
@@ -35,19 +36,21 @@ allowed() {
     frontend/assets) echo "frontend/assets/ frontend/raster/" ;;
     frontend) echo "frontend/ suite/" ;;
     pidigits) echo "pidigits/ suite/version.h" ;;
-    results/record) echo "results/record/ suite/" ;;
-    results/history) echo "results/history/ results/record/ suite/" ;;
-    results/ostravel) echo "results/ostravel/ results/record/ suite/" ;;
+    results/conditions) echo "results/conditions/ suite/" ;;
+    results/record) echo "results/record/ results/conditions/ suite/" ;;
+    results/history) echo "results/history/ results/record/ results/conditions/ suite/" ;;
+    results/ostravel) echo "results/ostravel/ results/record/ results/conditions/ suite/" ;;
     results) echo "results/ suite/" ;;
     companions/common) echo "companions/common/ suite/" ;;
     companions/bandwidth | companions/factorize)
-      echo "$1/ companions/common/ suite/ results/record/record_append.h" ;;
+      echo "$1/ companions/common/ suite/ results/record/record_append.h" \
+        "results/conditions/conditions_sampler.h results/conditions/condition_flags.h" ;;
     tests/support) echo "tests/support/ frontend/raster/image.h suite/" ;;
   esac
 }
 
 layers="suite frontend/raster frontend/platform frontend/display frontend/viewer frontend/report frontend/assets
-        frontend pidigits results/record results/history results/ostravel results companions/common
+        frontend pidigits results/conditions results/record results/history results/ostravel results companions/common
         companions/bandwidth companions/factorize tests/support"
 
 for layer in $layers; do

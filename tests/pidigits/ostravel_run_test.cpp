@@ -1,10 +1,14 @@
 // Runs small builds of Ostravel, and the start of the shipped one, as real
 // programs in scratch directories.
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -17,6 +21,7 @@
 
 namespace {
 
+using namespace std::chrono_literals;
 using support::Command;
 using support::Outcome;
 using support::read_file;
@@ -198,35 +203,112 @@ INSTANTIATE_TEST_SUITE_P(
                                     Place::name_taken_by_directory}),
     [](const testing::TestParamInfo<OpenFailureCase>& info) { return info.param.name; });
 
+// Where the file's writes fail: /dev/full refuses the first one the stream
+// flushes, a 16 KiB tmpfs the one past its size, as a full disk does.
+enum class FullPlace { dev_full, small_tmpfs };
+
 struct WriteFailureCase {
   const char* name;
   const char* program;
   bool priority_line;
+  FullPlace place;
+  const char* announced;
+  // The last line shown: all digits for a run that fits in one stream
+  // buffer, the first line when every line flushes the file, else at most
+  // the file's room and a buffer or two more, well before the run's end.
+  int shown_at_least, shown_at_most;
 };
 
 void PrintTo(const WriteFailureCase& c, std::ostream* os) { *os << c.name; }
 
 class OstravelWriteFailure : public testing::TestWithParam<WriteFailureCase> {};
 
-TEST_P(OstravelWriteFailure, FullDeviceIsReportedWithSeven) {
-  const WriteFailureCase& c = GetParam();
-  ScratchFolder dir;
-  std::filesystem::create_symlink("/dev/full", dir.path + "/" + output_name);
+// A small tmpfs under the scratch folder, unmounted when this goes.
+struct SmallTmpfs {
+  std::string path;
+  bool mounted = false;
+  explicit SmallTmpfs(const std::string& where) : path(where) {
+    std::filesystem::create_directory(path);
+    mounted = support::run({{"mount", "-t", "tmpfs", "-o", "size=16k", "tmpfs", path}}).status == 0;
+  }
+  ~SmallTmpfs() {
+    if (mounted) support::run({{"umount", path}});
+  }
+};
 
-  const Outcome run = run_in(c.program, dir.path);
-  EXPECT_EQ(run.status, 7);
+TEST_P(OstravelWriteFailure, StopsAtTheFirstFailedWriteWithItsReasonAndSeven) {
+  const WriteFailureCase& c = GetParam();
+  ScratchFolder scratch;
+  std::string dir = scratch.path;
+  std::optional<SmallTmpfs> tmpfs;
+  if (c.place == FullPlace::dev_full) {
+    std::filesystem::create_symlink("/dev/full", dir + "/" + output_name);
+  } else {
+    tmpfs.emplace(scratch.file("full"));
+    if (!tmpfs->mounted) GTEST_SKIP() << "mounting a tmpfs needs root";
+    dir = tmpfs->path;
+  }
+
+  const Outcome run = run_in(c.program, dir);
+  EXPECT_EQ(run.status, 7) << run.how();
   const Console console = split_console(run.out);
   const std::string header = c.priority_line ? after_priority_line(console.header) : console.header;
-  EXPECT_EQ(header, "Dumping 100 digits to 'Ostravel_CIFRITCHKI.txt' ...\n");
+  EXPECT_EQ(header, std::string("Dumping ") + c.announced + " digits to 'Ostravel_CIFRITCHKI.txt' ...\n");
   ASSERT_FALSE(console.progress.empty()) << run.out;
-  EXPECT_EQ(digits_so_far(console.progress.back()), 101);
-  EXPECT_EQ(console.tail, "\nGortashime: Can't write file Ostravel_CIFRITCHKI.txt.\n");
+  const int shown = digits_so_far(console.progress.back());
+  EXPECT_GE(shown, c.shown_at_least);
+  EXPECT_LE(shown, c.shown_at_most);
+  EXPECT_EQ(console.tail, "\nGortashime: Can't write file Ostravel_CIFRITCHKI.txt: No space left on device.\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Builds, OstravelWriteFailure,
-                         testing::Values(WriteFailureCase{"linux", OSTRAVEL_100, true},
-                                         WriteFailureCase{"win32_rules", OSTRAVEL_100_WIN32_RULES, false}),
-                         [](const testing::TestParamInfo<WriteFailureCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Places, OstravelWriteFailure,
+    testing::Values(
+        WriteFailureCase{"linux", OSTRAVEL_100, true, FullPlace::dev_full, "100", 101, 101},
+        WriteFailureCase{"win32_rules", OSTRAVEL_100_WIN32_RULES, false, FullPlace::dev_full, "100", 1, 1},
+        WriteFailureCase{"shipped_dev_full", OSTRAVEL_SHIPPED, true, FullPlace::dev_full, "1,000,000", 1,
+                         65'536},
+        WriteFailureCase{"shipped_small_tmpfs", OSTRAVEL_SHIPPED, true, FullPlace::small_tmpfs, "1,000,000",
+                         16'384, 16'384 + 65'536}),
+    [](const testing::TestParamInfo<WriteFailureCase>& info) { return info.param.name; });
+
+// Stopped by a signal, the run writes out every digit it has shown, says how
+// many the file holds, and ends by the signal, so a shell or script sees it.
+TEST(OstravelStopped, FileHoldsEveryDigitShownAndTheSignalEndsIt) {
+  const Outcome pi = support::run({{"pi", "100000"}});
+  ASSERT_EQ(pi.status, 0) << pi.err;
+  for (const int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(strsignal(signal));
+    ScratchFolder dir;
+    Command shipped{{OSTRAVEL_SHIPPED}};
+    shipped.dir = dir.path;
+    support::Running running(shipped);
+    ASSERT_TRUE(running.started());
+    // The output reaches its file a buffer at a time; the first buffer
+    // holds dozens of progress lines.
+    bool sent = false;
+    const Outcome early = running.finish(60s, [&] {
+      if (!sent && running.out().find('\r') != std::string::npos) sent = kill(running.pid(), signal) == 0;
+      return false;
+    });
+    ASSERT_TRUE(early.signalled && !early.killed) << early.how() << "\n" << early.out;
+    EXPECT_EQ(early.status, 128 + signal);
+
+    const Console console = split_console(early.out);
+    ASSERT_FALSE(console.progress.empty()) << early.out;
+    const int shown = digits_so_far(console.progress.back());
+    ASSERT_GT(shown, 0);
+    ASSERT_LT(shown, 100'000) << "the run should have stopped long before";
+    char count[32];
+    std::snprintf(count, sizeof count, "%d", shown);
+    std::string grouped = count;
+    for (int at = int(grouped.size()) - 3; at > 0; at -= 3) grouped.insert(size_t(at), ",");
+    EXPECT_EQ(console.tail, "\nStopped by " + std::string(signal == SIGINT ? "SIGINT" : "SIGTERM") +
+                                ": Ostravel_CIFRITCHKI.txt holds " + grouped + " digits.\n");
+    // "3." and the decimals shown, each the digit of pi it should be.
+    EXPECT_EQ(read_file(dir.file(output_name)), pi.out.substr(0, size_t(shown) + 1));
+  }
+}
 
 // The command line: --help and --version alone are answered; anything else is
 // refused with its reason and the usage. Either way no run starts.
@@ -244,7 +326,10 @@ std::string usage_of(const char* program) {
 TEST(OstravelUsage, SaysWhatItDoesWhereItWritesAndItsStatuses) {
   for (const Build& build : builds) {
     const std::string usage = usage_of(build.program);
-    EXPECT_EQ(usage.rfind("Usage: Ostravel [--help | --version]\n", 0), 0u) << usage;
+    // Linux users type the installed launcher's name; the Windows program is run by its own.
+    const char* usage_line =
+        build.priority_step ? "Usage: ostravel [--help | --version]\n" : "Usage: Ostravel [--help | --version]\n";
+    EXPECT_EQ(usage.rfind(usage_line, 0), 0u) << usage;
     for (const char* says : {"100 digits of pi", "Ostravel_CIFRITCHKI.txt", "current directory",
                              "Exit status: 0", "7 when", "2 for"}) {
       EXPECT_NE(usage.find(says), std::string::npos) << says << " in\n" << usage;
