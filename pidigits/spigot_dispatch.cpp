@@ -21,3 +21,19 @@ PassBatchFn best_passes() {
   if (PassBatchFn passes = pass_engine("avx2")) return passes;
   return portable_passes;
 }
+
+PassBlockFn block_pass_engine(const char* name) {
+  if (std::strcmp(name, "portable") == 0) return portable_block_passes;
+#if defined(__x86_64__)
+  const PassBatchFn whole = pass_engine(name);
+  if (whole == avx2_passes) return avx2_block_passes;
+  if (whole == avx512_passes) return avx512_block_passes;
+#endif
+  return nullptr;
+}
+
+PassBlockFn best_block_passes() {
+  if (PassBlockFn passes = block_pass_engine("avx512")) return passes;
+  if (PassBlockFn passes = block_pass_engine("avx2")) return passes;
+  return portable_block_passes;
+}

@@ -91,3 +91,10 @@ const double* reciprocal_table(uint32_t cells) {
   return recip_table + table_pad;
 }
 #endif
+
+void prepare_block_passes(uint32_t cells) {
+  div_magic_table(cells);
+#if defined(__x86_64__)
+  reciprocal_table(cells);
+#endif
+}
