@@ -2,6 +2,7 @@
 // showing its progress on one rewritten console line.
 #include <cstdio>
 #include <ctime>
+#include <system_error>
 
 #ifndef _WIN32
 #include <sys/resource.h>
@@ -35,7 +36,14 @@ void ostravel::print_progress_line() {
 
 int main(int argc, char** argv) {
   using namespace ostravel;
-  if (argc > 1) return answer_command_line(argc, argv);
+  RunRequest request;
+  const int answered = read_command_line(argc, argv, request);
+  if (answered >= 0) return answered;
+  // Every block holds a cell at least; only the smallest test builds have fewer
+  // cells than a machine has processors.
+  const int threads = request.threads < static_cast<int64_t>(cell_count)
+                          ? request.threads
+                          : static_cast<int>(cell_count);
 
 #if !OSTRAVEL_WIN32_RULES
   // Without the privilege the priority simply stays; the line shows what we got.
@@ -51,10 +59,20 @@ int main(int argc, char** argv) {
   time1 = std::time(nullptr);
 
   char count_text[32];
-  printf("Dumping %s digits to 'Ostravel_CIFRITCHKI.txt' ...\n",
-         _ui64toaVUNOcomma(run_digits, count_text, 10));
-
-  InFunction();
+  if (threads == 0) {
+    printf("Dumping %s digits to 'Ostravel_CIFRITCHKI.txt' ...\n",
+           _ui64toaVUNOcomma(run_digits, count_text, 10));
+    InFunction();
+  } else {
+    printf("Dumping %s digits to 'Ostravel_CIFRITCHKI.txt' with %d thread%s ...\n",
+           _ui64toaVUNOcomma(run_digits, count_text, 10), threads, threads == 1 ? "" : "s");
+    try {
+      InFunctionOnThreads(threads);
+    } catch (const std::system_error& e) {
+      printf("\nOstravel: can't start %d threads: %s.\n", threads, e.what());
+      return 1;
+    }
+  }
   // The progress lines end in a carriage return only; without this line feed
   // the shell's prompt would overwrite the last one and its final figure.
   fputs("\n", stdout);

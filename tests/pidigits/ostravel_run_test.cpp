@@ -111,6 +111,50 @@ TEST(OstravelContent, TenThousandDigitsMatchDebiansPi) {
   EXPECT_EQ(pi.out, digits + "\n");
 }
 
+// Every thread count 1 to 8 writes the single-thread run's file and progress
+// lines, on arrays of 331 to 33,334 cells: blocks uneven, smaller than a batch
+// of passes, and (99 digits on 8 threads) of 41 or 42 cells. The runs of 100
+// digits end inside a group of nines. The single-thread files are checked
+// against pi above.
+TEST(OstravelThreads, EveryThreadCountWritesTheSameDigitsAndLines) {
+  for (const char* program : {OSTRAVEL_99, OSTRAVEL_100, OSTRAVEL_10000, OSTRAVEL_100_WIN32_RULES}) {
+    SCOPED_TRACE(program);
+    ScratchFolder single_dir;
+    const Outcome single = run_in(program, single_dir.path);
+    ASSERT_EQ(single.status, 0);
+    const std::string digits = read_file(single_dir.path + "/" + output_name);
+    const Console single_console = split_console(single.out);
+    for (int threads = 1; threads <= 8; ++threads) {
+      SCOPED_TRACE(std::to_string(threads) + " threads");
+      ScratchFolder dir;
+      const Outcome run = run_in_with_args({program, "--threads", std::to_string(threads)}, dir.path);
+      ASSERT_EQ(run.how(), "exit 0") << run.err;
+      EXPECT_EQ(read_file(dir.path + "/" + output_name), digits);
+      const Console console = split_console(run.out);
+      const std::string announcement = single_console.header.substr(0, single_console.header.size() - 5) +
+                                       " with " + std::to_string(threads) +
+                                       (threads == 1 ? " thread" : " threads") + " ...\n";
+      EXPECT_EQ(console.header, announcement);
+      ASSERT_EQ(console.progress.size(), single_console.progress.size());
+      for (size_t n = 0; n < console.progress.size(); ++n) {
+        ASSERT_EQ(digits_so_far(console.progress[n]), digits_so_far(single_console.progress[n])) << n;
+      }
+      EXPECT_EQ(console.tail, "\n");
+    }
+  }
+}
+
+// "all" is the processors the program may run on, not those the machine has.
+TEST(OstravelThreads, AllMeansTheProcessorsInTheAffinityMask) {
+  ScratchFolder dir;
+  const Outcome run = run_in_with_args({"taskset", "-c", "0", OSTRAVEL_99, "--threads", "all"}, dir.path);
+  ASSERT_EQ(run.how(), "exit 0") << run.err;
+  EXPECT_NE(run.out.find("Dumping 99 digits to 'Ostravel_CIFRITCHKI.txt' with 1 thread ...\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(read_file(dir.path + "/" + output_name), pi_99);
+}
+
 TEST(OstravelConsole, PrintsPriorityAnnouncementAndOneLinePerDigit) {
   ScratchFolder dir;
   const Outcome run = run_in(OSTRAVEL_100, dir.path);
@@ -244,9 +288,11 @@ std::string usage_of(const char* program) {
 TEST(OstravelUsage, SaysWhatItDoesWhereItWritesAndItsStatuses) {
   for (const Build& build : builds) {
     const std::string usage = usage_of(build.program);
-    EXPECT_EQ(usage.rfind("Usage: Ostravel [--help | --version]\n", 0), 0u) << usage;
+    EXPECT_EQ(usage.rfind("Usage: Ostravel [--threads N | --threads all | --help | --version]\n", 0), 0u)
+        << usage;
     for (const char* says : {"100 digits of pi", "Ostravel_CIFRITCHKI.txt", "current directory",
-                             "Exit status: 0", "7 when", "2 for"}) {
+                             "Exit status: 0", "7 when", "2 for", "one thread", "--threads N",
+                             "N processors", "--threads all", "affinity"}) {
       EXPECT_NE(usage.find(says), std::string::npos) << says << " in\n" << usage;
     }
     // Only the Linux build has a priority step to tell of.
@@ -260,7 +306,7 @@ struct ArgumentsCase {
   const char* name;
   std::vector<std::string> args;
   Answer answer;
-  const char* unexpected;  // named in the refusal
+  const char* refusal;  // the line before the usage
 };
 
 void PrintTo(const ArgumentsCase& c, std::ostream* os) { *os << c.name; }
@@ -290,8 +336,7 @@ TEST_P(OstravelArguments, AnswersOrRefusesWithoutRunning) {
       case Answer::refused:
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, "Ostravel: unexpected argument '" + std::string(c.unexpected) +
-                               "': the benchmark takes no arguments.\n\n" + usage);
+        EXPECT_EQ(run.err, "Ostravel: " + std::string(c.refusal) + ".\n\n" + usage);
         break;
     }
     EXPECT_FALSE(std::filesystem::exists(dir.path + "/" + output_name)) << "no run";
@@ -300,14 +345,30 @@ TEST_P(OstravelArguments, AnswersOrRefusesWithoutRunning) {
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLines, OstravelArguments,
-    testing::Values(ArgumentsCase{"help", {"--help"}, Answer::usage, ""},
-                    ArgumentsCase{"version", {"--version"}, Answer::version, ""},
-                    ArgumentsCase{"short_help", {"-h"}, Answer::refused, "-h"},
-                    ArgumentsCase{"word", {"run"}, Answer::refused, "run"},
-                    ArgumentsCase{"empty", {""}, Answer::refused, ""},
-                    ArgumentsCase{"help_and_version", {"--help", "--version"}, Answer::refused, "--version"},
-                    ArgumentsCase{"version_and_word", {"--version", "x"}, Answer::refused, "x"},
-                    ArgumentsCase{"word_then_help", {"x", "--help"}, Answer::refused, "x"}),
+    testing::Values(
+        ArgumentsCase{"help", {"--help"}, Answer::usage, ""},
+        ArgumentsCase{"version", {"--version"}, Answer::version, ""},
+        ArgumentsCase{"short_help", {"-h"}, Answer::refused, "unexpected argument '-h'"},
+        ArgumentsCase{"word", {"run"}, Answer::refused, "unexpected argument 'run'"},
+        ArgumentsCase{"empty", {""}, Answer::refused, "unexpected argument ''"},
+        ArgumentsCase{"help_and_version", {"--help", "--version"}, Answer::refused,
+                      "unexpected argument '--version'"},
+        ArgumentsCase{"version_and_word", {"--version", "x"}, Answer::refused, "unexpected argument 'x'"},
+        ArgumentsCase{"word_then_help", {"x", "--help"}, Answer::refused, "unexpected argument 'x'"},
+        ArgumentsCase{"threads_without_count", {"--threads"}, Answer::refused,
+                      "a thread count (1 to 1024, or all) must follow '--threads'"},
+        ArgumentsCase{"threads_zero", {"--threads", "0"}, Answer::refused,
+                      "--threads takes a whole number from 1 to 1024 or 'all', not '0'"},
+        ArgumentsCase{"threads_too_many", {"--threads", "1025"}, Answer::refused,
+                      "--threads takes a whole number from 1 to 1024 or 'all', not '1025'"},
+        ArgumentsCase{"threads_signed", {"--threads", "+2"}, Answer::refused,
+                      "--threads takes a whole number from 1 to 1024 or 'all', not '+2'"},
+        ArgumentsCase{"threads_trailing_text", {"--threads", "2x"}, Answer::refused,
+                      "--threads takes a whole number from 1 to 1024 or 'all', not '2x'"},
+        ArgumentsCase{"threads_then_word", {"--threads", "2", "x"}, Answer::refused,
+                      "unexpected argument 'x'"},
+        ArgumentsCase{"help_then_threads", {"--help", "--threads", "2"}, Answer::refused,
+                      "unexpected argument '--threads'"}),
     [](const testing::TestParamInfo<ArgumentsCase>& info) { return info.param.name; });
 
 // The shipped program runs for minutes; its first line is enough. With its

@@ -4,6 +4,7 @@
 // a vector or a group of passes, uneven blocks, and batches that do not fill
 // a group.
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
