@@ -3,13 +3,14 @@
 #include <cstdint>
 #include <string>
 
-// What Ostravel's console output tells about its run: the announced size
-// ("Dumping 1,000,000 digits to ...") and the last progress line
+// What Ostravel's console output tells about its run: the announced size and
+// thread count ("Dumping 1,000,000 digits to ... with 4 threads ...") and the last progress line
 // ("|; Digits-So-Far = N; Digits-Per-Second = N DPS; ETA: ..."), each line
 // ended by "\r" or "\n".
 struct OstravelOutput {
   bool started = false;         // the dumping line came
   int64_t announced_digits = 0;
+  int64_t threads = 0;          // 0: a run without --threads, which names none
   bool progressed = false;      // at least one progress line came
   int64_t digits = 0;           // Digits-So-Far of the last progress line
   int64_t digits_per_second = 0;
