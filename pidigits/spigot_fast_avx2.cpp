@@ -1,6 +1,5 @@
 #include "spigot_fast.h"
 
-#if defined(__x86_64__)
 #include <immintrin.h>
 
 #define FAST_TARGET __attribute__((target("avx2,fma")))
@@ -63,4 +62,3 @@ PassBatchFn avx2_passes_in_flight(int passes) {
     default: return nullptr;
   }
 }
-#endif

@@ -1,6 +1,5 @@
 #include "spigot_fast.h"
 
-#if defined(__x86_64__)
 // GCC 12's AVX-512 headers trip this warning on their own undefined-vector
 // placeholders (GCC bug 105593).
 #if defined(__GNUC__) && !defined(__clang__)
@@ -69,4 +68,3 @@ PassBatchFn avx512_passes_in_flight(int passes) {
     default: return nullptr;
   }
 }
-#endif

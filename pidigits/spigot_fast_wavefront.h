@@ -4,22 +4,28 @@
 // struct Ops with V, lanes and the vector operations used below; everything
 // here has internal linkage, so no code built for one instruction set can stand
 // in for another's at link time.
+#include <cstddef>
 #include <cstdint>
 
 #include "spigot_fast.h"
 
 namespace {
 
+// Cell positions are pointer-sized: they reach at most a few cells past
+// largest_cell_count either way, and the 32-bit build has no spare registers
+// for 64-bit counters.
+
 #define FAST_INLINE FAST_TARGET __attribute__((always_inline)) inline
 
 // Lanes of cells from .. from+lanes-1 as doubles; cells outside the block
 // lo .. hi-1 read as 0 (those of a neighbouring block may be changing).
 template <class Ops>
-FAST_INLINE typename Ops::V load_cells(const uint32_t* a, int64_t lo, int64_t hi, int64_t from) {
+FAST_INLINE typename Ops::V load_cells(const uint32_t* a, std::ptrdiff_t lo, std::ptrdiff_t hi,
+                                       std::ptrdiff_t from) {
   if (from >= lo && from + Ops::lanes <= hi) return Ops::load_cells(a + from);
   alignas(64) uint32_t staged[Ops::lanes];
   for (int j = 0; j < Ops::lanes; ++j) {
-    const int64_t c = from + j;
+    const std::ptrdiff_t c = from + j;
     staged[j] = c >= lo && c < hi ? a[c] : 0;
   }
   return Ops::load_cells(staged);
@@ -27,8 +33,8 @@ FAST_INLINE typename Ops::V load_cells(const uint32_t* a, int64_t lo, int64_t hi
 
 // Stores lanes into cells from .. from+lanes-1, skipping those outside the block.
 template <class Ops>
-FAST_INLINE void store_cells(uint32_t* a, int64_t lo, int64_t hi, int64_t from,
-                             typename Ops::V v) {
+FAST_INLINE void store_cells(uint32_t* a, std::ptrdiff_t lo, std::ptrdiff_t hi,
+                             std::ptrdiff_t from, typename Ops::V v) {
   if (from >= lo && from + Ops::lanes <= hi) {
     Ops::store_cells(a + from, v);
     return;
@@ -36,7 +42,7 @@ FAST_INLINE void store_cells(uint32_t* a, int64_t lo, int64_t hi, int64_t from,
   alignas(64) uint32_t staged[Ops::lanes];
   Ops::store_cells(staged, v);
   for (int j = 0; j < Ops::lanes; ++j) {
-    const int64_t c = from + j;
+    const std::ptrdiff_t c = from + j;
     if (c >= lo && c < hi) a[c] = staged[j];
   }
 }
@@ -54,7 +60,7 @@ template <class Ops, int K, bool Edge>
 FAST_INLINE void sweep_block(typename Ops::V (&A)[K], typename Ops::V (&Q)[K], typename Ops::V& in,
                              typename Ops::V& leaving, const typename Ops::V (&lane_offset)[K],
                              const typename Ops::V (&carry_in)[K], const double* recip,
-                             int64_t lo, int64_t hi, int64_t s0) {
+                             std::ptrdiff_t lo, std::ptrdiff_t hi, std::ptrdiff_t s0) {
   using V = typename Ops::V;
   constexpr int L = Ops::lanes;
   const V one = Ops::set1(1.0);
@@ -62,13 +68,13 @@ FAST_INLINE void sweep_block(typename Ops::V (&A)[K], typename Ops::V (&Q)[K], t
   const V first_cell = Ops::set1(static_cast<double>(lo));
   const V last_cell = Ops::set1(static_cast<double>(hi - 1));
   for (int u = 0; u < L; ++u) {
-    const int64_t s = s0 + u;
+    const std::ptrdiff_t s = s0 + u;
     leaving = Ops::shift_in(leaving, A[K - 1]);
     for (int k = K - 1; k > 0; --k) A[k] = Ops::shift_in(A[k], A[k - 1]);
     A[0] = Ops::shift_in(A[0], in);
     in = Ops::shift_in(in, in);
 
-    const int64_t c0 = hi - 1 - s;  // lane 0's cell
+    const std::ptrdiff_t c0 = hi - 1 - s;  // lane 0's cell
     const V i0 = Ops::set1(static_cast<double>(c0 + 1));
     const V d0 = Ops::set1(static_cast<double>(2 * c0 + 1));
     const V cell0 = Ops::set1(static_cast<double>(c0));
@@ -96,12 +102,13 @@ FAST_INLINE void sweep_block(typename Ops::V (&A)[K], typename Ops::V (&Q)[K], t
 
 // K vectors of passes (K * lanes passes) in one sweep over the block lo .. hi-1.
 template <class Ops, int K>
-FAST_TARGET void wavefront_sweep(uint32_t* a, int64_t lo, int64_t hi, const double* recip,
-                                 const int64_t* carry_in, int64_t* carry_out) {
+FAST_TARGET void wavefront_sweep(uint32_t* a, std::ptrdiff_t lo, std::ptrdiff_t hi,
+                                 const double* recip, const int64_t* carry_in,
+                                 int64_t* carry_out) {
   using V = typename Ops::V;
   constexpr int L = Ops::lanes;
   constexpr int G = K * L;
-  const int64_t cells = hi - lo;
+  const std::ptrdiff_t cells = hi - lo;
 
   alignas(64) double incoming[G];
   for (int p = 0; p < G; ++p) incoming[p] = carry_in ? static_cast<double>(carry_in[p]) : 0.0;
@@ -116,10 +123,10 @@ FAST_TARGET void wavefront_sweep(uint32_t* a, int64_t lo, int64_t hi, const doub
   V leaving = Ops::set1(0.0);
 
   // The last lane leaves cell lo at step cells+G-2; one more step shifts it out.
-  const int64_t steps = cells + G;
-  for (int64_t s0 = 0; s0 < steps; s0 += L) {
+  const std::ptrdiff_t steps = cells + G;
+  for (std::ptrdiff_t s0 = 0; s0 < steps; s0 += L) {
     // Cells entering lane 0 in this block of steps, lowest first.
-    const int64_t from = hi - s0 - L;
+    const std::ptrdiff_t from = hi - s0 - L;
     in = load_cells<Ops>(a, lo, hi, from);
     // Until step G-1 the last lanes have not reached the block.
     if (from >= lo && s0 >= G) {

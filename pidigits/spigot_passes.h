@@ -18,7 +18,7 @@ void reference_passes(uint32_t* a, uint32_t cells, bool first, int count, int64_
 // The engine the program runs: the fastest one this processor supports.
 PassBatchFn best_passes();
 
-// An engine by name ("reference", "portable", "avx2", "avx512"), for tests and
+// An engine by name ("reference", "portable", "sse2", "avx2", "avx512"), for tests and
 // benchmarks; nullptr when the name is unknown or this processor cannot run it.
 PassBatchFn pass_engine(const char* name);
 

@@ -45,7 +45,7 @@ class BlockEngine : public testing::TestWithParam<Split> {};
 TEST_P(BlockEngine, BlocksInTurnMatchTheWholeArray) {
   const Split& split = GetParam();
   const uint32_t cells = cells_for_digits(split.digits);
-  for (const char* name : {"portable", "avx2", "avx512"}) {
+  for (const char* name : {"portable", "sse2", "avx2", "avx512"}) {
     const PassBlockFn engine = block_pass_engine(name);
     if (engine == nullptr) {
       std::printf("[ skipped  ] %s: this processor lacks it\n", name);
