@@ -46,6 +46,12 @@ void OstravelOutputReader::line_ended() {
       output_.announced_digits = digits;
       output_.threads = std::max<int64_t>(0, grouped_after(line_, "' with "));
     }
+  } else if (line_.rfind("Stopped by ", 0) == 0) {
+    const int64_t kept = grouped_after(line_, " holds ");
+    if (kept >= 0) {
+      output_.stopped = true;
+      output_.digits_kept = kept;
+    }
   } else {
     const int64_t digits = grouped_after(line_, "; Digits-So-Far = ");
     const int64_t rate = grouped_after(line_, "; Digits-Per-Second = ");

@@ -48,11 +48,19 @@ bool write_all(int fd, const char* bytes, size_t count) {
 // The shell's way of telling a signal in a status.
 int exit_status_of(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
 
+pid_t child = 0;
+
+// A SIGTERM meant for the run (from kill, timeout or a session's end) goes on
+// to Ostravel, which keeps its digits and ends by it; the run is then recorded
+// and this program ends the same way.
+extern "C" void pass_on_termination(int) { kill(child, SIGTERM); }
+
 void record(const OstravelOutput& output, double seconds, int exit_status) {
   const DigitsFile file = check_digits_file(digits_file, output.announced_digits);
   Measurement measurement;
   measurement.program = "Ostravel";
-  measurement.measured = {{"digits", output.digits},
+  // A stopped run says what its file kept; that is the run's count.
+  measurement.measured = {{"digits", output.stopped ? output.digits_kept : output.digits},
                           {"announced_digits", output.announced_digits},
                           {"seconds", std::nearbyint(seconds * 1000) / 1000},
                           {"complete", exit_status == 0 && file.complete && output.digits >= output.announced_digits},
@@ -99,7 +107,7 @@ int main(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);
 
   const auto start = std::chrono::steady_clock::now();
-  const pid_t child = fork();
+  child = fork();
   if (child < 0) {
     std::fprintf(stderr, "%s: cannot start %s: %s\n", program, argv[1], std::strerror(errno));
     return 1;
@@ -114,6 +122,10 @@ int main(int argc, char** argv) {
     _exit(127);
   }
   close(pipe_ends[1]);
+  struct sigaction pass_on {};
+  pass_on.sa_handler = pass_on_termination;
+  sigemptyset(&pass_on.sa_mask);
+  sigaction(SIGTERM, &pass_on, nullptr);
 
   OstravelOutputReader reader;
   bool passing_on = true;

@@ -1,12 +1,17 @@
 // Runs small builds of Ostravel, and the start of the shipped one, as real
 // programs in scratch directories.
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -17,6 +22,7 @@
 
 namespace {
 
+using namespace std::chrono_literals;
 using support::Command;
 using support::Outcome;
 using support::read_file;
@@ -242,35 +248,123 @@ INSTANTIATE_TEST_SUITE_P(
                                     Place::name_taken_by_directory}),
     [](const testing::TestParamInfo<OpenFailureCase>& info) { return info.param.name; });
 
+// Where the file's writes fail: /dev/full refuses the first one the stream
+// flushes, a 16 KiB tmpfs the one past its size, as a full disk does.
+enum class FullPlace { dev_full, small_tmpfs };
+
 struct WriteFailureCase {
   const char* name;
   const char* program;
   bool priority_line;
+  FullPlace place;
+  const char* announced;
+  // The last line shown: all digits for a run that fits in one stream
+  // buffer, the first line when every line flushes the file, else at most
+  // the file's room and a buffer or two more, well before the run's end.
+  int shown_at_least, shown_at_most;
+  const char* threads = nullptr;  // the --threads argument, if any
 };
 
 void PrintTo(const WriteFailureCase& c, std::ostream* os) { *os << c.name; }
 
 class OstravelWriteFailure : public testing::TestWithParam<WriteFailureCase> {};
 
-TEST_P(OstravelWriteFailure, FullDeviceIsReportedWithSeven) {
-  const WriteFailureCase& c = GetParam();
-  ScratchFolder dir;
-  std::filesystem::create_symlink("/dev/full", dir.path + "/" + output_name);
+// A small tmpfs under the scratch folder, unmounted when this goes.
+struct SmallTmpfs {
+  std::string path;
+  bool mounted = false;
+  explicit SmallTmpfs(const std::string& where) : path(where) {
+    std::filesystem::create_directory(path);
+    mounted = support::run({{"mount", "-t", "tmpfs", "-o", "size=16k", "tmpfs", path}}).status == 0;
+  }
+  ~SmallTmpfs() {
+    if (mounted) support::run({{"umount", path}});
+  }
+};
 
-  const Outcome run = run_in(c.program, dir.path);
-  EXPECT_EQ(run.status, 7);
+TEST_P(OstravelWriteFailure, StopsAtTheFirstFailedWriteWithItsReasonAndSeven) {
+  const WriteFailureCase& c = GetParam();
+  ScratchFolder scratch;
+  std::string dir = scratch.path;
+  std::optional<SmallTmpfs> tmpfs;
+  if (c.place == FullPlace::dev_full) {
+    std::filesystem::create_symlink("/dev/full", dir + "/" + output_name);
+  } else {
+    tmpfs.emplace(scratch.file("full"));
+    if (!tmpfs->mounted) GTEST_SKIP() << "mounting a tmpfs needs root";
+    dir = tmpfs->path;
+  }
+
+  std::vector<std::string> argv = {c.program};
+  if (c.threads) argv.insert(argv.end(), {"--threads", c.threads});
+  const Outcome run = run_in_with_args(argv, dir);
+  EXPECT_EQ(run.status, 7) << run.how();
   const Console console = split_console(run.out);
   const std::string header = c.priority_line ? after_priority_line(console.header) : console.header;
-  EXPECT_EQ(header, "Dumping 100 digits to 'Ostravel_CIFRITCHKI.txt' ...\n");
+  const std::string on_threads = c.threads ? std::string(" with ") + c.threads + " threads" : "";
+  EXPECT_EQ(header, std::string("Dumping ") + c.announced + " digits to 'Ostravel_CIFRITCHKI.txt'" +
+                        on_threads + " ...\n");
   ASSERT_FALSE(console.progress.empty()) << run.out;
-  EXPECT_EQ(digits_so_far(console.progress.back()), 101);
-  EXPECT_EQ(console.tail, "\nGortashime: Can't write file Ostravel_CIFRITCHKI.txt.\n");
+  const int shown = digits_so_far(console.progress.back());
+  EXPECT_GE(shown, c.shown_at_least);
+  EXPECT_LE(shown, c.shown_at_most);
+  EXPECT_EQ(console.tail, "\nGortashime: Can't write file Ostravel_CIFRITCHKI.txt: No space left on device.\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Builds, OstravelWriteFailure,
-                         testing::Values(WriteFailureCase{"linux", OSTRAVEL_100, true},
-                                         WriteFailureCase{"win32_rules", OSTRAVEL_100_WIN32_RULES, false}),
-                         [](const testing::TestParamInfo<WriteFailureCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Places, OstravelWriteFailure,
+    testing::Values(
+        WriteFailureCase{"linux", OSTRAVEL_100, true, FullPlace::dev_full, "100", 101, 101},
+        WriteFailureCase{"win32_rules", OSTRAVEL_100_WIN32_RULES, false, FullPlace::dev_full, "100", 1, 1},
+        WriteFailureCase{"shipped_dev_full", OSTRAVEL_SHIPPED, true, FullPlace::dev_full, "1,000,000", 1,
+                         65'536},
+        WriteFailureCase{"shipped_small_tmpfs", OSTRAVEL_SHIPPED, true, FullPlace::small_tmpfs, "1,000,000",
+                         16'384, 16'384 + 65'536},
+        WriteFailureCase{"shipped_small_tmpfs_on_threads", OSTRAVEL_SHIPPED, true, FullPlace::small_tmpfs,
+                         "1,000,000", 16'384, 16'384 + 65'536, "3"}),
+    [](const testing::TestParamInfo<WriteFailureCase>& info) { return info.param.name; });
+
+// Stopped by a signal, the run writes out every digit it has shown, says how
+// many the file holds, and ends by the signal, so a shell or script sees it.
+TEST(OstravelStopped, FileHoldsEveryDigitShownAndTheSignalEndsIt) {
+  const Outcome pi = support::run({{"pi", "100000"}});
+  ASSERT_EQ(pi.status, 0) << pi.err;
+  // The threaded run stops the same way, its threads still sweeping.
+  for (const auto& [signal, arguments] : {std::pair<int, std::vector<std::string>>{SIGINT, {}},
+                                          {SIGTERM, {}},
+                                          {SIGINT, {"--threads", "3"}}}) {
+    SCOPED_TRACE(strsignal(signal) + std::string(arguments.empty() ? "" : " on threads"));
+    ScratchFolder dir;
+    Command shipped{{OSTRAVEL_SHIPPED}};
+    shipped.argv.insert(shipped.argv.end(), arguments.begin(), arguments.end());
+    shipped.dir = dir.path;
+    support::Running running(shipped);
+    ASSERT_TRUE(running.started());
+    // The output reaches its file a buffer at a time; the first buffer
+    // holds dozens of progress lines.
+    bool sent = false;
+    const Outcome early = running.finish(60s, [&] {
+      if (!sent && running.out().find('\r') != std::string::npos) sent = kill(running.pid(), signal) == 0;
+      return false;
+    });
+    ASSERT_TRUE(early.signalled && !early.killed) << early.how() << "\n" << early.out;
+    EXPECT_EQ(early.status, 128 + signal);
+
+    const Console console = split_console(early.out);
+    ASSERT_FALSE(console.progress.empty()) << early.out;
+    const int shown = digits_so_far(console.progress.back());
+    ASSERT_GT(shown, 0);
+    ASSERT_LT(shown, 100'000) << "the run should have stopped long before";
+    char count[32];
+    std::snprintf(count, sizeof count, "%d", shown);
+    std::string grouped = count;
+    for (int at = int(grouped.size()) - 3; at > 0; at -= 3) grouped.insert(size_t(at), ",");
+    EXPECT_EQ(console.tail, "\nStopped by " + std::string(signal == SIGINT ? "SIGINT" : "SIGTERM") +
+                                ": Ostravel_CIFRITCHKI.txt holds " + grouped + " digits.\n");
+    // "3." and the decimals shown, each the digit of pi it should be.
+    EXPECT_EQ(read_file(dir.file(output_name)), pi.out.substr(0, size_t(shown) + 1));
+  }
+}
 
 // The command line: --help and --version alone are answered; anything else is
 // refused with its reason and the usage. Either way no run starts.
