@@ -174,5 +174,40 @@ int main(int argc, char** argv) {
     const auto it = reporter.best_time.find(name("handoff", n, 0));
     if (it != reporter.best_time.end()) std::printf("%8d %22.2f\n", n, it->second);
   }
+
+  // The model past this machine. A run of D digits sweeps C = 10D/3 cells with
+  // about D passes, B = D/64 batches. With N blocks, a batch costs one block
+  // T = 64 * (C/N) * t (t: one thread's ns per update) plus one hand-off h;
+  // the leftmost block starts N-1 batches after the rightmost, so N threads
+  // take (B + N - 1) * (T + h) against B * T * N for one:
+  //   efficiency = B / (B + N - 1) * T / (T + h).
+  // Each thread streams its block's cells (4 bytes in, 4 out) and reciprocals
+  // (8 bytes) once per batch, 16 bytes per 64 updates: memory ends the scaling
+  // where N blocks need more than the machine's bandwidth and no longer fit in
+  // its caches (12 bytes a cell).
+  const auto one_copy = reporter.best_rate.find(name("copies", 1, 1'000'000));
+  const auto handoff = reporter.best_time.find(name("handoff", std::max(2, processors), 0));
+  if (one_copy != reporter.best_rate.end() && handoff != reporter.best_time.end()) {
+    const double t = 1e9 / one_copy->second;
+    const double h = handoff->second * 1e3;  // ns, a batch's tiny sweep included
+    std::printf("\nModel from t = %.4f ns per update (one copy, 1,000,000 digits) and h = %.2f us "
+                "per hand-off\n",
+                t, h / 1e3);
+    std::printf("%11s %6s %12s %10s %10s %10s %12s %14s\n", "digits", "N", "block cells",
+                "batch us", "fill loss", "h loss", "efficiency", "DRAM GB/s all");
+    for (const int64_t digits : {int64_t{1'000'000}, int64_t{16'106'127}}) {
+      const double cells = static_cast<double>(cells_for_digits(digits));
+      const double batches = static_cast<double>(digits) / pass_batch;
+      for (int n : {8, 16, 32, 64}) {
+        const double block = cells / n;
+        const double batch_ns = pass_batch * block * t;
+        const double fill = batches / (batches + n - 1);
+        const double overhead = batch_ns / (batch_ns + h);
+        std::printf("%11lld %6d %12.0f %10.1f %9.2f%% %9.2f%% %11.1f%% %14.1f\n",
+                    static_cast<long long>(digits), n, block, batch_ns / 1e3, 100 * (1 - fill),
+                    100 * (1 - overhead), 100 * fill * overhead, 16 * cells / (batch_ns + h));
+      }
+    }
+  }
   return 0;
 }
