@@ -99,7 +99,6 @@ void run_block(PassPipeline& pipeline, int block) {
 }  // namespace
 
 uint32_t block_start(uint32_t cells, int blocks, int block) {
-  // The remainder goes to the last blocks, which the pipeline fills first.
   const uint32_t size = cells / blocks;
   const int larger = static_cast<int>(cells % blocks);
   const int smaller = blocks - larger;

@@ -193,8 +193,8 @@ int main(int argc, char** argv) {
     std::printf("\nModel from t = %.4f ns per update (one copy, 1,000,000 digits) and h = %.2f us "
                 "per hand-off\n",
                 t, h / 1e3);
-    std::printf("%11s %6s %12s %10s %10s %10s %12s %14s\n", "digits", "N", "block cells",
-                "batch us", "fill loss", "h loss", "efficiency", "DRAM GB/s all");
+    std::printf("%11s %6s %12s %10s %10s %10s %12s %11s %14s\n", "digits", "N", "block cells",
+                "batch us", "fill loss", "h loss", "efficiency", "block KiB", "DRAM GB/s all");
     for (const int64_t digits : {int64_t{1'000'000}, int64_t{16'106'127}}) {
       const double cells = static_cast<double>(cells_for_digits(digits));
       const double batches = static_cast<double>(digits) / pass_batch;
@@ -203,9 +203,10 @@ int main(int argc, char** argv) {
         const double batch_ns = pass_batch * block * t;
         const double fill = batches / (batches + n - 1);
         const double overhead = batch_ns / (batch_ns + h);
-        std::printf("%11lld %6d %12.0f %10.1f %9.2f%% %9.2f%% %11.1f%% %14.1f\n",
+        std::printf("%11lld %6d %12.0f %10.1f %9.2f%% %9.2f%% %11.1f%% %11.0f %14.1f\n",
                     static_cast<long long>(digits), n, block, batch_ns / 1e3, 100 * (1 - fill),
-                    100 * (1 - overhead), 100 * fill * overhead, 16 * cells / (batch_ns + h));
+                    100 * (1 - overhead), 100 * fill * overhead, 12 * block / 1024,
+                    16 * cells / (batch_ns + h));
       }
     }
   }
