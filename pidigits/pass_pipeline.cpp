@@ -13,10 +13,12 @@ namespace {
 // Batches a block may run ahead of its left neighbour (or of the caller).
 constexpr int64_t ring_batches = 4;
 
-// Polls before a waiter sleeps: about a microsecond, enough to catch a
-// neighbour that is about to hand over, short enough that a thread sharing its
-// processor with the one it waits for gives the processor up at once.
-constexpr int spin_polls = 256;
+// Polls before a waiter sleeps: a pause takes from a few to some 150 cycles by
+// processor, so at most about five microseconds, enough to catch a neighbour
+// that is about to hand over, short beside a batch (milliseconds at full size),
+// and short enough that a thread sharing its processor with the one it waits
+// for soon gives the processor up.
+constexpr int spin_polls = 128;
 
 // The carries one block hands to the next (or the x values the leftmost block
 // hands to the caller), in a ring of batches.
