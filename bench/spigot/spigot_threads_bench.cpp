@@ -169,6 +169,21 @@ int main(int argc, char** argv) {
       std::printf("%12.2f\n", one == reporter.best_rate.end() ? 0.0 : it->second / one->second);
     }
   }
+  // The machine's own scaling: N copies' combined speed over one copy's.
+  for (int digits : sizes) {
+    const auto one = reporter.best_rate.find(name("copies", 1, digits));
+    for (int n = 2; n <= processors && one != reporter.best_rate.end(); ++n) {
+      const auto copies = reporter.best_rate.find(name("copies", n, digits));
+      if (copies == reporter.best_rate.end()) continue;
+      const double scaling = copies->second / one->second;
+      std::printf("%d digits: %d copies side by side run %.2fx one copy%s\n", digits, n, scaling,
+                  scaling < 0.8 * n ? ": these processors do not scale (one core's hardware threads, "
+                                      "or a busy machine), so only the ratio to the copies says "
+                                      "what the pipeline costs"
+                                    : "");
+    }
+  }
+
   std::printf("\n%8s %22s\n", "threads", "us per batch, 16-cell blocks");
   for (int n : thread_counts) {
     const auto it = reporter.best_time.find(name("handoff", n, 0));
