@@ -25,16 +25,6 @@ void portable_passes(uint32_t* a, uint32_t cells, bool first, int count, int64_t
 void portable_block_passes(uint32_t* a, uint32_t lo, uint32_t hi, int count,
                            const int64_t* carry_in, int64_t* carry_out);
 
-// Whether the engines are built for eight vector registers, which sets how many
-// passes each keeps in flight: the 32-bit build has eight, and an x86-64 build
-// held to eight (-ffixed-xmm8 ... -ffixed-xmm31) stands in for it where 32-bit
-// programs cannot run.
-#if defined(__i386__) || defined(OSTRAVEL_EIGHT_VECTOR_REGISTERS)
-constexpr bool eight_vector_registers = true;
-#else
-constexpr bool eight_vector_registers = false;
-#endif
-
 // Vector engines: one pass per double-precision lane. Only call them on a
 // processor that has the features (sse2; avx2 and fma; avx512f).
 void sse2_passes(uint32_t* a, uint32_t cells, bool first, int count, int64_t* out);
@@ -48,7 +38,10 @@ void avx512_block_passes(uint32_t* a, uint32_t lo, uint32_t hi, int count,
                          const int64_t* carry_in, int64_t* carry_out);
 
 // The same engines with 8, 16, 32 or 64 passes in flight, for measuring how the
-// speed follows the depth of the wavefront; nullptr for other depths.
+// speed follows the depth of the wavefront; nullptr for other depths. The
+// depths the engines run were measured so, with sixteen vector registers and
+// with the eight of the 32-bit build (spigot_fast_bench): the same depth won
+// in both.
 PassBatchFn sse2_passes_in_flight(int passes);
 PassBatchFn avx2_passes_in_flight(int passes);
 PassBatchFn avx512_passes_in_flight(int passes);

@@ -1,4 +1,4 @@
-#include "spigot_fast.h"
+#include "pidigits/spigot_fast.h"
 
 #include <emmintrin.h>
 
@@ -41,10 +41,10 @@ struct Sse2 {
 
 }  // namespace
 
-#include "spigot_fast_wavefront.h"
+#include "pidigits/spigot_fast_wavefront.h"
 
 void sse2_passes(uint32_t* a, uint32_t cells, bool first, int count, int64_t* out) {
-  wavefront_passes<Sse2, eight_vector_registers ? 16 : 16>(a, cells, first, count, out);
+  wavefront_passes<Sse2, 8>(a, cells, first, count, out);
 }
 
 void sse2_block_passes(uint32_t* a, uint32_t lo, uint32_t hi, int count,

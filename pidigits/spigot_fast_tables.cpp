@@ -78,7 +78,9 @@ const DivMagic* div_magic_table(uint32_t cells) {
 
 const double* reciprocal_table(uint32_t cells) {
   const uint32_t end = entries_for(cells);
-  for (; recip_filled < end; ++recip_filled) recip_table[recip_filled] = reciprocal_up(divisor_at(recip_filled));
+  for (; recip_filled < end; ++recip_filled) {
+    recip_table[recip_filled] = reciprocal_up(divisor_at(recip_filled));
+  }
   return recip_table + table_pad;
 }
 

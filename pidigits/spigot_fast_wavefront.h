@@ -11,11 +11,11 @@
 
 namespace {
 
-// Cell positions are pointer-sized: they reach at most a few cells past
-// largest_cell_count either way, and the 32-bit build has no spare registers
-// for 64-bit counters.
-
 #define FAST_INLINE FAST_TARGET __attribute__((always_inline)) inline
+
+// Cell positions are pointer-sized: they stay within a group of passes of the
+// array, far inside 32 bits, and the 32-bit build has no registers to spare
+// for 64-bit counters.
 
 // Lanes of cells from .. from+lanes-1 as doubles; cells outside the block
 // lo .. hi-1 read as 0 (those of a neighbouring block may be changing).
@@ -69,16 +69,16 @@ FAST_INLINE void sweep_block(typename Ops::V (&A)[K], typename Ops::V (&Q)[K], t
   const V last_cell = Ops::set1(static_cast<double>(hi - 1));
   for (int u = 0; u < L; ++u) {
     const std::ptrdiff_t s = s0 + u;
-    leaving = Ops::shift_in(leaving, A[K - 1]);
-    for (int k = K - 1; k > 0; --k) A[k] = Ops::shift_in(A[k], A[k - 1]);
-    A[0] = Ops::shift_in(A[0], in);
-    in = Ops::shift_in(in, in);
-
     const std::ptrdiff_t c0 = hi - 1 - s;  // lane 0's cell
     const V i0 = Ops::set1(static_cast<double>(c0 + 1));
     const V d0 = Ops::set1(static_cast<double>(2 * c0 + 1));
     const V cell0 = Ops::set1(static_cast<double>(c0));
-    for (int k = 0; k < K; ++k) {
+    leaving = Ops::shift_in(leaving, A[K - 1]);
+    // From the last vector down, each takes its neighbour's top lane before
+    // the neighbour moves on, and is updated while it is still in a register:
+    // with eight vector registers the others live on the stack.
+    for (int k = K - 1; k >= 0; --k) {
+      A[k] = Ops::shift_in(A[k], k > 0 ? A[k - 1] : in);
       V i = Ops::add(i0, lane_offset[k]);
       V d = Ops::add(d0, Ops::add(lane_offset[k], lane_offset[k]));
       const V r = Ops::loadu(recip + c0 + k * L);
@@ -97,6 +97,7 @@ FAST_INLINE void sweep_block(typename Ops::V (&A)[K], typename Ops::V (&Q)[K], t
         A[k] = Ops::fnmadd(Q[k], d, v);
       }
     }
+    in = Ops::shift_in(in, in);
   }
 }
 

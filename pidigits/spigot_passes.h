@@ -18,8 +18,9 @@ void reference_passes(uint32_t* a, uint32_t cells, bool first, int count, int64_
 // The engine the program runs: the fastest one this processor supports.
 PassBatchFn best_passes();
 
-// An engine by name ("reference", "portable", "sse2", "avx2", "avx512"), for tests and
-// benchmarks; nullptr when the name is unknown or this processor cannot run it.
+// An engine by name ("reference", "portable", "sse2", "avx2", "avx512"), for
+// tests and benchmarks; nullptr when the name is unknown or this processor
+// cannot run it.
 PassBatchFn pass_engine(const char* name);
 
 // A batch of `count` passes over the block of cells a[lo] .. a[hi-1] alone, so

@@ -1,4 +1,5 @@
 // The 32-bit Windows build of a 100-digit Ostravel, run under wine.
+#include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -91,6 +92,22 @@ TEST_F(OstravelWine, AnswersVersionAndRefusesArguments) {
   // wine may add lines of its own, such as the creation of its prefix.
   EXPECT_NE(refused.err.find("Ostravel: unexpected argument 'run'"), std::string::npos) << refused.err;
   EXPECT_FALSE(std::filesystem::exists(dir.path + output_name)) << "no run, no file";
+}
+
+// The vector engines as the Windows program runs them, each one this processor
+// has, against the reference and the digits of Debian's pi.
+TEST_F(OstravelWine, EnginesGiveTheDigitsOfPi) {
+  ScratchFolder dir;
+  Command pi{{"pi", "1400"}};
+  const Outcome digits = run(pi);
+  ASSERT_EQ(digits.status, 0);
+  write_file(dir.path + "/pi.txt", digits.out);
+
+  const Outcome check = run(under_wine({ENGINE_CHECK_WIN32_EXE, "pi.txt"}, dir.path));
+  std::printf("%s", check.out.c_str());
+  EXPECT_EQ(check.status, 0) << check.out << check.err;
+  const std::string line = "Engines checked in the 32-bit build: portable, sse2";
+  EXPECT_NE(check.out.find(line), std::string::npos) << check.out;
 }
 
 // Runs on a bare Windows: the threads library is linked in, not a DLL beside

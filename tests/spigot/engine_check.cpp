@@ -165,7 +165,8 @@ int main(int argc, char** argv) {
   std::ifstream file(argv[1]);
   const std::string pi{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   if (pi.size() < 1302 || pi.compare(0, 6, "3.1415") != 0) {
-    std::fprintf(stderr, "engine_check: %s does not hold \"3.\" and 1,300 decimals of pi\n", argv[1]);
+    std::fprintf(stderr, "engine_check: %s does not hold \"3.\" and 1,300 decimals of pi\n",
+                 argv[1]);
     return 2;
   }
 
@@ -178,9 +179,13 @@ int main(int argc, char** argv) {
     if (passes && !engine_agrees(name, passes, pi)) agree = false;
     if (passes && !blocks_agree(name, block_pass_engine(name))) agree = false;
   }
-  const char* build = sizeof(void*) == 4            ? "the 32-bit build"
-                      : eight_vector_registers ? "the x86-64 build held to eight vector registers"
-                                               : "the x86-64 build";
+#if defined(__i386__)
+  const char* build = "the 32-bit build";
+#elif defined(OSTRAVEL_EIGHT_VECTOR_REGISTERS)
+  const char* build = "the x86-64 build held to eight vector registers";
+#else
+  const char* build = "the x86-64 build";
+#endif
   std::printf("Engines checked in %s: %s (this processor lacks: %s)%s\n", build, checked.c_str(),
               lacked.empty() ? "none" : lacked.c_str(), agree ? "" : "; DIFFERENCES above");
   return agree ? 0 : 1;
