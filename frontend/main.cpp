@@ -4,9 +4,27 @@
 #include "display/display.h"
 #include "platform/posix_services.h"
 #include "platform/window_platform.h"
+#include "platform/x11_clipboard.h"
 #include "program.h"
 #include "program_options.h"
 #include "state.h"
+#include "viewer/picture_choice.h"
+
+namespace {
+
+// The mode a start without a command line takes: the same rule as start-up,
+// with relative paths looked up in the program's folder, as the running
+// program does from there.
+const char* mode_from_clipboard(const std::string& program_directory, const std::string& start_directory) {
+  const auto file_exists = [&](const std::string& path) {
+    return display::is_regular_file(!path.empty() && path[0] == '/' ? path : program_directory + "/" + path);
+  };
+  const std::string clipboard = display::X11Clipboard().text();
+  return opens_viewer(picture_candidate("", clipboard, start_directory, file_exists), file_exists) ? "viewer\n"
+                                                                                                     : "benchmark\n";
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   State s;
@@ -15,13 +33,15 @@ int main(int argc, char** argv) {
   const std::string program_directory = display::executable_directory();
   s.start_directory = display::working_directory();
 
-  // Decided before any window opens: --help and --version do nothing else.
+  // Decided before any window opens: --help, --version and --mode do nothing else.
   const ProgramOption option = program_option(display::join_arguments(argc, argv), [&](const std::string& path) {
     return display::is_regular_file(program_directory + "/" + path) || display::is_regular_file(path);
   });
-  if (option != ProgramOption::None) {
-    std::fputs(option == ProgramOption::Help ? usage_text().c_str() : version_text().c_str(), stdout);
-    return 0;
+  switch (option) {
+    case ProgramOption::Help: std::fputs(usage_text().c_str(), stdout); return 0;
+    case ProgramOption::Version: std::fputs(version_text().c_str(), stdout); return 0;
+    case ProgramOption::Mode: std::fputs(mode_from_clipboard(program_directory, s.start_directory), stdout); return 0;
+    case ProgramOption::None: break;
   }
 
   // The program works in its own folder: its pictures, font, log and the

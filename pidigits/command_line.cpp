@@ -15,7 +15,13 @@ namespace {
 void print_usage(FILE* to) {
   char digits[32];
   std::fprintf(to,
+#if OSTRAVEL_WIN32_RULES
                "Usage: Ostravel [--threads N | --threads all | --help | --version]\n"
+#else
+               "Usage: ostravel [--threads N | --threads all | --help | --version]\n"
+               "(ostravel is the installed command; in a build folder the program is\n"
+               "bin/Ostravel, which records nothing.)\n"
+#endif
                "\n"
                "A console CPU benchmark: computes %s digits of pi with the\n"
                "Rabinowitz-Wagon spigot, shows the digits so far, digits per second and the\n"
@@ -24,6 +30,16 @@ void print_usage(FILE* to) {
                "that name.\n"
 #if !OSTRAVEL_WIN32_RULES
                "It first asks for the highest priority (granted to root) and prints what it got.\n"
+               "ostravel adds each run to ~/.local/state/quorvist/results.jsonl (under\n"
+               "$XDG_STATE_HOME when it is set); quorvist-results shows them.\n"
+#endif
+               "\n"
+#if OSTRAVEL_WIN32_RULES
+               "Ctrl-C or Ctrl-Break stops the run; the file keeps every digit shown and a\n"
+               "line says how many.\n"
+#else
+               "Ctrl-C (SIGINT) or SIGTERM stops the run; the file keeps every digit shown\n"
+               "and a line says how many.\n"
 #endif
                "\n"
                "Without options the run uses one thread: its figure measures one processor\n"
@@ -36,7 +52,13 @@ void print_usage(FILE* to) {
                "                 affinity mask)\n"
                "\n"
                "Exit status: 0 when every digit is written; 7 when the file cannot be created\n"
-               "or written; 2 for a wrong argument, or any but a lone --help or --version.\n",
+               "or written (a failed write stops the run at once); 2 for a wrong argument,\n"
+               "or any but a lone --help or --version"
+#if OSTRAVEL_WIN32_RULES
+               ".\n",
+#else
+               "; 130 or 143 when stopped by SIGINT or SIGTERM.\n",
+#endif
                ostravel::_ui64toaVUNOcomma(run_digits, digits, 10), most_threads);
 }
 

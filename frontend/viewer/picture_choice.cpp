@@ -130,3 +130,23 @@ float growth_size(float benchmark_mode, int desktop_width) {
   // the next size would not fit on them.
   return 10;
 }
+
+std::string picture_candidate(const std::string& command_line, const std::string& clipboard,
+                              const std::string& start_directory,
+                              const std::function<bool(const std::string&)>& file_exists) {
+  std::string candidate = first_line(clipboard);
+  if (!command_line.empty()) {
+    candidate = command_line;
+    if (candidate[0] != '/' && !start_directory.empty() && !file_exists(candidate)) {
+      std::string from_start = start_directory + "/" + candidate;
+      if (file_exists(from_start)) candidate = from_start;
+    }
+  } else if (!file_exists(candidate)) {
+    if (auto path = file_uri_path(clipboard)) candidate = *path;
+  }
+  return candidate;
+}
+
+bool opens_viewer(const std::string& candidate, const std::function<bool(const std::string&)>& file_exists) {
+  return file_exists(candidate) && has_picture_ending(candidate);
+}

@@ -17,26 +17,6 @@ const char* const viewer_title =
     "{Space|LeftButton}+MouseMove=Arrows; MouseWheel-MagScopeSize";
 const char* const report_font = "Grivatol-Regular-V01.02b.ttf";
 
-// The picture path candidate: the command line if there is one, else the
-// clipboard's first line. A relative command-line path that names nothing here
-// but a file in the directory the user started from means that file; a
-// clipboard whose first line names no file may carry a file manager's URI.
-std::string picture_candidate(display::Display& d, const State& s) {
-  const std::string clipboard = d.clipboard_text();
-  std::string candidate = first_line(clipboard);
-  const std::string command_line = d.command_line();
-  if (!command_line.empty()) {
-    candidate = command_line;
-    if (candidate[0] != '/' && !s.start_directory.empty() && !d.file_exists(candidate)) {
-      std::string from_start = s.start_directory + "/" + candidate;
-      if (d.file_exists(from_start)) candidate = from_start;
-    }
-  } else if (!d.file_exists(candidate)) {
-    if (auto path = file_uri_path(clipboard)) candidate = *path;
-  }
-  return candidate;
-}
-
 // One growth step: a new black canvas becomes the screen image, so the window
 // takes its size, with its corner at (13, 13).
 void grow(display::Display& d, State& s, int w, int h) {
@@ -86,10 +66,12 @@ void start_up(display::Display& d, State& s) {
   s.PSPLIKE = d.current_directory();
   if (s.PSPLIKE.empty() || s.PSPLIKE.back() != '/') s.PSPLIKE += '/';
 
-  s.GETFIRSTLINEOFCLP = picture_candidate(d, s);
+  const auto file_exists = [&d](const std::string& path) { return d.file_exists(path) != 0; };
+  const std::string clipboard = d.clipboard_text();
+  s.GETFIRSTLINEOFCLP = picture_candidate(d.command_line(), clipboard, s.start_directory, file_exists);
 
   std::string picture_path;
-  if (d.file_exists(s.GETFIRSTLINEOFCLP) && has_picture_ending(s.GETFIRSTLINEOFCLP)) {
+  if (opens_viewer(s.GETFIRSTLINEOFCLP, file_exists)) {
     picture_path = s.GETFIRSTLINEOFCLP;
   } else {
     s.BENCHMARKMODE = 1;

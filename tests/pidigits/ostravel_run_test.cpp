@@ -382,8 +382,11 @@ std::string usage_of(const char* program) {
 TEST(OstravelUsage, SaysWhatItDoesWhereItWritesAndItsStatuses) {
   for (const Build& build : builds) {
     const std::string usage = usage_of(build.program);
-    EXPECT_EQ(usage.rfind("Usage: Ostravel [--threads N | --threads all | --help | --version]\n", 0), 0u)
-        << usage;
+    // Linux users type the installed launcher's name; the Windows program is run by its own.
+    const char* usage_line = build.priority_step
+                                 ? "Usage: ostravel [--threads N | --threads all | --help | --version]\n"
+                                 : "Usage: Ostravel [--threads N | --threads all | --help | --version]\n";
+    EXPECT_EQ(usage.rfind(usage_line, 0), 0u) << usage;
     for (const char* says : {"100 digits of pi", "Ostravel_CIFRITCHKI.txt", "current directory",
                              "Exit status: 0", "7 when", "2 for", "one thread", "--threads N",
                              "N processors", "--threads all", "affinity"}) {
