@@ -1,14 +1,14 @@
 #include <cstdio>
 #include <string>
 
-#include "display/display.h"
-#include "platform/posix_services.h"
-#include "platform/window_platform.h"
-#include "platform/x11_clipboard.h"
-#include "program.h"
-#include "program_options.h"
-#include "state.h"
-#include "viewer/picture_choice.h"
+#include "frontend/display/display.h"
+#include "frontend/platform/posix_services.h"
+#include "frontend/platform/window_platform.h"
+#include "frontend/platform/x11_clipboard.h"
+#include "frontend/program.h"
+#include "frontend/program_options.h"
+#include "frontend/state.h"
+#include "frontend/viewer/picture_choice.h"
 
 namespace {
 

@@ -1,14 +1,15 @@
-#include "command_line.h"
+#include "pidigits/command_line.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "number_text.h"
+#include "pidigits/number_text.h"
 #include "pidigits/processor_count.h"
-#include "run_size.h"
-#include "win32_rules.h"
+#include "pidigits/run_size.h"
+#include "pidigits/win32_rules.h"
+#include "suite/version.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ int read_command_line(int argc, char** argv, RunRequest& request) {
     return 0;
   }
   if (argc == 2 && version) {
-    std::printf("Ostravel (Quorvist benchmark suite) %s\n", QUORVIST_VERSION);
+    std::printf("Ostravel (%s) %s\n", suite_name, suite_version);
     return 0;
   }
   if (threads) {

@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "run_size.h"
+#include "pidigits/run_size.h"
 #include "pidigits/spigot_passes.h"
-#include "win32_rules.h"
+#include "pidigits/win32_rules.h"
 
 namespace ostravel {
 

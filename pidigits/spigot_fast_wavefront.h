@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "spigot_fast.h"
+#include "pidigits/spigot_fast.h"
 
 namespace {
 
