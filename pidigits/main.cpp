@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <system_error>
 
 #ifndef _WIN32
 #include <sys/resource.h>
@@ -77,7 +78,14 @@ void ostravel::print_progress_line() {
 
 int main(int argc, char** argv) {
   using namespace ostravel;
-  if (argc > 1) return answer_command_line(argc, argv);
+  RunRequest request;
+  const int answered = read_command_line(argc, argv, request);
+  if (answered >= 0) return answered;
+  // Every block holds a cell at least; only the smallest test builds have fewer
+  // cells than a machine has processors.
+  const int threads = request.threads < static_cast<int64_t>(cell_count)
+                          ? request.threads
+                          : static_cast<int>(cell_count);
 
 #if !OSTRAVEL_WIN32_RULES
   // Without the privilege the priority simply stays; the line shows what we got.
@@ -93,10 +101,22 @@ int main(int argc, char** argv) {
   time1 = std::time(nullptr);
 
   char count_text[32];
-  printf("Dumping %s digits to '%s' ...\n", _ui64toaVUNOcomma(run_digits, count_text, 10), output_name);
-
   catch_stop_requests();
-  InFunction();
+  if (threads == 0) {
+    printf("Dumping %s digits to '%s' ...\n", _ui64toaVUNOcomma(run_digits, count_text, 10),
+           output_name);
+    InFunction();
+  } else {
+    printf("Dumping %s digits to '%s' with %d thread%s ...\n",
+           _ui64toaVUNOcomma(run_digits, count_text, 10), output_name, threads,
+           threads == 1 ? "" : "s");
+    try {
+      InFunctionOnThreads(threads);
+    } catch (const std::system_error& e) {
+      printf("\nOstravel: can't start %d threads: %s.\n", threads, e.what());
+      return 1;
+    }
+  }
   // The progress lines end in a carriage return only; without this line feed
   // the shell's prompt would overwrite the last one and its final figure.
   fputs("\n", stdout);

@@ -20,3 +20,19 @@ PassBatchFn best_passes() {
   }
   return portable_passes;
 }
+
+PassBlockFn block_pass_engine(const char* name) {
+  if (std::strcmp(name, "portable") == 0) return portable_block_passes;
+  const PassBatchFn whole = pass_engine(name);
+  if (whole == sse2_passes) return sse2_block_passes;
+  if (whole == avx2_passes) return avx2_block_passes;
+  if (whole == avx512_passes) return avx512_block_passes;
+  return nullptr;
+}
+
+PassBlockFn best_block_passes() {
+  for (const char* name : {"avx512", "avx2", "sse2"}) {
+    if (PassBlockFn passes = block_pass_engine(name)) return passes;
+  }
+  return portable_block_passes;
+}

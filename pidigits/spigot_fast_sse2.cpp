@@ -19,6 +19,11 @@ struct Sse2 {
   static FAST_TARGET V add(V x, V y) { return _mm_add_pd(x, y); }
   static FAST_TARGET V mul(V x, V y) { return _mm_mul_pd(x, y); }
   static FAST_TARGET V max(V x, V y) { return _mm_max_pd(x, y); }
+  // x < y ? when_less : otherwise, lane by lane (SSE2 has no blend).
+  static FAST_TARGET V select_lt(V x, V y, V when_less, V otherwise) {
+    const V less = _mm_cmplt_pd(x, y);
+    return _mm_or_pd(_mm_and_pd(less, when_less), _mm_andnot_pd(less, otherwise));
+  }
   static FAST_TARGET V fmadd(V x, V y, V z) { return _mm_add_pd(_mm_mul_pd(x, y), z); }
   static FAST_TARGET V fnmadd(V x, V y, V z) { return _mm_sub_pd(z, _mm_mul_pd(x, y)); }
   static FAST_TARGET V floor(V x) { return _mm_cvtepi32_pd(_mm_cvttpd_epi32(x)); }
@@ -40,6 +45,11 @@ struct Sse2 {
 
 void sse2_passes(uint32_t* a, uint32_t cells, bool first, int count, int64_t* out) {
   wavefront_passes<Sse2, 8>(a, cells, first, count, out);
+}
+
+void sse2_block_passes(uint32_t* a, uint32_t lo, uint32_t hi, int count,
+                       const int64_t* carry_in, int64_t* carry_out) {
+  wavefront_block_passes<Sse2, 16>(a, lo, hi, count, carry_in, carry_out);
 }
 
 PassBatchFn sse2_passes_in_flight(int passes) {

@@ -83,3 +83,8 @@ const double* reciprocal_table(uint32_t cells) {
   }
   return recip_table + table_pad;
 }
+
+void prepare_block_passes(uint32_t cells) {
+  div_magic_table(cells);
+  reciprocal_table(cells);
+}

@@ -67,6 +67,9 @@ void record(const OstravelOutput& output, double seconds, int exit_status, const
                           {"seconds", std::nearbyint(seconds * 1000) / 1000},
                           {"complete", exit_status == 0 && file.complete && output.digits >= output.announced_digits},
                           {"exit_status", exit_status}};
+  // Only runs that asked for threads carry a count, so that a single-thread
+  // run stays of one kind with every earlier run, which named none.
+  if (output.threads > 0) measurement.measured["threads"] = output.threads;
   measurement.figure = static_cast<double>(output.digits_per_second);
   measurement.unit = "DPS";
   record_measurement(measurement, conditions);

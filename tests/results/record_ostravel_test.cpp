@@ -37,6 +37,7 @@ TEST(OstravelOutput, ReadsTheAnnouncementAndTheLastProgressLine) {
     int64_t digits, rate;
     bool stopped = false;
     int64_t kept = 0;
+    int64_t threads = 0;
   };
   const std::string head = "Current priority is -20.\nDumping 1,000,000 digits to 'Ostravel_CIFRITCHKI.txt' ...\n";
   const Case cases[] = {
@@ -56,6 +57,13 @@ TEST(OstravelOutput, ReadsTheAnnouncementAndTheLastProgressLine) {
                                   "Stopped by SIGINT: Ostravel_CIFRITCHKI.txt holds 12,345 digits.\n",
        true, 1000000, true, 12345, 1234, true, 12345},
       {"no progress yet", head, true, 1000000, false, 0, 0},
+      {"a run on threads",
+       "Dumping 1,000,000 digits to 'Ostravel_CIFRITCHKI.txt' with 12 threads ...\n"
+       "|; Digits-So-Far = 1; Digits-Per-Second = 1 DPS; ETA: 500,000 seconds\r",
+       true, 1000000, true, 1, 1, false, 0, 12},
+      {"a run on one thread of the pipeline",
+       "Dumping 100 digits to 'Ostravel_CIFRITCHKI.txt' with 1 thread ...\n", true, 100, false, 0, 0,
+       false, 0, 1},
       {"no announcement: the file could not be opened",
        "Current priority is 0.\nGortashime: Can't open file Ostravel_CIFRITCHKI.txt.\n", false, 0, false, 0, 0},
       {"another program's words", "Digits-So-Far = 5\r", false, 0, false, 0, 0},
@@ -75,6 +83,7 @@ TEST(OstravelOutput, ReadsTheAnnouncementAndTheLastProgressLine) {
       EXPECT_EQ(out.digits_per_second, c.rate) << c.name;
       EXPECT_EQ(out.stopped, c.stopped) << c.name;
       EXPECT_EQ(out.digits_kept, c.kept) << c.name;
+      EXPECT_EQ(out.threads, c.threads) << c.name;
     }
   }
 }
@@ -221,6 +230,27 @@ TEST(RecordOstravel, TheRealProgramsRunIsRecorded) {
   // One rate for the whole run: nothing to judge its noise by.
   ASSERT_FALSE(r.flags.empty());
   EXPECT_EQ(r.flags.back().name, "no noise estimate");
+}
+
+// A run on threads is recorded with its count; one without names none, as
+// every run did before the option came.
+TEST(RecordOstravel, RecordsTheThreadCountOfARunOnThreads) {
+  for (const char* threads : {"", "3"}) {
+    SCOPED_TRACE(threads);
+    ScratchFolder folder, state;
+    const std::string arguments = OSTRAVEL_SMALL + std::string(*threads ? " --threads " : "") + threads;
+    const Outcome outcome = record_ostravel(folder.path, "XDG_STATE_HOME=" + state.path, arguments);
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    const History history = records_in(state.path);
+    ASSERT_EQ(history.records.size(), 1u);
+    const Record& r = history.records[0];
+    EXPECT_TRUE(r.complete == true);
+    if (*threads) {
+      EXPECT_EQ(r.measured["threads"], 3);
+    } else {
+      EXPECT_FALSE(r.measured.contains("threads")) << r.measured.dump();
+    }
+  }
 }
 
 // kill, timeout and a session's end send SIGTERM to the recorder, the

@@ -117,6 +117,44 @@ bool engine_agrees(const char* name, PassBatchFn passes, const std::string& pi) 
   return true;
 }
 
+// The engine's block form, as threads sweep it: batches over arrays split into
+// uneven blocks, blocks narrower than a vector or a group of passes and blocks
+// of one cell, right to left with the carries handed on, against the reference
+// over the whole array.
+bool blocks_agree(const char* name, PassBlockFn block_passes) {
+  struct Split {
+    int digits;
+    std::vector<uint32_t> starts;
+  };
+  const Split splits[] = {{300, {0, 500}},
+                          {300, {0, 3, 10, 70, 71, 600, 1000}},
+                          {10, {0, 4, 8, 12, 16, 21, 25, 30}},
+                          {1, {0, 1, 2, 3}}};
+  for (const Split& split : splits) {
+    const uint32_t cells = cells_for_digits(split.digits);
+    prepare_block_passes(cells);
+    PassRun want{{}, std::vector<uint32_t>(cells, 0)};
+    run_batch(reference_passes, want, 1);
+    PassRun got = want;
+    for (int count : {64, 75, 3}) {
+      run_batch(reference_passes, want, count);
+      std::vector<int64_t> carry(count), next(count);
+      for (size_t b = split.starts.size(); b-- > 0;) {
+        const bool rightmost = b + 1 == split.starts.size();
+        block_passes(got.cells.data(), split.starts[b], rightmost ? cells : split.starts[b + 1],
+                     count, rightmost ? nullptr : carry.data(), next.data());
+        carry.swap(next);
+      }
+      got.xs.insert(got.xs.end(), carry.begin(), carry.end());
+      const std::string what = std::to_string(split.starts.size()) + " blocks of " +
+                               std::to_string(cells) + " cells, a batch of " +
+                               std::to_string(count) + " passes";
+      if (!same_run(name, what.c_str(), got, want)) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -139,6 +177,7 @@ int main(int argc, char** argv) {
     std::string& list = passes ? checked : lacked;
     list += list.empty() ? name : std::string(", ") + name;
     if (passes && !engine_agrees(name, passes, pi)) agree = false;
+    if (passes && !blocks_agree(name, block_pass_engine(name))) agree = false;
   }
 #if defined(__i386__)
   const char* build = "the 32-bit build";
