@@ -2,14 +2,34 @@
 
 #include <climits>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "display/display.h"
+#include "frontend/viewer/picture_choice.h"
 #include "platform/posix_services.h"
 #include "platform/window_platform.h"
 #include "program.h"
 #include "program_options.h"
 #include "state.h"
+
+namespace {
+
+// The decoding of the picture that start-up will choose from the command
+// line, the way it will choose it; nothing when the command line names none.
+std::unique_ptr<display::PictureDecoding> early_decoding(int argc, char** argv, const std::string& program_directory,
+                                                         const State& s) {
+  const std::string command_line = display::join_arguments(argc, argv);
+  if (command_line.empty() || program_directory.empty()) return nullptr;
+  const auto names_file = [&](const std::string& path) {
+    return display::is_regular_file(path[0] == '/' ? path : program_directory + "/" + path);
+  };
+  const std::string candidate = command_line_candidate(command_line, s.start_directory, names_file);
+  if (!names_file(candidate) || !has_picture_ending(candidate)) return nullptr;
+  return std::make_unique<display::PictureDecoding>(candidate, display::memory_available_now(), program_directory);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   State s;
@@ -27,7 +47,12 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // A picture named on the command line starts decoding now, while the
+  // platform loads OpenGL and opens the window; start-up takes it over.
+  std::unique_ptr<display::PictureDecoding> decoding = early_decoding(argc, argv, program_directory, s);
+
   std::unique_ptr<display::Platform> platform = display::make_window_platform(argc, argv);
   display::Display d(*platform);
+  d.start_decoding(std::move(decoding));
   run_quorvist(d, s);
 }

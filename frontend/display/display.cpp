@@ -112,6 +112,21 @@ int32_t Display::load_picture(const std::string& path) {
   return handle;
 }
 
+int32_t Display::load_decoded_picture() {
+  load_error_.clear();
+  if (!decoding_) {
+    load_error_ = "no picture is being decoded";
+    return -1;
+  }
+  auto surface = std::make_unique<Surface>();
+  const bool loaded = decoding_->take(surface->image, load_error_);
+  decoding_.reset();
+  if (!loaded) return -1;
+  int32_t handle = next_image_--;
+  images_[handle] = std::move(surface);
+  return handle;
+}
+
 void Display::free_image(int32_t h) {
   if (!surface_or_fault(h, "Free image")) return;
   if (h == 0 || h == screen_) {
@@ -308,7 +323,7 @@ int Display::row_height() {
 // --- window --------------------------------------------------------------
 
 void Display::pump_window() {
-  if (!platform_.pump_events(queues_)) platform_.end_program(0);
+  if (!platform_.pump_events(queues_)) end_program(0);
 }
 
 void Display::set_title(const std::string& title) { platform_.set_title(title); }
@@ -435,6 +450,7 @@ void Display::shell(const std::string& command_line) {
 }
 
 void Display::end_program(int status) {
+  decoding_.reset();
   platform_.end_program(status);
   // Never reached: the compiler cannot see through the virtual call that it does not return.
   std::abort();

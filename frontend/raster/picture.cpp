@@ -111,9 +111,9 @@ extern "C" void picture_decoder_free(void* p) { std::free(p); }
 namespace display {
 
 bool load_picture_file(const std::string& path, Image& out, std::string& reason,
-                       std::optional<uint64_t> memory_available) {
+                       std::optional<uint64_t> memory_available, const std::string& folder) {
   uint64_t size = 0;
-  if (!regular_file_size(path, size, reason)) return false;
+  if (!regular_file_size(path, size, reason, folder)) return false;
   if (size > max_file_bytes) {
     reason = path + " is " + std::to_string(size) + " bytes, more than the decoder's " +
              std::to_string(max_file_bytes) + "-byte limit";
@@ -125,7 +125,7 @@ bool load_picture_file(const std::string& path, Image& out, std::string& reason,
     return false;
   }
   std::vector<unsigned char> bytes;
-  if (!read_file_bytes(path, max_file_bytes, bytes, reason)) return false;
+  if (!read_file_bytes(path, max_file_bytes, bytes, reason, folder)) return false;
   if (memory_available) *memory_available -= std::min<uint64_t>(*memory_available, bytes.size());
   if (decode_picture(bytes.data(), bytes.size(), out, reason, memory_available)) return true;
   reason = path + ": " + reason;

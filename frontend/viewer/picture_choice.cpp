@@ -104,6 +104,13 @@ std::optional<std::string> file_uri_path(const std::string& clipboard) {
   return percent_decoded(rest.substr(slash));
 }
 
+std::string command_line_candidate(const std::string& command_line, const std::string& start_directory,
+                                   const std::function<bool(const std::string&)>& names_file) {
+  if (command_line[0] == '/' || start_directory.empty() || names_file(command_line)) return command_line;
+  std::string from_start = start_directory + "/" + command_line;
+  return names_file(from_start) ? from_start : command_line;
+}
+
 bool has_picture_ending(const std::string& path) {
   if (path.size() < 4) return false;
   std::string ending = path.substr(path.size() - 4);

@@ -1,6 +1,7 @@
 #include "viewer/startup.h"
 
 #include <cstdlib>
+#include <memory>
 
 #include "view_rects.h"
 #include "viewer/epoch_time.h"
@@ -26,15 +27,20 @@ std::string picture_candidate(display::Display& d, const State& s) {
   std::string candidate = first_line(clipboard);
   const std::string command_line = d.command_line();
   if (!command_line.empty()) {
-    candidate = command_line;
-    if (candidate[0] != '/' && !s.start_directory.empty() && !d.file_exists(candidate)) {
-      std::string from_start = s.start_directory + "/" + candidate;
-      if (d.file_exists(from_start)) candidate = from_start;
-    }
+    candidate = command_line_candidate(command_line, s.start_directory,
+                                       [&](const std::string& path) { return d.file_exists(path) != 0; });
   } else if (!d.file_exists(candidate)) {
     if (auto path = file_uri_path(clipboard)) candidate = *path;
   }
   return candidate;
+}
+
+// Whether decoding reads the file that path names from the working directory
+// (the program's own, program_directory, with its trailing "/").
+bool decodes(const display::PictureDecoding* decoding, const std::string& path,
+             const std::string& program_directory) {
+  if (!decoding || decoding->path() != path) return false;
+  return path[0] == '/' || decoding->folder() + "/" == program_directory;
 }
 
 // One growth step: a new black canvas becomes the screen image, so the window
@@ -99,8 +105,10 @@ void start_up(display::Display& d, State& s) {
     picture_path = s.PSPLIKE + backdrop.file;
     s.FOXGIRLVEROFF = backdrop.offset;
   }
-  s.SOURCE_HANDLE = d.load_picture(picture_path);
-  const std::string load_error = d.last_load_error();
+  // The picture decodes while the window grows; main may have started it
+  // before the window opened.
+  if (!decodes(d.decoding(), picture_path, s.PSPLIKE))
+    d.start_decoding(std::make_unique<display::PictureDecoding>(picture_path, d.available_memory()));
 
   d.set_title(s.BENCHMARKMODE == 1 ? benchmark_title : viewer_title);
   viewer_settings(s);
@@ -113,8 +121,9 @@ void start_up(display::Display& d, State& s) {
 
   build_mask(d, s);
 
+  s.SOURCE_HANDLE = d.load_decoded_picture();
   if (s.SOURCE_HANDLE >= -1) {
-    d.report_failure("cannot load the picture " + picture_path + ": " + load_error);
+    d.report_failure("cannot load the picture " + picture_path + ": " + d.last_load_error());
     d.end_program(1);
   }
 
