@@ -12,6 +12,8 @@
 
 #include "raster/file_bytes.h"
 #include "raster/jpeg_tables.h"
+#include "frontend/raster/jpeg_decoder.h"
+#include "frontend/raster/png_decoder.h"
 #include "raster/memory_need.h"
 #include "raster/picture_layout.h"
 #include "raster/picture_limits.h"
@@ -147,15 +149,25 @@ bool decode_picture(const unsigned char* bytes, size_t size, Image& out, std::st
   reason = refusal_before_decoding(layout, memory_available);
   if (!reason.empty()) return false;
 
+  if (layout.format == PictureFormat::jpeg && jpeg_decoder_takes(layout))
+    return decode_jpeg(bytes, size, out, reason);
+
   int w = 0, h = 0, channels = 0;
   const int asked = channels_to_ask(layout);
   std::unique_ptr<stbi_uc, StbiFree> decoded;
   {
-    DecoderRequestLimit limit(largest_decoder_request(layout));
+    const uint64_t largest = largest_decoder_request(layout);
+    DecoderRequestLimit limit(layout.format == PictureFormat::png ? std::max(largest, png_ancillary_bytes) : largest);
+    const std::string expands = "its pixel data expands beyond what " + std::to_string(layout.w) + " x " +
+                                std::to_string(layout.h) + " pixels need";
+    if (layout.format == PictureFormat::png) {
+      if (decode_png(bytes, size, out, reason)) return true;
+      if (decoder_request_refused) reason = expands;
+      return false;
+    }
     decoded.reset(stbi_load_from_memory(bytes, int(size), &w, &h, &channels, asked));
     if (!decoded && decoder_request_refused) {
-      reason = "its pixel data expands beyond what " + std::to_string(layout.w) + " x " + std::to_string(layout.h) +
-               " pixels need";
+      reason = expands;
       return false;
     }
   }
