@@ -7,6 +7,10 @@
 // TurboJPEG and libpng write BGRA bytes, which are 0xAARRGGBB words on this
 // little-endian machine; stb_image and libspng write RGBA bytes.
 //
+// Each decodes into memory of its own, as the viewer does: a picture's pixels
+// are touched for the first time by its decoding, which on some machines costs
+// more than the decoding. "image_only" is that floor: the zeroed image alone.
+//
 // The pictures (4000 x 3000, a photo's gradients and fine noise) are made
 // once, at start, with TurboJPEG and libpng.
 #include <benchmark/benchmark.h>
@@ -111,9 +115,9 @@ void stb_image(benchmark::State& state, const std::string& kind) {
 
 void turbojpeg(benchmark::State& state, const std::string& kind) {
   const Bytes& b = picture(kind);
-  std::vector<uint32_t> px(size_t(pic_w) * pic_h);
   tjhandle tj = tjInitDecompress();
   for (auto _ : state) {
+    std::vector<uint32_t> px(size_t(pic_w) * pic_h);
     if (tjDecompress2(tj, b.data(), b.size(), reinterpret_cast<unsigned char*>(px.data()), pic_w, 0, pic_h,
                       TJPF_BGRA, 0) != 0)
       state.SkipWithError(tjGetErrorStr2(tj));
@@ -125,8 +129,8 @@ void turbojpeg(benchmark::State& state, const std::string& kind) {
 
 void spng(benchmark::State& state, const std::string& kind) {
   const Bytes& b = picture(kind);
-  std::vector<uint32_t> px(size_t(pic_w) * pic_h);
   for (auto _ : state) {
+    std::vector<uint32_t> px(size_t(pic_w) * pic_h);
     spng_ctx* ctx = spng_ctx_new(0);
     spng_set_png_buffer(ctx, b.data(), b.size());
     if (spng_decode_image(ctx, px.data(), px.size() * 4, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS) != 0)
@@ -139,8 +143,8 @@ void spng(benchmark::State& state, const std::string& kind) {
 
 void libpng_simplified(benchmark::State& state, const std::string& kind) {
   const Bytes& b = picture(kind);
-  std::vector<uint32_t> px(size_t(pic_w) * pic_h);
   for (auto _ : state) {
+    std::vector<uint32_t> px(size_t(pic_w) * pic_h);
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -163,7 +167,16 @@ void front_end(benchmark::State& state, const std::string& kind) {
   done(state, b);
 }
 
+void image_only(benchmark::State& state) {
+  for (auto _ : state) {
+    display::Image img(pic_w, pic_h);
+    benchmark::DoNotOptimize(img.px.data());
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * pic_w * pic_h);
+}
+
 void register_all() {
+  benchmark::RegisterBenchmark("image_only", image_only);
   for (const char* kind : {"jpeg-420", "jpeg-progressive", "jpeg-444", "jpeg-grey"}) {
     const std::string k = kind;
     benchmark::RegisterBenchmark(("stb_image/" + k).c_str(), stb_image, k);
