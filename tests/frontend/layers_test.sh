@@ -23,6 +23,8 @@ allowed() {
 for layer in raster platform display viewer report; do
   files=("$frontend/$layer"/*.h "$frontend/$layer"/*.cpp)
   while IFS=: read -r file line include; do
+    # Written from the repository's top folder, the path names the same file.
+    include=${include#frontend/}
     ok=no
     for prefix in $(allowed "$layer"); do
       case $include in "$prefix"*) [ "${prefix%/}" != "$prefix" ] || [ "$include" = "$prefix" ] && ok=yes ;; esac
