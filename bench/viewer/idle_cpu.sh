@@ -69,14 +69,7 @@ cpu_ticks() {
   sed 's/.*) //' "/proc/$1/stat" | awk '{print $12 + $13}'
 }
 
-# Polls `condition` every 50 ms for up to 30 s.
-wait_for() {
-  for _ in $(seq 600); do
-    if "$@"; then return 0; fi
-    sleep 0.05
-  done
-  return 1
-}
+. "$here/../../tests/support/poll.sh"
 
 window=
 find_window() {
@@ -113,7 +106,7 @@ for round in $(seq "$rounds"); do
     mkdir -p "$scratch/home"
     "$here/../../tests/support/with-stand-ins" "$scratch/home" "$program" "$picture" >"$scratch/quorvist.out" 2>&1 &
     quorvist=$!
-    if ! wait_for find_window; then
+    if ! wait_for --every 0.05 30 find_window; then
       echo "idle_cpu.sh: no 1344x700 window from $program" >&2
       cat "$scratch/quorvist.out" >&2
       exit 1

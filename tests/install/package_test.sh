@@ -109,13 +109,7 @@ else
   fail "the viewer's window did not open: $(cat "$work/err.txt")"
 fi
 
-pointer_at_end() {
-  local w m
-  w=$(xdotool getwindowgeometry --shell "$window_id" 2>/dev/null) || return 1
-  m=$(xdotool getmouselocation --shell 2>/dev/null) || return 1
-  [ $(($(sed -n 's/^X=//p' <<<"$m") - $(sed -n 's/^X=//p' <<<"$w"))) = 1110 ] &&
-    [ $(($(sed -n 's/^Y=//p' <<<"$m") - $(sed -n 's/^Y=//p' <<<"$w"))) = 671 ]
-}
+pointer_at_end() { "$support/report-finished" "$window_id"; }
 as_user
 if wait_for 60 window_titled "Pervatino: Quorvist" && wait_for 300 pointer_at_end; then
   run_dir=$home/.local/state/quorvist/run

@@ -25,7 +25,7 @@ using display::Image;
 using display::PointerShape;
 using namespace support;
 
-const char mono_font[] = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+const char mono_font[] = REPORT_FONT_SOURCE;
 constexpr uint32_t backdrop = 0xFF2A5C8E;
 
 // The state as the start-up hands it over: a 1,344 x 700 canvas showing the

@@ -4,18 +4,11 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <thread>
 
 namespace support {
 
 namespace {
-
-// The number after "KEY=" in lines such as xdotool --shell prints; -1 if absent.
-int shell_value(const std::string& text, const std::string& key) {
-  const size_t at = text.find(key + "=");
-  return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + key.size() + 1);
-}
 
 std::string xdotool(const std::vector<std::string>& arguments) {
   Command command{{"xdotool"}};
@@ -33,10 +26,7 @@ std::string quorvist_window() {
 }
 
 bool pointer_at_end(const std::string& id) {
-  const std::string window = xdotool({"getwindowgeometry", "--shell", id});
-  const std::string mouse = xdotool({"getmouselocation", "--shell"});
-  return shell_value(mouse, "X") - shell_value(window, "X") == 1110 &&
-         shell_value(mouse, "Y") - shell_value(window, "Y") == 671;
+  return run({{TEST_SUPPORT_DIR "/report-finished", id}}).status == 0;
 }
 
 std::string wait_for_window(Running& quorvist, const std::function<bool(const std::string& id)>& ready) {

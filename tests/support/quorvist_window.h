@@ -17,8 +17,7 @@ void park_pointer();
 // The id of Quorvist's benchmark-mode window, "" while there is none.
 std::string quorvist_window();
 
-// The benchmark runs leave the pointer at (1110, 671) of the window when they
-// end; before that it stands at the progress rows or the screen's centre.
+// The benchmark report in the window is finished (asks report-finished).
 bool pointer_at_end(const std::string& id);
 
 // Waits (up to two minutes) for the window and then for `ready`; the window's
