@@ -2,13 +2,13 @@
 #include <memory>
 #include <string>
 
-#include "display/display.h"
+#include "frontend/display/display.h"
+#include "frontend/platform/posix_services.h"
+#include "frontend/platform/window_platform.h"
+#include "frontend/program.h"
+#include "frontend/program_options.h"
+#include "frontend/state.h"
 #include "frontend/viewer/picture_choice.h"
-#include "platform/posix_services.h"
-#include "platform/window_platform.h"
-#include "program.h"
-#include "program_options.h"
-#include "state.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <string>
 
-#include "history.h"
-#include "history_plot.h"
-#include "history_table.h"
-#include "program_info.h"
-#include "results_args.h"
-#include "results_location.h"
+#include "results/history/history.h"
+#include "results/history/history_plot.h"
+#include "results/history/history_table.h"
+#include "suite/program_info.h"
+#include "results/results_args.h"
+#include "results/record/results_location.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <string>
 #include <utility>
 
-#include "display/pacer.h"
-#include "display/surfaces.h"
-#include "platform/input_queues.h"
-#include "platform/platform.h"
-#include "raster/image.h"
+#include "frontend/display/pacer.h"
+#include "frontend/display/surfaces.h"
+#include "frontend/platform/input_queues.h"
+#include "frontend/platform/platform.h"
+#include "frontend/raster/image.h"
 #include "frontend/raster/picture_decoding.h"
-#include "raster/text.h"
+#include "frontend/raster/text.h"
 
 namespace display {
 

@@ -1,4 +1,4 @@
-#include "history.h"
+#include "results/history/history.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <map>
 #include <sstream>
 
-#include "record.h"
+#include "results/record/record.h"
 
 namespace {
 

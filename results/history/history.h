@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "machine.h"
+#include "results/record/machine.h"
 
 // One record read back from the results file.
 struct Record {

@@ -1,4 +1,4 @@
-#include "history_plot.h"
+#include "results/history/history_plot.h"
 
 #include <cairo.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <cstring>
 #include <map>
 
-#include "record_text.h"
+#include "results/history/record_text.h"
 
 namespace {
 

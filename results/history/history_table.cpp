@@ -1,11 +1,11 @@
-#include "history_table.h"
+#include "results/history/history_table.h"
 
 #include <cstdio>
 #include <map>
 #include <vector>
 
-#include "record.h"
-#include "record_text.h"
+#include "results/record/record.h"
+#include "results/history/record_text.h"
 
 namespace {
 

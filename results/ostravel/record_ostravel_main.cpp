@@ -13,9 +13,9 @@
 #include <cstring>
 #include <string>
 
-#include "ostravel_output.h"
-#include "program_info.h"
-#include "record_append.h"
+#include "results/ostravel/ostravel_output.h"
+#include "suite/program_info.h"
+#include "results/record/record_append.h"
 
 namespace {
 

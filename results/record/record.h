@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "machine.h"
+#include "results/record/machine.h"
 
 // Repeated figures of one measurement: the repetitions of a copy, or the
 // per-second rates of a factorization run.

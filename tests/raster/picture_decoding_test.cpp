@@ -8,10 +8,10 @@
 
 #include <stb/stb_image_write.h>
 
-#include "files.h"
+#include "tests/support/files.h"
 #include "frontend/raster/picture.h"
 #include "frontend/raster/picture_decoding.h"
-#include "scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
 namespace display {
 namespace {

@@ -3,7 +3,7 @@
 #include <sstream>
 #include <string>
 
-#include "history.h"
+#include "results/history/history.h"
 
 namespace {
 

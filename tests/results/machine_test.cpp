@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "machine.h"
+#include "results/record/machine.h"
 
 namespace {
 
