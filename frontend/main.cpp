@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "frontend/display/display.h"
@@ -24,6 +25,20 @@ const char* mode_from_clipboard(const std::string& program_directory, const std:
                                                                                                      : "benchmark\n";
 }
 
+// The decoding of the picture that start-up will choose from the command
+// line, the way it will choose it; nothing when the command line names none.
+std::unique_ptr<display::PictureDecoding> early_decoding(int argc, char** argv, const std::string& program_directory,
+                                                         const State& s) {
+  const std::string command_line = display::join_arguments(argc, argv);
+  if (command_line.empty() || program_directory.empty()) return nullptr;
+  const auto names_file = [&](const std::string& path) {
+    return display::is_regular_file(path[0] == '/' ? path : program_directory + "/" + path);
+  };
+  const std::string candidate = picture_candidate(command_line, "", s.start_directory, names_file);
+  if (!opens_viewer(candidate, names_file)) return nullptr;
+  return std::make_unique<display::PictureDecoding>(candidate, display::memory_available_now(), program_directory);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -44,6 +59,10 @@ int main(int argc, char** argv) {
     case ProgramOption::None: break;
   }
 
+  // A picture named on the command line starts decoding now, while the
+  // platform loads OpenGL and opens the window; start-up takes it over.
+  std::unique_ptr<display::PictureDecoding> decoding = early_decoding(argc, argv, program_directory, s);
+
   // The program works in its own folder: its pictures, font, log and the
   // benchmark programs lie there.
   std::string reason;
@@ -52,5 +71,6 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<display::Platform> platform = display::make_window_platform(argc, argv);
   display::Display d(*platform);
+  d.start_decoding(std::move(decoding));
   run_quorvist(d, s);
 }

@@ -104,6 +104,13 @@ std::optional<std::string> file_uri_path(const std::string& clipboard) {
   return percent_decoded(rest.substr(slash));
 }
 
+std::string command_line_candidate(const std::string& command_line, const std::string& start_directory,
+                                   const std::function<bool(const std::string&)>& names_file) {
+  if (command_line[0] == '/' || start_directory.empty() || names_file(command_line)) return command_line;
+  std::string from_start = start_directory + "/" + command_line;
+  return names_file(from_start) ? from_start : command_line;
+}
+
 bool has_picture_ending(const std::string& path) {
   if (path.size() < 4) return false;
   std::string ending = path.substr(path.size() - 4);
@@ -134,14 +141,9 @@ float growth_size(float benchmark_mode, int desktop_width) {
 std::string picture_candidate(const std::string& command_line, const std::string& clipboard,
                               const std::string& start_directory,
                               const std::function<bool(const std::string&)>& file_exists) {
+  if (!command_line.empty()) return command_line_candidate(command_line, start_directory, file_exists);
   std::string candidate = first_line(clipboard);
-  if (!command_line.empty()) {
-    candidate = command_line;
-    if (candidate[0] != '/' && !start_directory.empty() && !file_exists(candidate)) {
-      std::string from_start = start_directory + "/" + candidate;
-      if (file_exists(from_start)) candidate = from_start;
-    }
-  } else if (!file_exists(candidate)) {
+  if (!file_exists(candidate)) {
     if (auto path = file_uri_path(clipboard)) candidate = *path;
   }
   return candidate;

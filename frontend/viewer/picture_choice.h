@@ -14,6 +14,14 @@ std::string first_line(const std::string& clipboard);
 // text, nor when that URI names another host or cannot be decoded.
 std::optional<std::string> file_uri_path(const std::string& clipboard);
 
+// The picture path candidate of a non-empty command line: the command line
+// itself, unless it is a relative path that names no file in the program's
+// directory but one in the directory the user started from (start_directory,
+// "" when unknown), which it then means. names_file looks a path up as the
+// program does, a relative one in the program's directory.
+std::string command_line_candidate(const std::string& command_line, const std::string& start_directory,
+                                   const std::function<bool(const std::string&)>& names_file);
+
 // Whether the last four characters, upper-cased, are ".JPG" or ".PNG".
 bool has_picture_ending(const std::string& path);
 

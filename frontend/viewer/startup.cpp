@@ -1,6 +1,7 @@
 #include "frontend/viewer/startup.h"
 
 #include <cstdlib>
+#include <memory>
 
 #include "frontend/view_rects.h"
 #include "frontend/viewer/epoch_time.h"
@@ -16,6 +17,14 @@ const char* const viewer_title =
     "Pervatino: Duvreko/Tarquimela r.2; 'Q'-Quit; 'Z'..'M'-MagFactor; '0'..'9'-ScrollStep; "
     "{Space|LeftButton}+MouseMove=Arrows; MouseWheel-MagScopeSize";
 const char* const report_font = "Grivatol-Regular-V01.02b.ttf";
+
+// Whether decoding reads the file that path names from the working directory
+// (the program's own, program_directory, with its trailing "/").
+bool decodes(const display::PictureDecoding* decoding, const std::string& path,
+             const std::string& program_directory) {
+  if (!decoding || decoding->path() != path) return false;
+  return path[0] == '/' || decoding->folder() + "/" == program_directory;
+}
 
 // One growth step: a new black canvas becomes the screen image, so the window
 // takes its size, with its corner at (13, 13).
@@ -81,8 +90,10 @@ void start_up(display::Display& d, State& s) {
     picture_path = s.PSPLIKE + backdrop.file;
     s.FOXGIRLVEROFF = backdrop.offset;
   }
-  s.SOURCE_HANDLE = d.load_picture(picture_path);
-  const std::string load_error = d.last_load_error();
+  // The picture decodes while the window grows; main may have started it
+  // before the window opened.
+  if (!decodes(d.decoding(), picture_path, s.PSPLIKE))
+    d.start_decoding(std::make_unique<display::PictureDecoding>(picture_path, d.available_memory()));
 
   d.set_title(s.BENCHMARKMODE == 1 ? benchmark_title : viewer_title);
   viewer_settings(s);
@@ -95,8 +106,9 @@ void start_up(display::Display& d, State& s) {
 
   build_mask(d, s);
 
+  s.SOURCE_HANDLE = d.load_decoded_picture();
   if (s.SOURCE_HANDLE >= -1) {
-    d.report_failure("cannot load the picture " + picture_path + ": " + load_error);
+    d.report_failure("cannot load the picture " + picture_path + ": " + d.last_load_error());
     d.end_program(1);
   }
 

@@ -42,7 +42,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Version)" = "$version" ] || fail "package version $(field Version)"
 [ "$(field Architecture)" = amd64 ] || fail "architecture $(field Architecture)"
 depends=$(field Depends)
-for needed in sudo dmidecode fonts-dejavu-core libglut libGLEW libfreetype libx11; do
+for needed in sudo dmidecode fonts-dejavu-core libglut libGLEW libfreetype libx11 libturbojpeg libspng; do
   grep -qi "$needed" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 [ -n "$(field Description)" ] || fail "no description"
