@@ -73,12 +73,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string* const probe[] = {&s.L1,  &s.L1PRODUCT, &s.L2,  &s.L3,  &s.L4,  &s.L01, &s.L02,
                                       &s.L03, &s.L04,       &s.L05, &s.L06, &s.L07, &s.L08, &s.L09};
   // The n-th line lands in the n-th variable; what the log lacks stays empty,
-  // each missing read among the first thirteen is reported, and a log that
-  // ends within thirteen lines says it has no level-3 cache.
+  // a log of fewer than thirteen lines is reported once, and a log that ends
+  // within thirteen lines says it has no level-3 cache.
   for (size_t n = 0; n < 13; ++n) check(*probe[n] == (n < lines.size() ? lines[n] : ""));
   const std::string l09 = lines.empty() ? "" : lines.size() <= 13 ? "L3 cache: NONE" : lines[13];
   check(s.L09 == l09);
-  check(failures == (lines.empty() ? 0 : int(13 - std::min<size_t>(13, lines.size()))));
+  check(failures == (lines.empty() || lines.size() >= 13 ? 0 : 1));
 
   std::string last = "before";
   read_last_line(last, path, [](const std::string&) { std::abort(); });
