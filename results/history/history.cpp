@@ -4,12 +4,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cerrno>
 #include <cstring>
 #include <map>
 #include <sstream>
 
 #include "record.h"
+#include "results/history/visible_text.h"
 
 namespace {
 
@@ -33,6 +35,32 @@ std::optional<bool> truth_field(const Json& object, const char* key) {
   return found->get<bool>();
 }
 
+// The largest figure of each unit that a record may hold: far beyond any
+// machine this suite runs on (100 TB/s of copying, ten billion factorizations
+// or digits a second), so only a record that no run could have written fails.
+double largest_figure(const std::string& unit) {
+  if (unit == "MB/s") return 1e8;
+  if (unit == "FPS" || unit == "DPS") return 1e10;
+  return 1e12;
+}
+
+bool measurable(double figure, const std::string& unit) {
+  return std::isfinite(figure) && figure > 0 && figure <= largest_figure(unit);
+}
+
+// A figure field that is present must hold a figure; an absent one is fine.
+bool absent_or_measurable(const std::optional<double>& figure, const std::string& unit) {
+  return !figure || measurable(*figure, unit);
+}
+
+// The texts of `measured` that the tables show, made visible. Only its own
+// fields: nothing this reader shows lies deeper, and a walk into a line nested
+// 100,000 deep would cost the stack.
+void make_texts_visible(Json& measured) {
+  for (auto& item : measured.items())
+    if (item.value().is_string()) item.value() = visible(item.value().get<std::string>());
+}
+
 std::optional<Record> parse_record(const std::string& line) {
   Json json = Json::parse(line, nullptr, false);
   if (!json.is_object()) return std::nullopt;
@@ -47,25 +75,39 @@ std::optional<Record> parse_record(const std::string& line) {
     return std::nullopt;
   const auto processor = text_field(*machine, "processor");
   if (!processor) return std::nullopt;
-  record.program = *program;
-  record.version = text_field(json, "version").value_or("");
+  record.program = visible(*program);
+  record.version = visible(text_field(json, "version").value_or(""));
   const auto measured = json.find("measured");
   record.measured = measured != json.end() && measured->is_object() ? *measured : Json::object();
+  make_texts_visible(record.measured);
   record.figure = *figure;
-  record.unit = *unit;
+  record.unit = visible(*unit);
   record.best = number_field(json, "best");
   record.median = number_field(json, "median");
   record.mean = number_field(json, "mean");
   record.spread = number_field(json, "spread");
   record.noisy = truth_field(json, "noisy").value_or(false);
   record.complete = truth_field(record.measured, "complete");
-  record.machine.processor = *processor;
-  record.machine.host = text_field(*machine, "host").value_or("");
-  record.machine.processors = static_cast<int>(number_field(*machine, "processors").value_or(0));
-  record.machine.memory_bytes = static_cast<uint64_t>(std::max(0.0, number_field(*machine, "memory_bytes").value_or(0)));
-  record.machine.kernel = text_field(*machine, "kernel").value_or("");
+  // A run cut short may have measured nothing yet; any other run's figure is
+  // a rate it measured. A record that says otherwise was not written by a run.
+  const bool figure_holds = record.complete == false
+                                ? std::isfinite(*figure) && *figure >= 0 && *figure <= largest_figure(*unit)
+                                : measurable(*figure, *unit);
+  if (!figure_holds || !absent_or_measurable(record.best, *unit) || !absent_or_measurable(record.median, *unit) ||
+      !absent_or_measurable(record.mean, *unit) || (record.spread && !(*record.spread >= 0 && *record.spread <= 1)))
+    return std::nullopt;
+  record.machine.processor = visible(*processor);
+  record.machine.host = visible(text_field(*machine, "host").value_or(""));
+  record.machine.processors = static_cast<int>(std::clamp(number_field(*machine, "processors").value_or(0), 0.0, 1e6));
+  record.machine.memory_bytes = static_cast<uint64_t>(std::clamp(number_field(*machine, "memory_bytes").value_or(0), 0.0, 1e18));
+  record.machine.kernel = visible(text_field(*machine, "kernel").value_or(""));
+  record.machine.id = visible(text_field(*machine, "id").value_or(""));
   record.json = std::move(json);
   return record;
+}
+
+std::string key_without_id(const Machine& machine) {
+  return machine.host + "|" + machine.processor + "|" + std::to_string(machine.processors);
 }
 
 std::string field_text(const Json& measured, const char* key) {
@@ -84,6 +126,20 @@ History read_history(std::istream& in) {
     } else {
       ++history.corrupt_lines;
     }
+  }
+  // One file is one machine's history: its records from before the machine
+  // id was recorded belong with the later ones, when only one machine of
+  // theirs has an id.
+  std::map<std::string, std::string> id_of;  // by the key without the id; "\n" where two ids share it
+  for (const Record& record : history.records) {
+    if (record.machine.id.empty()) continue;
+    const auto [found, added] = id_of.emplace(key_without_id(record.machine), record.machine.id);
+    if (!added && found->second != record.machine.id) found->second = "\n";
+  }
+  for (Record& record : history.records) {
+    if (!record.machine.id.empty()) continue;
+    const auto found = id_of.find(key_without_id(record.machine));
+    if (found != id_of.end() && found->second != "\n") record.machine.id = found->second;
   }
   return history;
 }
@@ -113,7 +169,8 @@ std::string kind_of(const Record& record) {
 }
 
 std::string machine_of(const Record& record) {
-  return record.machine.host + "|" + record.machine.processor + "|" + std::to_string(record.machine.processors);
+  if (!record.machine.id.empty()) return "id " + record.machine.id;
+  return key_without_id(record.machine);
 }
 
 std::vector<const Record*> by_time(const History& history) {

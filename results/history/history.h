@@ -43,7 +43,9 @@ bool read_history_file(const std::string& path, History& history, std::string& e
 // recorded, figure (best or mean), threads and digits.
 std::string kind_of(const Record& record);
 
-// Records of one machine: the same host, processor model and processor count.
+// Records of one machine: the same machine id where the record has one,
+// otherwise (records of older versions) the same host, processor model and
+// processor count.
 std::string machine_of(const Record& record);
 
 // The records ordered by time, records of the same second in the file's order.

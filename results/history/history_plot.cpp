@@ -73,6 +73,13 @@ std::string panel_title(const Record& record) {
 
 std::string machine_label(const Machine& machine) { return machine.host.empty() ? machine.processor : machine.host; }
 
+// ", 2 threads" where the run says how many threads it used.
+std::string threads_suffix(const nlohmann::ordered_json& measured) {
+  const std::string threads = field(measured, "threads");
+  if (threads.empty()) return "";
+  return ", " + threads + (threads == "1" ? " thread" : " threads");
+}
+
 // 1, 2, 2.5 or 5 times a power of ten, near span / 5.
 double nice_step(double span) {
   const double rough = span / 5;
@@ -114,10 +121,41 @@ void text_at(cairo_t* cr, double x, double y, const std::string& text, double al
   cairo_show_text(cr, text.c_str());
 }
 
-void marker(cairo_t* cr, double x, double y, bool hollow, Rgb colour) {
-  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+void marker_path(cairo_t* cr, double x, double y, MarkerShape shape) {
+  const double r = marker_radius;
   cairo_new_path(cr);
-  cairo_arc(cr, x, y, marker_radius, 0, 2 * M_PI);
+  switch (shape) {
+    case MarkerShape::circle:
+      cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+      return;
+    case MarkerShape::square:
+      cairo_rectangle(cr, x - r * 0.9, y - r * 0.9, r * 1.8, r * 1.8);
+      return;
+    case MarkerShape::triangle:
+      cairo_move_to(cr, x, y - r * 1.2);
+      cairo_line_to(cr, x + r * 1.1, y + r * 0.8);
+      cairo_line_to(cr, x - r * 1.1, y + r * 0.8);
+      break;
+    case MarkerShape::diamond:
+      cairo_move_to(cr, x, y - r * 1.25);
+      cairo_line_to(cr, x + r * 1.25, y);
+      cairo_line_to(cr, x, y + r * 1.25);
+      cairo_line_to(cr, x - r * 1.25, y);
+      break;
+    case MarkerShape::cross: {
+      const double a = r * 0.45, b = r * 1.2;
+      const double xs[] = {-a, a, a, b, b, a, a, -a, -a, -b, -b, -a};
+      const double ys[] = {-b, -b, -a, -a, a, a, b, b, a, a, -a, -a};
+      for (size_t i = 0; i < std::size(xs); ++i) cairo_line_to(cr, x + xs[i], y + ys[i]);
+      break;
+    }
+  }
+  cairo_close_path(cr);
+}
+
+void marker(cairo_t* cr, double x, double y, bool hollow, Rgb colour, MarkerShape shape = MarkerShape::circle) {
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  marker_path(cr, x, y, shape);
   if (hollow) {
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_fill_preserve(cr);
@@ -133,13 +171,13 @@ void marker(cairo_t* cr, double x, double y, bool hollow, Rgb colour) {
 
 void draw_legend(cairo_t* cr, const HistoryPlot& plot, double top) {
   cairo_set_font_size(cr, 13);
-  for (size_t i = 0; i < plot.machines.size(); ++i) {
+  for (size_t i = 0; i < plot.legend.size(); ++i) {
     const double y = top + legend_row * static_cast<double>(i) + legend_row / 2;
-    marker(cr, margin + 8, y, false, rgb(machine_colour(i)));
+    marker(cr, margin + 8, y, false, rgb(series_colour(i)), series_marker(i));
     cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
-    text_at(cr, margin + 22, y + 4.5, plot.machines[i]);
+    text_at(cr, margin + 22, y + 4.5, plot.legend[i]);
   }
-  const double y = top + legend_row * static_cast<double>(plot.machines.size()) + legend_row / 2;
+  const double y = top + legend_row * static_cast<double>(plot.legend.size()) + legend_row / 2;
   const Rgb grey{0.45, 0.45, 0.45};
   marker(cr, margin + 8, y, true, grey);
   cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
@@ -224,7 +262,7 @@ void draw_panel(cairo_t* cr, const HistoryPlot& plot, const PlotPanel& panel) {
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   for (const PlotSeries& series : panel.series) {
-    set(cr, pale(machine_colour(series.machine)));
+    set(cr, pale(series_colour(series.style)));
     cairo_set_line_width(cr, 2);
     cairo_new_path(cr);
     for (const PlotPoint& point : series.points)
@@ -242,12 +280,12 @@ void draw_panel(cairo_t* cr, const HistoryPlot& plot, const PlotPanel& panel) {
   for (const PlotSeries& series : panel.series)
     for (const PlotPoint& point : series.points)
       marker(cr, x_of(plot, area, point.time), y_of(panel, point.figure), point.noisy,
-             rgb(machine_colour(series.machine)));
+             rgb(series_colour(series.style)), series_marker(series.style));
   // Which series is which, where a panel shows more than the legend tells.
   cairo_set_font_size(cr, 12);
   double label_y = area.y + 16;
   for (const PlotSeries& series : panel.series) {
-    set(cr, dark(machine_colour(series.machine)));
+    set(cr, dark(series_colour(series.style)));
     text_at(cr, area.x + area.width - 8, label_y, series.label, 1);
     label_y += 15;
   }
@@ -267,7 +305,13 @@ cairo_status_t write_png(void* closure, const unsigned char* data, unsigned int 
 
 }  // namespace
 
-uint32_t machine_colour(size_t machine) { return palette[machine % std::size(palette)]; }
+uint32_t series_colour(size_t style) { return palette[style % std::size(palette)]; }
+
+MarkerShape series_marker(size_t style) {
+  constexpr MarkerShape shapes[] = {MarkerShape::circle, MarkerShape::square, MarkerShape::triangle,
+                                    MarkerShape::diamond, MarkerShape::cross};
+  return shapes[style % std::size(shapes)];
+}
 
 HistoryPlot plan_history_plot(const History& history) {
   HistoryPlot plot;
@@ -278,33 +322,28 @@ HistoryPlot plan_history_plot(const History& history) {
   plot.first = ordered.front()->time / plot.time_step * plot.time_step;
   plot.last = (ordered.back()->time / plot.time_step + 1) * plot.time_step;
 
-  std::map<std::string, size_t> machine_index, panel_index;
+  std::map<std::string, size_t> style_index, panel_index;
   std::map<std::pair<size_t, std::string>, size_t> series_index;  // by panel, machine and threads
   for (const Record* record : ordered) {
     // An unfinished run's rate is not the figure; the table notes it.
     if (record->complete == false) continue;
-    const auto [machine, new_machine] = machine_index.emplace(machine_of(*record), plot.machines.size());
-    if (new_machine) plot.machines.push_back(machine_text(record->machine));
+    const std::string series_key = machine_of(*record) + "|" + field(record->measured, "threads");
+    const auto [style, new_style] = style_index.emplace(series_key, plot.legend.size());
+    if (new_style) plot.legend.push_back(machine_text(record->machine) + threads_suffix(record->measured));
     const std::string panel_key = record->program + "|" + record->unit + "|" + field(record->measured, "figure") +
                                   "|" + field(record->measured, "digits");
     const auto [panel, new_panel] = panel_index.emplace(panel_key, plot.panels.size());
     if (new_panel) plot.panels.push_back({panel_title(*record), record->unit, {}, 0, 0, {}});
     PlotPanel& p = plot.panels[panel->second];
-    const auto [series, new_series] = series_index.emplace(
-        std::make_pair(panel->second, machine_of(*record) + "|" + field(record->measured, "threads")), p.series.size());
-    if (new_series) {
-      std::string label = machine_label(record->machine);
-      const std::string threads = field(record->measured, "threads");
-      if (!threads.empty()) label += ", " + threads + (threads == "1" ? " thread" : " threads");
-      p.series.push_back({machine->second, label, {}});
-    }
+    const auto [series, new_series] = series_index.emplace(std::make_pair(panel->second, series_key), p.series.size());
+    if (new_series) p.series.push_back({style->second, machine_label(record->machine) + threads_suffix(record->measured), {}});
     PlotPoint point{record->time, record->figure, std::nullopt, record->noisy};
     if (record->best && record->spread) point.low = *record->best * (1 - *record->spread);
     p.series[series->second].points.push_back(point);
   }
 
   const double legend_top = margin + title_height;
-  double top = legend_top + legend_row * static_cast<double>(plot.machines.size() + 1) + margin;
+  double top = legend_top + legend_row * static_cast<double>(plot.legend.size() + 1) + margin;
   for (PlotPanel& panel : plot.panels) {
     double low = INFINITY, high = -INFINITY;
     for (const PlotSeries& series : panel.series)

@@ -12,11 +12,13 @@ namespace {
 const char* const noise_note =
     "~ the change lies within the two runs' noise: their ranges of repetitions or per-second rates overlap.\n";
 
-std::string change_column(const Record* before, const Record& now) {
+// `marked` is set when the change carries the "~" that the note explains.
+std::string change_column(const Record* before, const Record& now, bool& marked) {
   if (now.complete == false) return "";
   if (before == nullptr) return "first";
-  const std::optional<bool> within = within_noise(*before, now);
-  return change_text(*before, now) + (within == true ? " ~" : "  ");
+  const bool within = within_noise(*before, now) == true;
+  marked = marked || within;
+  return change_text(*before, now) + (within ? " ~" : "  ");
 }
 
 std::string spread_column(const Record& record) {
@@ -62,6 +64,7 @@ std::string history_table(const History& history) {
   const std::vector<const Record*> ordered = by_time(history);
   const std::map<const Record*, const Record*> previous = previous_by_record(ordered);
   std::string out;
+  bool marked = false;
   for (const std::vector<const Record*>& machine : by_machine(ordered)) {
     if (!out.empty()) out += "\n";
     out += machine_heading(*machine.front());
@@ -70,12 +73,12 @@ std::string history_table(const History& history) {
     for (size_t i = 0; i < machine.size(); ++i) {
       const Record& record = *machine[i];
       rows.push_back({minute_text(record.time), record.program, measured_text(record), figure_text(record),
-                      change_column(previous.at(&record), record), spread_column(record),
+                      change_column(previous.at(&record), record, marked), spread_column(record),
                       notes(record, i > 0 ? machine[i - 1] : nullptr)});
     }
     out += columns(rows, {false, false, false, true, true, true, false}, "  ");
   }
-  return out + "\n" + noise_note;
+  return marked ? out + "\n" + noise_note : out;
 }
 
 std::string since_table(const History& history, std::time_t since) {
@@ -86,6 +89,7 @@ std::string since_table(const History& history, std::time_t since) {
     if (record->time >= since) recent.push_back(record);
   const std::string when = minute_text(since) + iso8601_utc(since).substr(16, 3) + " UTC";
   if (recent.empty()) return "Nothing recorded since " + when + ".\n";
+  bool marked = false;
   std::string out = "Recorded since " + when + ", beside the previous run of the same kind on the same machine:\n";
   for (const std::vector<const Record*>& machine : by_machine(recent)) {
     out += "\n" + machine_heading(*machine.front());
@@ -96,9 +100,9 @@ std::string since_table(const History& history, std::time_t since) {
       rows.push_back({record->program, measured_text(*record), figure_text(*record),
                       before == nullptr ? "none" : figure_text(*before),
                       before == nullptr ? "" : minute_text(before->time),
-                      before == nullptr ? "" : change_column(before, *record), notes(*record, nullptr)});
+                      before == nullptr ? "" : change_column(before, *record, marked), notes(*record, nullptr)});
     }
     out += columns(rows, {false, false, true, true, false, true, false}, "  ");
   }
-  return out + "\n" + noise_note;
+  return marked ? out + "\n" + noise_note : out;
 }

@@ -30,6 +30,7 @@ std::string record_line(const Measurement& measurement, const Machine& machine, 
                        {"processors", machine.processors},
                        {"memory_bytes", machine.memory_bytes},
                        {"kernel", machine.kernel}};
+  if (!machine.id.empty()) record["machine"]["id"] = machine.id;
   // Texts from /proc or uname that are not UTF-8 must not cost the record.
   return record.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }

@@ -180,7 +180,7 @@ TEST(ResultsCommand, PlotShowsEveryRunOfEverySeries) {
       // Markers are a bit wider than the frame's inside; take in their edges.
       PlotBox box = panel.area;
       box.x -= 8, box.y -= 8, box.width += 16, box.height += 16;
-      EXPECT_EQ(regions_of(png, machine_colour(panel.series[s].machine), box),
+      EXPECT_EQ(regions_of(png, series_colour(panel.series[s].style), box),
                 static_cast<int>(points_per_series[p][s]))
           << panel.title << ", " << panel.series[s].label;
     }
@@ -285,7 +285,7 @@ TEST(ResultsCommand, ArgumentsHelpAndVersion) {
     const char* error_part;   // on standard error
   };
   const Case cases[] = {
-      {" --help", 0, "usage: " QUORVIST_RESULTS_PATH " [--json | --plot FILE.png | --since TIME]", ""},
+      {" --help", 0, "usage: " QUORVIST_RESULTS_PATH " [--json | --plot FILE.png | --since TIME | --html OUT.html] [FILE...]", ""},
       {" -h", 0, "--since TIME", ""},
       {" --version", 0, "quorvist-results (Quorvist benchmark suite) " QUORVIST_VERSION "\n", ""},
       {" --table", 2, "", "unknown argument \"--table\""},

@@ -1,0 +1,102 @@
+#include "results/history/machines_table.h"
+
+#include <algorithm>
+#include <set>
+#include <tuple>
+
+#include "results/history/record_text.h"
+
+namespace {
+
+const char* const noise_note =
+    "~ the change lies within the two runs' noise: their ranges of repetitions or per-second rates overlap.\n";
+
+std::string spread_text(const Record& record) {
+  if (!record.spread) return "";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f%%", 100 * *record.spread);
+  return text;
+}
+
+}  // namespace
+
+History gathered(const std::vector<History>& histories) {
+  History all;
+  std::vector<std::pair<std::string, const Record*>> keyed;  // the record's text, for order and copies
+  for (const History& history : histories) {
+    all.corrupt_lines += history.corrupt_lines;
+    for (const Record& record : history.records) keyed.emplace_back(record.json.dump(), &record);
+  }
+  std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+    return std::tie(a.second->time, a.first) < std::tie(b.second->time, b.first);
+  });
+  keyed.erase(std::unique(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+              keyed.end());
+  for (const auto& [text, record] : keyed) all.records.push_back(*record);
+  return all;
+}
+
+std::map<std::string, std::string> machine_names(const History& history) {
+  std::map<std::string, const Machine*> machines;  // by machine_of
+  std::map<std::string, int> hosts;
+  for (const Record& record : history.records)
+    if (machines.emplace(machine_of(record), &record.machine).second) ++hosts[record.machine.host];
+  std::map<std::string, std::string> names;
+  for (const auto& [key, machine] : machines) {
+    std::string name = machine->host.empty() ? machine->processor : machine->host;
+    if (hosts[machine->host] > 1)
+      name += machine->id.empty() ? " (" + machine->processor + ")" : " (id " + machine->id.substr(0, 8) + ")";
+    names[key] = name;
+  }
+  return names;
+}
+
+std::string machines_table(const History& history) {
+  if (history.records.empty()) return "";
+  const std::map<std::string, std::string> names = machine_names(history);
+  const std::vector<const Record*> ordered = by_time(history);
+  const std::vector<const Record*> before = previous_of_kind(ordered);
+
+  // The latest run of each kind on each machine, and the one before it.
+  std::map<std::string, std::map<std::string, std::pair<const Record*, const Record*>>> latest;  // kind, machine
+  std::map<std::string, const Record*> last_of_machine;
+  for (size_t i = 0; i < ordered.size(); ++i) {
+    latest[kind_of(*ordered[i])][machine_of(*ordered[i])] = {ordered[i], before[i]};
+    last_of_machine[machine_of(*ordered[i])] = ordered[i];
+  }
+
+  std::vector<std::vector<std::string>> machine_rows;
+  for (const auto& [key, record] : last_of_machine) {
+    std::string description = machine_text(record->machine);
+    description = description.substr(description.find(": ") == std::string::npos ? 0 : description.find(": ") + 2);
+    if (!record->machine.kernel.empty()) description += ", kernel " + record->machine.kernel;
+    machine_rows.push_back({names.at(key), description});
+  }
+  std::sort(machine_rows.begin(), machine_rows.end());
+  std::string out = "Machines\n" + columns(machine_rows, {}, "  ");
+
+  std::vector<std::pair<std::string, std::string>> tables;  // heading, table
+  bool marked = false;
+  for (const auto& [kind, machines] : latest) {
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& [machine, runs] : machines) {
+      const auto [record, previous] = runs;
+      std::string change = record->complete == false ? "" : previous == nullptr ? "first" : change_text(*previous, *record);
+      if (previous != nullptr && record->complete != false) {
+        const bool within = within_noise(*previous, *record) == true;
+        marked = marked || within;
+        change += within ? " ~" : "  ";
+      }
+      rows.push_back({names.at(machine), minute_text(record->time), measured_text(*record), figure_text(*record),
+                      change, spread_text(*record), flags_text(*record)});
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.insert(rows.begin(), {"Machine", "Time (UTC)", "Measured", "Result", "Change", "Spread", "Notes"});
+    const Record& any = *machines.begin()->second.first;
+    tables.emplace_back(settings_text(any) + (any.unit.empty() ? "" : " (" + any.unit + ")"),
+                        columns(rows, {false, false, false, true, true, true, false}, "  "));
+  }
+  std::sort(tables.begin(), tables.end());
+  for (const auto& [heading, table] : tables) out += "\n" + heading + "\n" + table;
+  return marked ? out + "\n" + noise_note : out;
+}
