@@ -16,6 +16,7 @@
 #include "processors.h"
 #include "program_info.h"
 #include "record_append.h"
+#include "results/conditions/conditions_sampler.h"
 #include "summary.h"
 
 namespace {
@@ -95,12 +96,14 @@ int main(int argc, char** argv) {
   std::printf("threads: %zu, %s to processors%s\n", team->threads(), team->all_pinned() ? "pinned" : "NOT all pinned",
               processor_list.c_str());
 
+  ConditionsSampler sampler("/", processors);
   std::printf("warm-up: %s\n", mb_per_s_text(copy_mb_per_s(buffer_bytes, team->timed_copy(copy_kernel))).c_str());
   std::vector<double> figures;
   for (int repetition = 1; repetition <= args.repetitions; ++repetition) {
     figures.push_back(copy_mb_per_s(buffer_bytes, team->timed_copy(copy_kernel)));
     std::printf("repetition %d: %s\n", repetition, mb_per_s_text(figures.back()).c_str());
   }
+  const RunConditions conditions = sampler.finish();
   const bool correct = team->destination_matches_source();
   const size_t threads = team->threads();
   team.reset();
@@ -123,8 +126,10 @@ int main(int argc, char** argv) {
   measurement.unit = "MB/s";
   measurement.spread = Spread{summary.best, summary.median, summary.mean, summary.spread};
   measurement.noisy = noisy(summary);
+  measurement.samples = figures;
+  measurement.code_path = register_width + " copy kernel, non-temporal stores";
   // Before the result line, which stays the last one whatever the record's fate.
-  record_measurement(measurement);
+  record_measurement(measurement, conditions);
   std::printf("%s\n", bandwidth_result_line(register_width, threads, args.figure, args.repetitions, buffer_bytes,
                                             figure, summary.spread)
                           .c_str());

@@ -12,6 +12,7 @@
 #include "processors.h"
 #include "program_info.h"
 #include "record_append.h"
+#include "results/conditions/conditions_sampler.h"
 #include "summary.h"
 
 namespace {
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
 
   FactorRunResult result;
   std::vector<ProgressSample> samples;
+  ConditionsSampler sampler("/", processors);
   try {
     result = run_factorization(seconds, processors, [&samples](double elapsed, uint64_t factored) {
       samples.push_back({elapsed, factored});
@@ -80,6 +82,7 @@ int main(int argc, char** argv) {
     std::printf("%s\n", factorization_failure_line("the threads could not be started").c_str());
     return 1;
   }
+  const RunConditions conditions = sampler.finish();
   if (!result.pinned) std::printf("note: not every thread could be pinned to its processor\n");
   if (!result.wrong.empty()) {
     for (const WrongFactorization& wrong : result.wrong)
@@ -90,7 +93,8 @@ int main(int argc, char** argv) {
   std::printf("numbers factored: %s in %.3f s, each checked: two primes whose product is the number\n",
               grouped(result.factored).c_str(), result.seconds);
   samples.push_back({result.seconds, result.factored});
-  const Summary rates = summarize(per_second_rates(samples));
+  const std::vector<double> per_second = per_second_rates(samples);
+  const Summary rates = summarize(per_second);
   std::printf("per-second rates: best %s, median %s, mean %s, spread %.1f%%%s\n", rate_text(rates.best).c_str(),
               rate_text(rates.median).c_str(), rate_text(rates.mean).c_str(), 100 * rates.spread,
               noisy(rates) ? " (above 10%: the machine was busy or the figures are noisy)" : "");
@@ -103,8 +107,10 @@ int main(int argc, char** argv) {
   measurement.unit = "FPS";
   measurement.spread = Spread{rates.best, rates.median, rates.mean, rates.spread};
   measurement.noisy = noisy(rates);
+  measurement.samples = per_second;
+  measurement.code_path = "Pollard-Brent rho, Montgomery arithmetic, " + std::to_string(lanes_per_thread) + " lanes";
   // Before the result line, which stays the last one whatever the record's fate.
-  record_measurement(measurement);
+  record_measurement(measurement, conditions);
   std::printf("%s\n",
               factorization_result_line(result.threads, result.factored, result.seconds, rates.spread).c_str());
   return 0;

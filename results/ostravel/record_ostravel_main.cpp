@@ -13,9 +13,11 @@
 #include <cstring>
 #include <string>
 
+#include "companions/common/processors.h"
 #include "ostravel_output.h"
 #include "program_info.h"
 #include "record_append.h"
+#include "results/conditions/conditions_sampler.h"
 
 namespace {
 
@@ -48,7 +50,7 @@ bool write_all(int fd, const char* bytes, size_t count) {
 // The shell's way of telling a signal in a status.
 int exit_status_of(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
 
-void record(const OstravelOutput& output, double seconds, int exit_status) {
+void record(const OstravelOutput& output, double seconds, int exit_status, const RunConditions& conditions) {
   const DigitsFile file = check_digits_file(digits_file, output.announced_digits);
   Measurement measurement;
   measurement.program = "Ostravel";
@@ -59,7 +61,7 @@ void record(const OstravelOutput& output, double seconds, int exit_status) {
                           {"exit_status", exit_status}};
   measurement.figure = static_cast<double>(output.digits_per_second);
   measurement.unit = "DPS";
-  record_measurement(measurement);
+  record_measurement(measurement, conditions);
 }
 
 }  // namespace
@@ -111,6 +113,8 @@ int main(int argc, char** argv) {
     _exit(127);
   }
   close(pipe_ends[1]);
+  // Started after the fork, so Ostravel starts from a process of one thread.
+  ConditionsSampler sampler("/", usable_processors());
 
   OstravelOutputReader reader;
   bool passing_on = true;
@@ -131,9 +135,10 @@ int main(int argc, char** argv) {
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const RunConditions conditions = sampler.finish();
 
   const OstravelOutput output = reader.finish();
-  if (output.started && output.progressed) record(output, seconds, exit_status_of(status));
+  if (output.started && output.progressed) record(output, seconds, exit_status_of(status), conditions);
 
   if (WIFSIGNALED(status)) {
     // End the same way, so a shell or a script sees what happened to the run.

@@ -106,10 +106,10 @@ std::string append_record(const ResultsLocation& location, const std::string& li
   return append_as_caller(location.file, line);
 }
 
-bool record_measurement(const Measurement& measurement) {
+bool record_measurement(const Measurement& measurement, const RunConditions& conditions) {
   const ResultsLocation location = locate_results(this_process());
-  const std::string error =
-      append_record(location, record_line(measurement, this_machine(), std::time(nullptr), QUORVIST_VERSION));
+  const std::string error = append_record(
+      location, record_line(measurement, this_machine(), conditions, std::time(nullptr), QUORVIST_VERSION));
   if (error.empty()) return true;
   const std::string where = location.file.empty() ? "" : " in " + location.file;
   std::fprintf(stderr, "%s: the result was not recorded%s: %s\n", measurement.program.c_str(), where.c_str(),

@@ -13,8 +13,9 @@
 // "" on success, otherwise what failed and why.
 std::string append_record(const ResultsLocation& location, const std::string& line);
 
-// Records a measurement of this machine, now, in this process's results file.
+// Records a measurement of this machine, now, with the conditions it ran
+// under, in this process's results file.
 // Never stops the program: a failure is told on standard error as
 // "<program>: the result was not recorded in <file>: <reason>". Returns
 // whether the record was written.
-bool record_measurement(const Measurement& measurement);
+bool record_measurement(const Measurement& measurement, const RunConditions& conditions);

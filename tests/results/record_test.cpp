@@ -5,6 +5,7 @@
 
 #include "history.h"
 #include "record.h"
+#include "results/conditions/start_conditions.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ TEST(Record, RoundTripThroughTheReader) {
   const Case cases[] = {{"with a spread", bandwidth}, {"without", pi}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string line = record_line(c.measurement, fixture_machine(), 1735787045, "1.2.3");
+    const std::string line = record_line(c.measurement, fixture_machine(), RunConditions(), 1735787045, "1.2.3");
     EXPECT_EQ(line.find('\n'), std::string::npos);
     std::istringstream in(line + "\n");
     const History history = read_history(in);
@@ -105,10 +106,67 @@ TEST(Record, TextsThatAreNotUtf8StillMakeARecord) {
   m.program = "Glenwarp.elf";
   m.figure = 12345;
   m.unit = "FPS";
-  std::istringstream in(record_line(m, machine, 0, "1") + "\n");
+  std::istringstream in(record_line(m, machine, RunConditions(), 0, "1") + "\n");
   const History history = read_history(in);
   ASSERT_EQ(history.records.size(), 1u);
   EXPECT_EQ(history.records[0].machine.processor, "Fakon \xef\xbf\xbd\xef\xbf\xbd Core");
+}
+
+// What a virtual machine lacks is recorded as null, and the record says that
+// the host's load is unseen.
+TEST(Record, AVirtualMachinesConditionsSayWhatIsMissing) {
+  RunConditions conditions;
+  conditions.start = read_start_conditions(std::string(FIXTURES) + "/machines/virtual-machine", {0, 1});
+  conditions.wall_seconds = 4.0004;
+  conditions.own_cpu_seconds = 7.9;
+  conditions.others_cpu_seconds = 0.25;
+  conditions.steal_seconds = 0;
+  Measurement m;
+  m.program = "Glenwarp.elf";
+  m.unit = "FPS";
+  m.samples = {12000.04, 11900};
+  m.code_path = "rho";
+  const nlohmann::ordered_json record =
+      nlohmann::ordered_json::parse(record_line(m, fixture_machine(), conditions, 0, "1"));
+  const nlohmann::ordered_json& c = record["conditions"];
+  for (const char* missing : {"governors", "energy_performance_preferences", "power", "dmi_product", "microcode",
+                              "core_types", "frequency_mhz", "hottest_c", "throttle_gained"})
+    EXPECT_TRUE(c.at(missing).is_null()) << missing;
+  EXPECT_EQ(c["virtual_machine"], true);
+  EXPECT_EQ(c["host_load"], "unseen");
+  EXPECT_EQ(c["smt"], false);
+  EXPECT_EQ(c["kernel"], "6.18.44-fc-v1607");
+  EXPECT_EQ(c["code_path"], "rho");
+  EXPECT_EQ(c["wall_seconds"], 4.0);
+  EXPECT_EQ(c["steal_seconds"], 0.0);
+  EXPECT_EQ(record["samples"], nlohmann::ordered_json::parse("[12000.0, 11900.0]"));
+  EXPECT_EQ(record["flags"], nlohmann::ordered_json::parse(
+                                 R"([{"flag":"virtual machine","reason":"a virtual machine: the host's load is unseen"}])"));
+}
+
+TEST(Record, NoiseFlags) {
+  struct Case {
+    const char* name;
+    std::vector<double> samples;
+    bool noisy;
+    std::vector<std::string> flags;
+  };
+  const Case cases[] = {
+      {"quiet", {100, 99}, false, {}},
+      {"noisy", {100, 80}, true, {"noisy"}},
+      {"one per-second rate", {100}, false, {"no noise estimate"}},
+      {"no samples at all (a pi run)", {}, false, {"no noise estimate"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Measurement m;
+    m.samples = c.samples;
+    m.noisy = c.noisy;
+    m.spread = Spread{100, 90, 90, c.noisy ? 0.2 : 0.01};
+    std::vector<std::string> names;
+    for (const ConditionFlag& flag : measurement_flags(m, RunConditions())) names.push_back(flag.name);
+    EXPECT_EQ(names, c.flags);
+  }
 }
 
 }  // namespace

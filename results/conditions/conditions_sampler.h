@@ -1,0 +1,68 @@
+#pragma once
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "results/conditions/run_sample.h"
+#include "results/conditions/start_conditions.h"
+
+struct Range {
+  double min = 0, median = 0, max = 0;
+};
+
+// What the sampler itself cost: its thread's CPU time and how often it woke.
+struct SamplerCost {
+  uint64_t samples = 0;
+  uint64_t wakeups = 0;      // the thread's context switches, voluntary or not
+  double cpu_seconds = 0;
+};
+
+// The conditions of one measurement: the start's and what the sampler saw.
+struct RunConditions {
+  StartConditions start;
+  std::optional<Range> frequency_mhz;       // over every sample of every measuring processor
+  std::optional<double> hottest_start_c, hottest_max_c;
+  std::optional<uint64_t> throttle_gained;  // throttle counts at the end minus at the start
+  double wall_seconds = 0;
+  double own_cpu_seconds = 0;               // this process and the children it waited for
+  std::optional<double> others_cpu_seconds; // the measuring processors' busy time minus our own, at least 0
+  std::optional<double> steal_seconds;
+  SamplerCost sampler;
+};
+
+// Samples a measurement's conditions on a thread of its own, about ten times
+// a second, from construction until finish(). The root is "/" in the
+// programs and a fixture tree in tests.
+class ConditionsSampler {
+ public:
+  ConditionsSampler(std::filesystem::path root, std::vector<int> processors);
+  ~ConditionsSampler();
+  ConditionsSampler(const ConditionsSampler&) = delete;
+  ConditionsSampler& operator=(const ConditionsSampler&) = delete;
+
+  // Stops the thread, takes a last sample and returns what was seen. Call
+  // once; a process that waited for its measuring child calls it after the wait,
+  // so that the child's CPU time counts as its own.
+  RunConditions finish();
+
+ private:
+  void run();
+  void add(const RunSample& sample);
+
+  std::filesystem::path root_;
+  RunConditions conditions_;
+  SampledFiles files_;
+  std::vector<double> frequencies_;  // every frequency read, for the range
+  std::optional<uint64_t> throttle_start_, throttle_end_;
+  std::optional<ProcessorTimes> times_start_;
+  double own_start_ = 0;
+  double start_seconds_ = 0;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool stopping_ = false;
+  std::thread thread_;
+};
