@@ -108,6 +108,7 @@ std::string record_line(const Measurement& measurement, const Machine& machine, 
   for (const ConditionFlag& flag : measurement_flags(measurement, conditions))
     flags.push_back({{"flag", flag.name}, {"reason", flag.reason}});
   record["flags"] = flags;
+  if (measurement.per_processor.is_array()) record["per_processor"] = measurement.per_processor;
   record["machine"] = {{"host", machine.host},
                        {"processor", machine.processor},
                        {"processors", machine.processors},
