@@ -9,6 +9,7 @@
 #include "history_table.h"
 #include "program_info.h"
 #include "results/history/machines_table.h"
+#include "results/history/per_core_table.h"
 #include "results_args.h"
 #include "results_location.h"
 
@@ -101,6 +102,7 @@ int main(int argc, char** argv) {
         return 0;
       }
       std::fputs((many ? machines_table(history) : history_table(history)).c_str(), stdout);
+      if (const std::string cores = per_core_tables(history); !cores.empty()) std::printf("\n%s", cores.c_str());
       return 0;
   }
 }

@@ -61,6 +61,32 @@ void make_texts_visible(Json& measured) {
     if (item.value().is_string()) item.value() = visible(item.value().get<std::string>());
 }
 
+// A per-core run's processors; false when an entry is not one a run writes:
+// a measured processor's figure must be a figure the program could measure.
+bool parse_per_processor(const Json& list, const std::string& unit, std::vector<ProcessorEntry>& entries) {
+  if (!list.is_array()) return false;
+  for (const Json& item : list) {
+    if (!item.is_object()) return false;
+    ProcessorEntry entry;
+    const auto processor = number_field(item, "processor");
+    const auto state = text_field(item, "state");
+    if (!processor || !(*processor >= 0 && *processor < 1 << 20) || !state) return false;
+    entry.processor = static_cast<int>(*processor);
+    entry.state = visible(*state);
+    entry.core_type = visible(text_field(item, "core_type").value_or(""));
+    const auto siblings = item.find("siblings");
+    if (siblings != item.end() && siblings->is_array())
+      for (const Json& sibling : *siblings)
+        if (sibling.is_number() && sibling.get<double>() >= 0 && sibling.get<double>() < 1 << 20)
+          entry.siblings.push_back(static_cast<int>(sibling.get<double>()));
+    entry.figure = number_field(item, "figure");
+    if (entry.state == "measured" ? !entry.figure || !measurable(*entry.figure, unit) : entry.figure.has_value())
+      return false;
+    entries.push_back(std::move(entry));
+  }
+  return true;
+}
+
 std::optional<Record> parse_record(const std::string& line) {
   Json json = Json::parse(line, nullptr, false);
   if (!json.is_object()) return std::nullopt;
@@ -95,6 +121,9 @@ std::optional<Record> parse_record(const std::string& line) {
                                 : measurable(*figure, *unit);
   if (!figure_holds || !absent_or_measurable(record.best, *unit) || !absent_or_measurable(record.median, *unit) ||
       !absent_or_measurable(record.mean, *unit) || (record.spread && !(*record.spread >= 0 && *record.spread <= 1)))
+    return std::nullopt;
+  const auto per_processor = json.find("per_processor");
+  if (per_processor != json.end() && !parse_per_processor(*per_processor, *unit, record.per_processor))
     return std::nullopt;
   record.machine.processor = visible(*processor);
   record.machine.host = visible(text_field(*machine, "host").value_or(""));
@@ -165,7 +194,8 @@ bool read_history_file(const std::string& path, History& history, std::string& e
 
 std::string kind_of(const Record& record) {
   return record.program + "|" + record.unit + "|" + field_text(record.measured, "figure") + "|" +
-         field_text(record.measured, "threads") + "|" + field_text(record.measured, "digits");
+         field_text(record.measured, "threads") + "|" + field_text(record.measured, "digits") + "|" +
+         field_text(record.measured, "per_core");
 }
 
 std::string machine_of(const Record& record) {

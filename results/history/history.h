@@ -9,6 +9,15 @@
 
 #include "machine.h"
 
+// One processor of a per-core run.
+struct ProcessorEntry {
+  int processor = 0;
+  std::string state;            // "measured", "offline", "not allowed", ...
+  std::string core_type;        // "core", "atom" or ""
+  std::vector<int> siblings;    // the processors of its core, itself included
+  std::optional<double> figure;  // only where measured
+};
+
 // One record read back from the results file.
 struct Record {
   std::time_t time = 0;
@@ -21,6 +30,7 @@ struct Record {
   bool noisy = false;
   std::optional<bool> complete;  // only for runs that leave a file behind
   Machine machine;
+  std::vector<ProcessorEntry> per_processor;  // a per-core run's processors; empty for other runs
   nlohmann::ordered_json json;  // the whole record as read
 };
 
@@ -40,7 +50,7 @@ History read_history(std::istream& in);
 bool read_history_file(const std::string& path, History& history, std::string& error);
 
 // Records that may be compared: the same program, unit and, where they were
-// recorded, figure (best or mean), threads and digits.
+// recorded, figure (best or mean), threads, digits and being a per-core run.
 std::string kind_of(const Record& record);
 
 // Records of one machine: the same machine id where the record has one,

@@ -11,6 +11,7 @@
 #include <map>
 
 #include "record_text.h"
+#include "results/history/per_core_table.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ std::string panel_title(const Record& record) {
   std::string title = record.program + ": " + noun;
   const auto figure = record.measured.find("figure");
   if (figure != record.measured.end() && figure->is_string()) title += ", " + figure->get<std::string>() + " of the copies";
+  if (per_core(record)) title += ", one processor at a time (mean)";
   const auto digits = record.measured.find("digits");
   if (digits != record.measured.end() && digits->is_number())
     title += ", " + measured_text(record).substr(0, measured_text(record).find(" in "));
@@ -291,6 +293,80 @@ void draw_panel(cairo_t* cr, const HistoryPlot& plot, const PlotPanel& panel) {
   }
 }
 
+std::string core_type_label(const std::string& core_type) {
+  if (core_type == "core") return "P-cores";
+  if (core_type == "atom") return "E-cores";
+  return core_type.empty() ? "processors" : core_type;
+}
+
+void draw_core_panel(cairo_t* cr, const CoreBarPanel& panel) {
+  const PlotBox& area = panel.area;
+  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  cairo_set_font_size(cr, 15);
+  cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
+  text_at(cr, area.x, area.y - 12, panel.title);
+  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  const PlotPanel scale{"", "", area, 0, panel.high, {}};
+  const double step = nice_step(panel.high);
+  cairo_set_font_size(cr, 12);
+  for (double v = 0; v <= panel.high + step * 1e-9; v += step) {
+    const double y = std::round(y_of(scale, v)) + 0.5;
+    cairo_set_source_rgb(cr, 0.9, 0.9, 0.9);
+    cairo_set_line_width(cr, 1);
+    cairo_move_to(cr, area.x, y);
+    cairo_line_to(cr, area.x + area.width, y);
+    cairo_stroke(cr);
+    cairo_set_source_rgb(cr, 0.25, 0.25, 0.25);
+    text_at(cr, area.x - 8, y + 4, value_label(v, step), 1);
+  }
+  cairo_save(cr);
+  cairo_set_font_size(cr, 13);
+  cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
+  cairo_translate(cr, area.x - left_axis + 20, area.y + area.height / 2);
+  cairo_rotate(cr, -M_PI / 2);
+  text_at(cr, 0, 0, panel.unit, 0.5);
+  cairo_restore(cr);
+
+  // A slot per bar and a gap of one slot between core types.
+  size_t slots = panel.bars.size();
+  for (size_t i = 1; i < panel.bars.size(); ++i) slots += panel.bars[i].core_type != panel.bars[i - 1].core_type;
+  // Bars no wider than a machine of many processors would have them.
+  const double slot = std::min(area.width / static_cast<double>(std::max<size_t>(slots, 1)), 60.0);
+  double x = area.x;
+  double group_start = x;
+  for (size_t i = 0; i < panel.bars.size(); ++i) {
+    const CoreBar& bar = panel.bars[i];
+    if (i > 0 && bar.core_type != panel.bars[i - 1].core_type) x += slot;
+    if (i == 0 || bar.core_type != panel.bars[i - 1].core_type) group_start = x;
+    const double left = x + slot * 0.15, width = slot * 0.7;
+    cairo_set_font_size(cr, 12);
+    if (bar.figure) {
+      const double top = y_of(scale, *bar.figure);
+      cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+      set(cr, rgb(core_type_colour(bar.core_type)));
+      cairo_rectangle(cr, std::round(left), std::round(top), std::round(width),
+                      std::round(area.y + area.height) - std::round(top));
+      cairo_fill(cr);
+      cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
+    } else {
+      cairo_set_source_rgb(cr, 0.45, 0.45, 0.45);
+      text_at(cr, x + slot / 2, area.y + area.height - 8, bar.state, 0.5);
+    }
+    cairo_set_source_rgb(cr, 0.25, 0.25, 0.25);
+    text_at(cr, x + slot / 2, area.y + area.height + 16, std::to_string(bar.processor), 0.5);
+    x += slot;
+    if (i + 1 == panel.bars.size() || panel.bars[i + 1].core_type != bar.core_type) {
+      set(cr, dark(core_type_colour(bar.core_type)));
+      text_at(cr, (group_start + x) / 2, area.y + area.height + 34, core_type_label(bar.core_type), 0.5);
+    }
+  }
+  cairo_set_source_rgb(cr, 0.55, 0.55, 0.55);
+  cairo_set_line_width(cr, 1);
+  cairo_rectangle(cr, std::round(area.x) + 0.5, std::round(area.y) + 0.5, std::round(area.width),
+                  std::round(area.height));
+  cairo_stroke(cr);
+}
+
 struct PngOut {
   FILE* file;
   int error = 0;
@@ -306,6 +382,12 @@ cairo_status_t write_png(void* closure, const unsigned char* data, unsigned int 
 }  // namespace
 
 uint32_t series_colour(size_t style) { return palette[style % std::size(palette)]; }
+
+uint32_t core_type_colour(const std::string& core_type) {
+  if (core_type == "core") return 0x1f77b4;
+  if (core_type == "atom") return 0xff7f0e;
+  return 0x2ca02c;
+}
 
 MarkerShape series_marker(size_t style) {
   constexpr MarkerShape shapes[] = {MarkerShape::circle, MarkerShape::square, MarkerShape::triangle,
@@ -331,7 +413,7 @@ HistoryPlot plan_history_plot(const History& history) {
     const auto [style, new_style] = style_index.emplace(series_key, plot.legend.size());
     if (new_style) plot.legend.push_back(machine_text(record->machine) + threads_suffix(record->measured));
     const std::string panel_key = record->program + "|" + record->unit + "|" + field(record->measured, "figure") +
-                                  "|" + field(record->measured, "digits");
+                                  "|" + field(record->measured, "digits") + "|" + field(record->measured, "per_core");
     const auto [panel, new_panel] = panel_index.emplace(panel_key, plot.panels.size());
     if (new_panel) plot.panels.push_back({panel_title(*record), record->unit, {}, 0, 0, {}});
     PlotPanel& p = plot.panels[panel->second];
@@ -358,6 +440,23 @@ HistoryPlot plan_history_plot(const History& history) {
                   panel_height - panel_title_height - axis_labels};
     top += panel_height + margin;
   }
+  for (const Record* run : latest_per_core_runs(history)) {
+    CoreBarPanel panel;
+    panel.title = run->program + ": each processor alone, " + machine_label(run->machine) + ", " + minute_text(run->time);
+    panel.unit = run->unit;
+    for (const char* type : {"core", "atom", ""})
+      for (const ProcessorEntry& entry : run->per_processor) {
+        const bool other = *type == '\0' && entry.core_type != "core" && entry.core_type != "atom";
+        if (entry.core_type != type && !other) continue;
+        panel.bars.push_back({entry.processor, entry.core_type, entry.figure, entry.state});
+        panel.high = std::max(panel.high, entry.figure.value_or(0));
+      }
+    panel.high = panel.high > 0 ? panel.high * 1.12 : 1;
+    panel.area = {margin + left_axis, top + panel_title_height, plot_width - 2 * margin - left_axis,
+                  panel_height - panel_title_height - axis_labels};
+    plot.core_panels.push_back(panel);
+    top += panel_height + margin;
+  }
   plot.height = static_cast<int>(top);
   return plot;
 }
@@ -374,6 +473,7 @@ std::string draw_history_plot(const HistoryPlot& plot, const std::string& png_fi
   cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   draw_legend(cr, plot, margin + title_height);
   for (const PlotPanel& panel : plot.panels) draw_panel(cr, plot, panel);
+  for (const CoreBarPanel& panel : plot.core_panels) draw_core_panel(cr, panel);
   cairo_destroy(cr);
 
   std::string error;

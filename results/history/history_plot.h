@@ -37,6 +37,24 @@ struct PlotPanel {
   std::vector<PlotSeries> series;
 };
 
+// One bar of a per-core chart: a processor's figure, or why it has none.
+struct CoreBar {
+  int processor = 0;
+  std::string core_type;         // "core", "atom" or "": bars are grouped by it
+  std::optional<double> figure;
+  std::string state;             // "offline", "not allowed", ... where there is no figure
+};
+
+// The latest per-core run of a machine as a bar chart, one bar per
+// processor, the bars of one core type side by side.
+struct CoreBarPanel {
+  std::string title;
+  std::string unit;
+  PlotBox area;
+  double high = 0;  // the value at the area's top; the bottom is 0
+  std::vector<CoreBar> bars;  // grouped by core type: P-cores, E-cores, then the others
+};
+
 struct HistoryPlot {
   int width = 0, height = 0;
   // One entry per series that some panel holds (a machine, or a machine and
@@ -48,6 +66,7 @@ struct HistoryPlot {
   // runs minutes apart get labelled times.
   std::time_t first = 0, last = 0, time_step = 0;
   std::vector<PlotPanel> panels;
+  std::vector<CoreBarPanel> core_panels;  // below the panels over time
 };
 
 HistoryPlot plan_history_plot(const History& history);
@@ -57,6 +76,9 @@ HistoryPlot plan_history_plot(const History& history);
 // with a bar over its range, each series joined by a line. Returns "" or why
 // the file could not be written.
 std::string draw_history_plot(const HistoryPlot& plot, const std::string& png_file);
+
+// 0xRRGGBB of a core type's bars: "core", "atom", and "" (no type named).
+uint32_t core_type_colour(const std::string& core_type);
 
 // 0xRRGGBB of a series' points, exactly as drawn (without anti-aliasing);
 // lines, bars and anything else in the picture use other colours.

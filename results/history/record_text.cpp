@@ -65,6 +65,11 @@ std::string joined(const std::vector<std::string>& parts) {
 
 }  // namespace
 
+bool per_core(const Record& record) {
+  const auto found = record.measured.find("per_core");
+  return found != record.measured.end() && found->is_boolean() && found->get<bool>();
+}
+
 std::string minute_text(std::time_t at) {
   std::tm parts{};
   char out[32] = "";
@@ -96,6 +101,10 @@ std::string measured_text(const Record& record) {
     if (number(m, "seconds") >= 0) digits += " in " + grouped(std::llround(number(m, "seconds"))) + " s";
     return digits;
   }
+  if (per_core(record)) {
+    const double each = number(m, "seconds_each");
+    return "one processor at a time" + (each >= 0 ? ", " + one_decimal(each) + " s each" : "");
+  }
   const std::string seconds = number(m, "seconds") >= 0 ? one_decimal(number(m, "seconds")) + " s" : "";
   return joined({seconds, threads_text(m)});
 }
@@ -106,7 +115,7 @@ std::string settings_text(const Record& record) {
   const std::string figure = text(m, "figure");
   const std::string digits = number(m, "digits") >= 0 ? grouped(std::llround(number(m, "digits"))) + " digits" : "";
   return joined({record.program, copy.empty() ? "" : copy + " copy", figure.empty() ? "" : figure + " of the copies",
-                 threads_text(m), digits});
+                 threads_text(m), digits, per_core(record) ? "one processor at a time (mean)" : ""});
 }
 
 std::string flags_text(const Record& record) {

@@ -7,6 +7,9 @@
 
 // How the history's texts show a record's parts.
 
+// A run of Glenwarp.elf --per-core: one processor at a time.
+bool per_core(const Record& record);
+
 // "2025-01-02 03:04" (UTC).
 std::string minute_text(std::time_t at);
 
