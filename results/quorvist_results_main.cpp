@@ -8,6 +8,7 @@
 #include "history_plot.h"
 #include "history_table.h"
 #include "program_info.h"
+#include "results/history/html_page.h"
 #include "results/history/machines_table.h"
 #include "results/history/per_core_table.h"
 #include "results_args.h"
@@ -91,6 +92,11 @@ int main(int argc, char** argv) {
       if (history.records.empty()) return fail("nothing to plot: no results in " + where);
       if (!plottable(history)) return fail("nothing to plot: no run in " + where + " finished");
       const std::string error = draw_history_plot(plan_history_plot(history), args.plot_file);
+      return error.empty() ? 0 : fail(error);
+    }
+    case ResultsArgs::Show::html: {
+      if (history.records.empty()) return fail("nothing to show: no results in " + where);
+      const std::string error = write_html_page(history, args.html_file);
       return error.empty() ? 0 : fail(error);
     }
     case ResultsArgs::Show::since:

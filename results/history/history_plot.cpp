@@ -440,7 +440,8 @@ HistoryPlot plan_history_plot(const History& history) {
                   panel_height - panel_title_height - axis_labels};
     top += panel_height + margin;
   }
-  for (const Record* run : latest_per_core_runs(history)) {
+  for (const PerCoreTable& table : per_core_runs(history)) {
+    const Record* run = table.run;
     CoreBarPanel panel;
     panel.title = run->program + ": each processor alone, " + machine_label(run->machine) + ", " + minute_text(run->time);
     panel.unit = run->unit;

@@ -1,7 +1,7 @@
 #include "results/history/machines_table.h"
 
 #include <algorithm>
-#include <set>
+#include <cstdio>
 #include <tuple>
 
 #include "results/history/record_text.h"
@@ -51,52 +51,71 @@ std::map<std::string, std::string> machine_names(const History& history) {
   return names;
 }
 
-std::string machines_table(const History& history) {
-  if (history.records.empty()) return "";
+std::vector<MachineLine> machine_lines(const History& history) {
+  const std::map<std::string, std::string> names = machine_names(history);
+  std::map<std::string, const Record*> latest;
+  for (const Record* record : by_time(history)) latest[machine_of(*record)] = record;
+  std::vector<MachineLine> lines;
+  for (const auto& [key, record] : latest) {
+    Machine described = record->machine;
+    described.host.clear();
+    std::string description = machine_text(described);
+    if (!record->machine.kernel.empty()) description += ", kernel " + record->machine.kernel;
+    lines.push_back({names.at(key), description, record});
+  }
+  std::sort(lines.begin(), lines.end(), [](const MachineLine& a, const MachineLine& b) {
+    return std::tie(a.name, a.description) < std::tie(b.name, b.description);
+  });
+  return lines;
+}
+
+std::vector<KindTable> kind_tables(const History& history) {
   const std::map<std::string, std::string> names = machine_names(history);
   const std::vector<const Record*> ordered = by_time(history);
   const std::vector<const Record*> before = previous_of_kind(ordered);
-
   // The latest run of each kind on each machine, and the one before it.
   std::map<std::string, std::map<std::string, std::pair<const Record*, const Record*>>> latest;  // kind, machine
-  std::map<std::string, const Record*> last_of_machine;
+  std::map<std::string, std::vector<const Record*>> runs_of;
   for (size_t i = 0; i < ordered.size(); ++i) {
     latest[kind_of(*ordered[i])][machine_of(*ordered[i])] = {ordered[i], before[i]};
-    last_of_machine[machine_of(*ordered[i])] = ordered[i];
+    runs_of[kind_of(*ordered[i])].push_back(ordered[i]);
   }
-
-  std::vector<std::vector<std::string>> machine_rows;
-  for (const auto& [key, record] : last_of_machine) {
-    std::string description = machine_text(record->machine);
-    description = description.substr(description.find(": ") == std::string::npos ? 0 : description.find(": ") + 2);
-    if (!record->machine.kernel.empty()) description += ", kernel " + record->machine.kernel;
-    machine_rows.push_back({names.at(key), description});
-  }
-  std::sort(machine_rows.begin(), machine_rows.end());
-  std::string out = "Machines\n" + columns(machine_rows, {}, "  ");
-
-  std::vector<std::pair<std::string, std::string>> tables;  // heading, table
-  bool marked = false;
+  std::vector<KindTable> tables;
   for (const auto& [kind, machines] : latest) {
-    std::vector<std::vector<std::string>> rows;
+    KindTable table;
+    table.records = runs_of[kind];
     for (const auto& [machine, runs] : machines) {
       const auto [record, previous] = runs;
       std::string change = record->complete == false ? "" : previous == nullptr ? "first" : change_text(*previous, *record);
       if (previous != nullptr && record->complete != false) {
         const bool within = within_noise(*previous, *record) == true;
-        marked = marked || within;
+        table.marked = table.marked || within;
         change += within ? " ~" : "  ";
       }
-      rows.push_back({names.at(machine), minute_text(record->time), measured_text(*record), figure_text(*record),
-                      change, spread_text(*record), flags_text(*record)});
+      table.rows.push_back({names.at(machine), minute_text(record->time), measured_text(*record),
+                            figure_text(*record), change, spread_text(*record), flags_text(*record)});
     }
-    std::sort(rows.begin(), rows.end());
-    rows.insert(rows.begin(), {"Machine", "Time (UTC)", "Measured", "Result", "Change", "Spread", "Notes"});
+    std::sort(table.rows.begin(), table.rows.end());
+    table.rows.insert(table.rows.begin(), {"Machine", "Time (UTC)", "Measured", "Result", "Change", "Spread", "Notes"});
     const Record& any = *machines.begin()->second.first;
-    tables.emplace_back(settings_text(any) + (any.unit.empty() ? "" : " (" + any.unit + ")"),
-                        columns(rows, {false, false, false, true, true, true, false}, "  "));
+    table.heading = settings_text(any) + (any.unit.empty() ? "" : " (" + any.unit + ")");
+    tables.push_back(std::move(table));
   }
-  std::sort(tables.begin(), tables.end());
-  for (const auto& [heading, table] : tables) out += "\n" + heading + "\n" + table;
+  std::stable_sort(tables.begin(), tables.end(), [](const KindTable& a, const KindTable& b) {
+    return std::tie(a.heading, a.rows) < std::tie(b.heading, b.rows);
+  });
+  return tables;
+}
+
+std::string machines_table(const History& history) {
+  if (history.records.empty()) return "";
+  std::vector<std::vector<std::string>> machine_rows;
+  for (const MachineLine& line : machine_lines(history)) machine_rows.push_back({line.name, line.description});
+  std::string out = "Machines\n" + columns(machine_rows, {}, "  ");
+  bool marked = false;
+  for (const KindTable& table : kind_tables(history)) {
+    out += "\n" + table.heading + "\n" + columns(table.rows, {false, false, false, true, true, true, false}, "  ");
+    marked = marked || table.marked;
+  }
   return marked ? out + "\n" + noise_note : out;
 }

@@ -18,8 +18,28 @@ History gathered(const std::vector<History>& histories);
 // machines share a host name.
 std::map<std::string, std::string> machine_names(const History& history);
 
-// The machines, one line each (name, then description and kernel), and then
-// one table per program and settings (kind_of) with one row per machine: its
-// latest run, beside that machine's previous run of the kind. Tables and
-// rows are ordered by their texts. "" for an empty history.
+// A machine as the many-machines views list it, with its latest record.
+struct MachineLine {
+  std::string name;         // machine_names'
+  std::string description;  // "AMD EPYC, 2 processors, 23.5 GiB, kernel 6.1.0-18-amd64"
+  const Record* latest = nullptr;
+};
+
+// Every machine, ordered by name.
+std::vector<MachineLine> machine_lines(const History& history);
+
+// One program and settings (kind_of): a row per machine with its latest run
+// beside that machine's previous run of the kind.
+struct KindTable {
+  std::string heading;  // settings_text and the unit
+  std::vector<const Record*> records;  // every run of the kind, for a chart
+  std::vector<std::vector<std::string>> rows;  // the column names first, then the machines by name
+  bool marked = false;  // a change carries the "~" of a change within the noise
+};
+
+// The tables, ordered by heading.
+std::vector<KindTable> kind_tables(const History& history);
+
+// The machines, one line each, then every kind's table, as text; the note
+// on "~" only when a change carries it. "" for an empty history.
 std::string machines_table(const History& history);

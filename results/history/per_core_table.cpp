@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 
+#include "results/history/machines_table.h"
 #include "results/history/record_text.h"
 
 namespace {
@@ -50,50 +51,63 @@ std::string extremes(const Record& run) {
   if (highest == nullptr) return "";
   char below[32];
   std::snprintf(below, sizeof below, "%.1f%%", 100 * (1 - *lowest->figure / *highest->figure));
-  return "  highest: processor " + std::to_string(highest->processor) + ", " + rate_text(*highest->figure, run.unit) +
+  return "highest: processor " + std::to_string(highest->processor) + ", " + rate_text(*highest->figure, run.unit) +
          "; lowest: processor " + std::to_string(lowest->processor) + ", " + rate_text(*lowest->figure, run.unit) +
-         " (" + below + " below)\n";
+         " (" + below + " below)";
 }
 
 }  // namespace
 
-std::vector<const Record*> latest_per_core_runs(const History& history) {
-  std::vector<const Record*> latest;
-  for (const std::vector<const Record*>& machine : by_machine(by_time(history))) {
-    const Record* last = nullptr;
-    for (const Record* record : machine)
-      if (per_core(*record)) last = record;
-    if (last != nullptr) latest.push_back(last);
-  }
-  return latest;
-}
-
-std::string per_core_tables(const History& history) {
+std::vector<PerCoreTable> per_core_runs(const History& history) {
   const std::vector<const Record*> ordered = by_time(history);
   const std::vector<const Record*> before = previous_of_kind(ordered);
   std::map<const Record*, const Record*> previous;
   for (size_t i = 0; i < ordered.size(); ++i) previous[ordered[i]] = before[i];
+  const std::map<std::string, std::string> names = machine_names(history);
 
-  std::string out;
-  for (const Record* run : latest_per_core_runs(history)) {
-    const Record* earlier = previous.at(run);
-    out += (out.empty() ? "" : "\n") + std::string("Per-core run of ") + minute_text(run->time) + " UTC on " +
-           machine_text(run->machine) + ", " + measured_text(*run) +
-           (earlier == nullptr ? ", the first\n" : ", beside the run of " + minute_text(earlier->time) + "\n");
+  std::vector<PerCoreTable> tables;
+  for (const std::vector<const Record*>& machine : by_machine(ordered)) {
+    const Record* run = nullptr;
+    for (const Record* record : machine)
+      if (per_core(*record)) run = record;
+    if (run == nullptr) continue;
+    PerCoreTable table;
+    table.run = run;
+    table.earlier = previous.at(run);
+    Machine described = run->machine;
+    described.host.clear();
+    table.heading = "Per-core run of " + minute_text(run->time) + " UTC on " + names.at(machine_of(*run)) + ": " +
+                    machine_text(described) + ", " + measured_text(*run) +
+                    (table.earlier == nullptr ? ", the first" : ", beside the run of " + minute_text(table.earlier->time));
     std::map<int, double> earlier_figures;
-    if (earlier != nullptr)
-      for (const ProcessorEntry& entry : earlier->per_processor)
+    if (table.earlier != nullptr)
+      for (const ProcessorEntry& entry : table.earlier->per_processor)
         if (entry.figure) earlier_figures[entry.processor] = *entry.figure;
-    std::vector<std::vector<std::string>> rows = {{"Processor", "Core", "Type", "Result", "Previous", "Change"}};
+    table.rows = {{"Processor", "Core", "Type", "Result"}};
+    if (table.earlier != nullptr) table.rows[0].insert(table.rows[0].end(), {"Previous", "Change"});
     for (const ProcessorEntry& entry : run->per_processor) {
-      const auto then = earlier_figures.find(entry.processor);
-      const bool compared = entry.figure && then != earlier_figures.end();
-      rows.push_back({std::to_string(entry.processor), list_text(entry.siblings), type_text(entry.core_type),
-                      entry.figure ? rate_text(*entry.figure, run->unit) : entry.state,
-                      then == earlier_figures.end() ? "" : rate_text(then->second, run->unit),
-                      compared ? change(then->second, *entry.figure) : ""});
+      std::vector<std::string> row = {std::to_string(entry.processor), list_text(entry.siblings),
+                                      type_text(entry.core_type),
+                                      entry.figure ? rate_text(*entry.figure, run->unit) : entry.state};
+      if (table.earlier != nullptr) {
+        const auto then = earlier_figures.find(entry.processor);
+        row.push_back(then == earlier_figures.end() ? "" : rate_text(then->second, run->unit));
+        row.push_back(entry.figure && then != earlier_figures.end() ? change(then->second, *entry.figure) : "");
+      }
+      table.rows.push_back(row);
     }
-    out += columns(rows, {true, false, false, true, true, true}, "  ") + extremes(*run);
+    table.extremes = extremes(*run);
+    tables.push_back(std::move(table));
+  }
+  return tables;
+}
+
+std::string per_core_tables(const History& history) {
+  std::string out;
+  for (const PerCoreTable& table : per_core_runs(history)) {
+    out += (out.empty() ? "" : "\n") + table.heading + "\n" +
+           columns(table.rows, {true, false, false, true, true, true}, "  ");
+    if (!table.extremes.empty()) out += "  " + table.extremes + "\n";
   }
   return out;
 }
