@@ -17,17 +17,17 @@ std::vector<ConditionFlag> condition_flags(const RunConditions& conditions) {
   std::vector<ConditionFlag> flags;
   const StartConditions& start = conditions.start;
   if (conditions.throttle_gained && *conditions.throttle_gained > 0)
-    flags.push_back({"throttled", "the processors throttled " + std::to_string(*conditions.throttle_gained) +
+    flags.push_back({"throttled", "throttled " + std::to_string(*conditions.throttle_gained) +
                                       (*conditions.throttle_gained == 1 ? " time" : " times") + " for heat"});
   if (conditions.hottest_max_c && *conditions.hottest_max_c >= hot_celsius)
-    flags.push_back({"hot", format("the hottest processor sensor read %.0f °C", *conditions.hottest_max_c)});
-  if (start.power == std::optional<std::string>("battery")) flags.push_back({"on battery", "ran on battery"});
+    flags.push_back({"hot", format("hot: a processor sensor read %.0f °C", *conditions.hottest_max_c)});
+  if (start.power == std::optional<std::string>("battery")) flags.push_back({"on battery", "on battery"});
   // /proc/stat counts in ticks, so a short run's share is only trusted
   // beyond a tick per processor at either end.
   const double ticks = 2.0 * static_cast<double>(start.processors.size()) / static_cast<double>(sysconf(_SC_CLK_TCK));
   if (conditions.others_cpu_seconds && conditions.wall_seconds > 0 &&
       *conditions.others_cpu_seconds > busy_share * conditions.wall_seconds && *conditions.others_cpu_seconds > ticks)
-    flags.push_back({"busy", format("other processes took %.2f of a processor",
+    flags.push_back({"busy", format("busy: others took %.2f of a processor",
                                     *conditions.others_cpu_seconds / conditions.wall_seconds)});
   if (start.governors) {
     std::string others;
@@ -36,6 +36,6 @@ std::vector<ConditionFlag> condition_flags(const RunConditions& conditions) {
     if (!others.empty()) flags.push_back({"governor", "governor " + others + ", not performance"});
   }
   if (start.virtual_machine)
-    flags.push_back({"virtual machine", "a virtual machine: the host's load is unseen"});
+    flags.push_back({"virtual machine", "virtual machine: the host's load is unseen"});
   return flags;
 }

@@ -7,7 +7,7 @@
 // A reason to doubt a figure, with the reason in words.
 struct ConditionFlag {
   std::string name;    // "throttled", "hot", "on battery", "busy", "governor", "virtual machine"
-  std::string reason;  // "other processes took 0.48 of a processor"
+  std::string reason;  // what a reader is told, the name included: "busy: others took 0.48 of a processor"
 };
 
 // Other processes taking more than this share of one processor while a

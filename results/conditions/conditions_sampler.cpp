@@ -43,14 +43,14 @@ Range range_of(std::vector<double>& values) {
 
 }  // namespace
 
-ConditionsSampler::ConditionsSampler(std::filesystem::path root, std::vector<int> processors) : root_(std::move(root)) {
+ConditionsSampler::ConditionsSampler(std::filesystem::path root, std::vector<int> processors)
+    : root_(std::move(root)), files_(root_, processors) {
   conditions_.start = read_start_conditions(root_, processors);
-  files_ = find_sampled_files(root_, processors);
   RunSample first;
-  take_sample(files_, first);
+  files_.take(first);
   add(first);
   conditions_.hottest_start_c = first.hottest_c;
-  throttle_start_ = first.throttle_count;
+  throttle_start_ = throttle_count(root_, processors);
   times_start_ = read_processor_times(root_, processors);
   own_start_ = own_cpu_seconds();
   start_seconds_ = monotonic_seconds();
@@ -65,16 +65,14 @@ void ConditionsSampler::add(const RunSample& sample) {
   frequencies_.insert(frequencies_.end(), sample.frequencies_mhz.begin(), sample.frequencies_mhz.end());
   if (sample.hottest_c)
     conditions_.hottest_max_c = std::max(conditions_.hottest_max_c.value_or(-273.0), *sample.hottest_c);
-  if (sample.throttle_count) throttle_end_ = sample.throttle_count;
   ++conditions_.sampler.samples;
 }
 
 void ConditionsSampler::run() {
   RunSample sample;
-  sample.frequencies_mhz.reserve(files_.frequencies.size());
   std::unique_lock<std::mutex> lock(mutex_);
   while (!wake_.wait_for(lock, sample_interval, [this] { return stopping_; })) {
-    take_sample(files_, sample);
+    files_.take(sample);
     add(sample);
   }
   rusage usage{};
@@ -95,11 +93,12 @@ RunConditions ConditionsSampler::finish() {
   conditions_.own_cpu_seconds = own_cpu_seconds() - own_start_;
   const std::optional<ProcessorTimes> times_end = read_processor_times(root_, conditions_.start.processors);
   RunSample last;
-  take_sample(files_, last);
+  files_.take(last);
   add(last);
   if (!frequencies_.empty()) conditions_.frequency_mhz = range_of(frequencies_);
-  if (throttle_start_ && throttle_end_)
-    conditions_.throttle_gained = *throttle_end_ > *throttle_start_ ? *throttle_end_ - *throttle_start_ : 0;
+  const std::optional<uint64_t> throttle_end = throttle_count(root_, conditions_.start.processors);
+  if (throttle_start_ && throttle_end)
+    conditions_.throttle_gained = *throttle_end > *throttle_start_ ? *throttle_end - *throttle_start_ : 0;
   const double tick = 1.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
   if (times_start_ && times_end) {
     const double busy = tick * static_cast<double>(times_end->busy - std::min(times_end->busy, times_start_->busy));

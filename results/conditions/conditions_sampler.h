@@ -57,7 +57,7 @@ class ConditionsSampler {
   RunConditions conditions_;
   SampledFiles files_;
   std::vector<double> frequencies_;  // every frequency read, for the range
-  std::optional<uint64_t> throttle_start_, throttle_end_;
+  std::optional<uint64_t> throttle_start_;
   std::optional<ProcessorTimes> times_start_;
   double own_start_ = 0;
   double start_seconds_ = 0;

@@ -12,6 +12,15 @@ namespace {
 
 bool blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+std::optional<long long> integer_in(const char* text) {
+  char* end = nullptr;
+  errno = 0;
+  const long long value = std::strtoll(text, &end, 10);
+  while (end != nullptr && *end != '\0' && blank(*end)) ++end;
+  if (errno != 0 || end == text || *end != '\0') return std::nullopt;
+  return value;
+}
+
 }  // namespace
 
 std::optional<std::string> read_line(const std::filesystem::path& file) {
@@ -34,12 +43,17 @@ std::optional<std::string> read_line(const std::filesystem::path& file) {
 
 std::optional<long long> read_integer(const std::filesystem::path& file) {
   const std::optional<std::string> line = read_line(file);
-  if (!line) return std::nullopt;
-  char* end = nullptr;
-  errno = 0;
-  const long long value = std::strtoll(line->c_str(), &end, 10);
-  if (errno != 0 || end == line->c_str() || *end != '\0') return std::nullopt;
-  return value;
+  return line ? integer_in(line->c_str()) : std::nullopt;
+}
+
+std::optional<long long> reread_integer(int fd) {
+  char buffer[64];
+  ssize_t got;
+  while ((got = pread(fd, buffer, sizeof buffer - 1, 0)) < 0 && errno == EINTR) {
+  }
+  if (got <= 0) return std::nullopt;
+  buffer[got] = '\0';
+  return integer_in(buffer);
 }
 
 std::optional<std::string> read_text(const std::filesystem::path& file, size_t limit) {

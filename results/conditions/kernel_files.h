@@ -7,12 +7,15 @@
 // Reading the kernel's one-value files under /proc and /sys.
 
 // The file's first line with blanks trimmed; nothing when it cannot be read
-// or the line is empty. Reads with one read(2) into a stack buffer, so the
-// sampler can call it ten times a second without allocating for the file.
+// or the line is empty.
 std::optional<std::string> read_line(const std::filesystem::path& file);
 
 // The file's first line as a whole number; nothing when absent or not a number.
 std::optional<long long> read_integer(const std::filesystem::path& file);
+
+// The same from an open file, read again from its start: sysfs makes a fresh
+// value for every read at offset 0, so a sampler opens each file once.
+std::optional<long long> reread_integer(int fd);
 
 // The whole file (up to `limit` bytes); nothing when it cannot be read.
 std::optional<std::string> read_text(const std::filesystem::path& file, size_t limit = 1 << 20);

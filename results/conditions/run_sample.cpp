@@ -1,5 +1,8 @@
 #include "results/conditions/run_sample.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <sstream>
 
@@ -9,48 +12,72 @@ namespace {
 
 using Path = std::filesystem::path;
 
-bool is_cpu_sensor(const Path& hwmon) {
-  const auto name = read_line(hwmon / "name");
-  return name && (*name == "coretemp" || *name == "k10temp");
+std::string sensor_name(const Path& hwmon) { return read_line(hwmon / "name").value_or(""); }
+
+// coretemp gives a package sensor and one a core; the package's reads the
+// hottest of its cores, so it alone is sampled where it is labelled.
+std::vector<Path> sensor_inputs(const Path& hwmon, bool packages_only) {
+  std::vector<Path> inputs, packages;
+  for (const Path& file : entries(hwmon, "temp")) {
+    std::string name = file.filename().string();
+    if (name.size() <= 6 || name.compare(name.size() - 6, 6, "_input") != 0) continue;
+    inputs.push_back(file);
+    name.replace(name.size() - 6, 6, "_label");
+    if (read_line(hwmon / name).value_or("").rfind("Package", 0) == 0) packages.push_back(file);
+  }
+  return packages_only && !packages.empty() ? packages : inputs;
+}
+
+void open_readable(const Path& file, std::vector<int>& fds) {
+  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  if (reread_integer(fd)) {
+    fds.push_back(fd);
+  } else {
+    close(fd);
+  }
 }
 
 }  // namespace
 
-SampledFiles find_sampled_files(const Path& root, const std::vector<int>& processors) {
-  SampledFiles files;
-  for (const int processor : processors) {
-    const Path folder = processor_folder(root, processor);
-    const Path frequency = folder / "cpufreq/scaling_cur_freq";
-    if (read_integer(frequency)) files.frequencies.push_back(frequency);
-    for (const char* count : {"thermal_throttle/core_throttle_count", "thermal_throttle/package_throttle_count"})
-      if (read_integer(folder / count)) files.throttle_counts.push_back(folder / count);
-  }
+SampledFiles::SampledFiles(const Path& root, const std::vector<int>& processors) {
+  for (const int processor : processors)
+    open_readable(processor_folder(root, processor) / "cpufreq/scaling_cur_freq", frequencies_);
+  bool coretemp = false;
   for (const Path& hwmon : entries(root / "sys/class/hwmon", "hwmon")) {
-    if (!is_cpu_sensor(hwmon)) continue;
-    for (const Path& file : entries(hwmon, "temp")) {
-      const std::string name = file.filename().string();
-      if (name.size() > 6 && name.compare(name.size() - 6, 6, "_input") == 0 && read_integer(file))
-        files.temperatures.push_back(file);
-    }
+    const std::string name = sensor_name(hwmon);
+    if (name != "coretemp" && name != "k10temp") continue;
+    coretemp = coretemp || name == "coretemp";
+    for (const Path& input : sensor_inputs(hwmon, name == "coretemp")) open_readable(input, temperatures_);
   }
-  for (const Path& zone : entries(root / "sys/class/thermal", "thermal_zone"))
-    if (read_line(zone / "type") == std::optional<std::string>("x86_pkg_temp") && read_integer(zone / "temp"))
-      files.temperatures.push_back(zone / "temp");
-  return files;
+  // The same sensor as coretemp's package, for kernels without coretemp.
+  if (!coretemp)
+    for (const Path& zone : entries(root / "sys/class/thermal", "thermal_zone"))
+      if (read_line(zone / "type") == std::optional<std::string>("x86_pkg_temp")) open_readable(zone / "temp", temperatures_);
 }
 
-void take_sample(const SampledFiles& files, RunSample& sample) {
+SampledFiles::~SampledFiles() {
+  for (const int fd : frequencies_) close(fd);
+  for (const int fd : temperatures_) close(fd);
+}
+
+void SampledFiles::take(RunSample& sample) const {
   sample.frequencies_mhz.clear();
-  for (const Path& file : files.frequencies)
-    if (const auto khz = read_integer(file)) sample.frequencies_mhz.push_back(static_cast<double>(*khz) / 1000);
+  for (const int fd : frequencies_)
+    if (const auto khz = reread_integer(fd)) sample.frequencies_mhz.push_back(static_cast<double>(*khz) / 1000);
   sample.hottest_c.reset();
-  for (const Path& file : files.temperatures)
-    if (const auto millidegrees = read_integer(file))
+  for (const int fd : temperatures_)
+    if (const auto millidegrees = reread_integer(fd))
       sample.hottest_c = std::max(sample.hottest_c.value_or(-273.0), static_cast<double>(*millidegrees) / 1000);
-  sample.throttle_count.reset();
-  for (const Path& file : files.throttle_counts)
-    if (const auto count = read_integer(file); count && *count >= 0)
-      sample.throttle_count = sample.throttle_count.value_or(0) + static_cast<uint64_t>(*count);
+}
+
+std::optional<uint64_t> throttle_count(const Path& root, const std::vector<int>& processors) {
+  std::optional<uint64_t> sum;
+  for (const int processor : processors)
+    for (const char* count : {"thermal_throttle/core_throttle_count", "thermal_throttle/package_throttle_count"})
+      if (const auto value = read_integer(processor_folder(root, processor) / count); value && *value >= 0)
+        sum = sum.value_or(0) + static_cast<uint64_t>(*value);
+  return sum;
 }
 
 std::optional<ProcessorTimes> processor_times(const std::string& proc_stat, const std::vector<int>& processors) {

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cerrno>
 #include <cstring>
-#include <map>
 #include <sstream>
 
 #include "record.h"
@@ -114,6 +113,20 @@ std::optional<Record> parse_record(const std::string& line) {
   record.spread = number_field(json, "spread");
   record.noisy = truth_field(json, "noisy").value_or(false);
   record.complete = truth_field(record.measured, "complete");
+  const auto samples = json.find("samples");
+  if (samples != json.end() && samples->is_array()) {
+    record.samples.emplace();
+    for (const Json& sample : *samples)
+      if (sample.is_number()) record.samples->push_back(sample.get<double>());
+  }
+  const auto flags = json.find("flags");
+  if (flags != json.end() && flags->is_array())
+    for (const Json& flag : *flags)
+      if (flag.is_object())
+        if (const auto name = text_field(flag, "flag"))
+          record.flags.push_back({visible(*name), visible(text_field(flag, "reason").value_or(""))});
+  const auto conditions = json.find("conditions");
+  if (conditions != json.end() && conditions->is_object()) record.conditions = *conditions;
   // A run cut short may have measured nothing yet; any other run's figure is
   // a rate it measured. A record that says otherwise was not written by a run.
   const bool figure_holds = record.complete == false
@@ -208,23 +221,4 @@ std::vector<const Record*> by_time(const History& history) {
   for (const Record& record : history.records) ordered.push_back(&record);
   std::stable_sort(ordered.begin(), ordered.end(), [](const Record* a, const Record* b) { return a->time < b->time; });
   return ordered;
-}
-
-std::vector<const Record*> previous_of_kind(const std::vector<const Record*>& ordered) {
-  std::vector<const Record*> previous;
-  std::map<std::string, const Record*> last_of;  // by machine and kind
-  for (const Record* record : ordered) {
-    const std::string key = machine_of(*record) + "\n" + kind_of(*record);
-    const auto found = last_of.find(key);
-    previous.push_back(found == last_of.end() ? nullptr : found->second);
-    if (record->complete != false) last_of[key] = record;
-  }
-  return previous;
-}
-
-std::optional<bool> within_noise(const Record& a, const Record& b) {
-  if (!a.best || !a.spread || !b.best || !b.spread) return std::nullopt;
-  const double a_low = *a.best * (1 - *a.spread);
-  const double b_low = *b.best * (1 - *b.spread);
-  return a_low <= *b.best && b_low <= *a.best;
 }

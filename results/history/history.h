@@ -18,6 +18,12 @@ struct ProcessorEntry {
   std::optional<double> figure;  // only where measured
 };
 
+// A flag a record carries: "busy", with its reason in words.
+struct RecordFlag {
+  std::string name;
+  std::string reason;
+};
+
 // One record read back from the results file.
 struct Record {
   std::time_t time = 0;
@@ -29,6 +35,9 @@ struct Record {
   std::optional<double> best, median, mean, spread;  // only where the program measured a spread
   bool noisy = false;
   std::optional<bool> complete;  // only for runs that leave a file behind
+  std::optional<std::vector<double>> samples;  // each repetition's or second's figure, in records that keep them
+  std::vector<RecordFlag> flags;
+  nlohmann::ordered_json conditions;  // an object, or null in records older than the conditions
   Machine machine;
   std::vector<ProcessorEntry> per_processor;  // a per-core run's processors; empty for other runs
   nlohmann::ordered_json json;  // the whole record as read
@@ -60,12 +69,3 @@ std::string machine_of(const Record& record);
 
 // The records ordered by time, records of the same second in the file's order.
 std::vector<const Record*> by_time(const History& history);
-
-// For each record of `ordered` (by_time's order), the one before it of the
-// same kind on the same machine that can stand as a comparison (not an
-// incomplete run); nullptr where there is none.
-std::vector<const Record*> previous_of_kind(const std::vector<const Record*>& ordered);
-
-// True when the two runs' ranges (best * (1 - spread) to best) overlap, so
-// their difference lies within their noise; nothing when either has no spread.
-std::optional<bool> within_noise(const Record& a, const Record& b);

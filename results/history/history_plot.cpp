@@ -10,6 +10,7 @@
 #include <cstring>
 #include <map>
 
+#include "comparison.h"
 #include "record_text.h"
 #include "results/history/per_core_table.h"
 
@@ -171,6 +172,18 @@ void marker(cairo_t* cr, double x, double y, bool hollow, Rgb colour, MarkerShap
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
 }
 
+// Black appears nowhere else among the points, so a flagged run stands out
+// in any machine's colour.
+void flag_ring(cairo_t* cr, double x, double y) {
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  cairo_new_path(cr);
+  cairo_arc(cr, x, y, marker_radius + 4, 0, 2 * M_PI);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
+}
+
 void draw_legend(cairo_t* cr, const HistoryPlot& plot, double top) {
   cairo_set_font_size(cr, 13);
   for (size_t i = 0; i < plot.legend.size(); ++i) {
@@ -191,6 +204,10 @@ void draw_legend(cairo_t* cr, const HistoryPlot& plot, double top) {
   cairo_stroke(cr);
   cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
   text_at(cr, margin + 270, y + 4.5, "range of a run's repetitions or per-second rates");
+  marker(cr, margin + 648, y, false, grey);
+  flag_ring(cr, margin + 648, y);
+  cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
+  text_at(cr, margin + 666, y + 4.5, "flagged run: busy, on battery, throttled or hot (see the table)");
 }
 
 // The step between two labels of the time axis: the shortest that gives at
@@ -280,9 +297,11 @@ void draw_panel(cairo_t* cr, const HistoryPlot& plot, const PlotPanel& panel) {
     }
   }
   for (const PlotSeries& series : panel.series)
-    for (const PlotPoint& point : series.points)
+    for (const PlotPoint& point : series.points) {
       marker(cr, x_of(plot, area, point.time), y_of(panel, point.figure), point.noisy,
              rgb(series_colour(series.style)), series_marker(series.style));
+      if (point.flagged) flag_ring(cr, x_of(plot, area, point.time), y_of(panel, point.figure));
+    }
   // Which series is which, where a panel shows more than the legend tells.
   cairo_set_font_size(cr, 12);
   double label_y = area.y + 16;
@@ -419,7 +438,7 @@ HistoryPlot plan_history_plot(const History& history) {
     PlotPanel& p = plot.panels[panel->second];
     const auto [series, new_series] = series_index.emplace(std::make_pair(panel->second, series_key), p.series.size());
     if (new_series) p.series.push_back({style->second, machine_label(record->machine) + threads_suffix(record->measured), {}});
-    PlotPoint point{record->time, record->figure, std::nullopt, record->noisy};
+    PlotPoint point{record->time, record->figure, std::nullopt, record->noisy, disturbed(*record)};
     if (record->best && record->spread) point.low = *record->best * (1 - *record->spread);
     p.series[series->second].points.push_back(point);
   }

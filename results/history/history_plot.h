@@ -17,6 +17,7 @@ struct PlotPoint {
   double figure = 0;
   std::optional<double> low;  // the bottom of the run's range, where it has a spread
   bool noisy = false;
+  bool flagged = false;  // disturbed while measuring (busy, on battery, throttled, hot)
 };
 
 struct PlotSeries {
@@ -72,8 +73,9 @@ struct HistoryPlot {
 HistoryPlot plan_history_plot(const History& history);
 
 // Draws the plan into a PNG file with cairo: axes with ticks and units, a
-// legend of the series and the marks, each run a point (hollow when noisy)
-// with a bar over its range, each series joined by a line. Returns "" or why
+// legend of the series and the marks, each run a point (hollow when noisy,
+// ringed in black when flagged) with a bar over its range, each series joined
+// by a line. Returns "" or why
 // the file could not be written.
 std::string draw_history_plot(const HistoryPlot& plot, const std::string& png_file);
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "results/history/history_plot.h"
+#include "results/history/history_table.h"
 #include "results/history/machines_table.h"
 #include "results/history/per_core_table.h"
 #include "results/history/svg_chart.h"
@@ -74,11 +75,9 @@ std::string value_text(const nlohmann::ordered_json& value) {
 }
 
 std::string conditions_html(const Record& record) {
-  const auto conditions = record.json.find("conditions");
-  if (conditions == record.json.end() || !conditions->is_object())
-    return "<p>Conditions unknown: the record predates them.</p>";
+  if (!record.conditions.is_object()) return "<p>Conditions unknown: the record predates them.</p>";
   std::string out = "<dl>";
-  for (const auto& item : conditions->items())
+  for (const auto& item : record.conditions.items())
     out += "<dt>" + text(item.key()) + "</dt><dd>" + text(value_text(item.value())) + "</dd>";
   return out + "</dl>";
 }
@@ -100,8 +99,8 @@ std::string html_page(const History& history) {
                     std::string(style) + "</style>\n</head>\n<body>\n<h1>Quorvist results</h1>\n";
   out += "<p>" + std::to_string(history.records.size()) + (history.records.size() == 1 ? " run on " : " runs on ") +
          std::to_string(machines.size()) + (machines.size() == 1 ? " machine" : " machines") +
-         ". Times are UTC. A change is against the same machine's previous run of the same kind; "
-         "~ marks a change within the two runs' noise.</p>\n";
+         ". Times are UTC. A change is against the same machine's latest earlier run of the same kind "
+         "under the same conditions.</p>\n";
 
   out += "<h2>Machines</h2>\n";
   for (const MachineLine& machine : machines)
@@ -109,7 +108,13 @@ std::string html_page(const History& history) {
            "</p>" + conditions_html(*machine.latest) + "</section>\n";
 
   out += "<h2>Figures</h2>\n";
-  for (const KindTable& table : kind_tables(history)) {
+  const std::vector<KindTable> tables = kind_tables(history);
+  std::string changes;
+  for (const KindTable& table : tables)
+    for (const std::vector<std::string>& row : table.rows) changes += row[4] + "\n";
+  const std::string legend = mark_legend(changes);
+  if (!legend.empty()) out += "<p>" + escaped(legend.substr(1)) + "</p>\n";
+  for (const KindTable& table : tables) {
     out += "<section class=\"figures\"><h3>" + escaped(table.heading) + "</h3>" +
            table_html(table.rows, {false, false, false, true, true, true, false});
     History runs;

@@ -4,12 +4,11 @@
 #include <cstdio>
 #include <tuple>
 
+#include "results/history/comparison.h"
+#include "results/history/history_table.h"
 #include "results/history/record_text.h"
 
 namespace {
-
-const char* const noise_note =
-    "~ the change lies within the two runs' noise: their ranges of repetitions or per-second rates overlap.\n";
 
 std::string spread_text(const Record& record) {
   if (!record.spread) return "";
@@ -72,28 +71,24 @@ std::vector<MachineLine> machine_lines(const History& history) {
 std::vector<KindTable> kind_tables(const History& history) {
   const std::map<std::string, std::string> names = machine_names(history);
   const std::vector<const Record*> ordered = by_time(history);
-  const std::vector<const Record*> before = previous_of_kind(ordered);
-  // The latest run of each kind on each machine, and the one before it.
-  std::map<std::string, std::map<std::string, std::pair<const Record*, const Record*>>> latest;  // kind, machine
+  const std::vector<Comparison> compared = compare_runs(ordered);
+  // The latest run of each kind on each machine, with its comparison.
+  std::map<std::string, std::map<std::string, std::pair<const Record*, const Comparison*>>> latest;  // kind, machine
   std::map<std::string, std::vector<const Record*>> runs_of;
   for (size_t i = 0; i < ordered.size(); ++i) {
-    latest[kind_of(*ordered[i])][machine_of(*ordered[i])] = {ordered[i], before[i]};
+    latest[kind_of(*ordered[i])][machine_of(*ordered[i])] = {ordered[i], &compared[i]};
     runs_of[kind_of(*ordered[i])].push_back(ordered[i]);
   }
   std::vector<KindTable> tables;
   for (const auto& [kind, machines] : latest) {
     KindTable table;
     table.records = runs_of[kind];
-    for (const auto& [machine, runs] : machines) {
-      const auto [record, previous] = runs;
-      std::string change = record->complete == false ? "" : previous == nullptr ? "first" : change_text(*previous, *record);
-      if (previous != nullptr && record->complete != false) {
-        const bool within = within_noise(*previous, *record) == true;
-        table.marked = table.marked || within;
-        change += within ? " ~" : "  ";
-      }
+    for (const auto& [machine, run] : machines) {
+      const auto [record, comparison] = run;
+      std::string notes = flags_text(*record);
+      for (const std::string& note : comparison->notes) notes += (notes.empty() ? "" : "; ") + note;
       table.rows.push_back({names.at(machine), minute_text(record->time), measured_text(*record),
-                            figure_text(*record), change, spread_text(*record), flags_text(*record)});
+                            figure_text(*record), comparison->change, spread_text(*record), notes});
     }
     std::sort(table.rows.begin(), table.rows.end());
     table.rows.insert(table.rows.begin(), {"Machine", "Time (UTC)", "Measured", "Result", "Change", "Spread", "Notes"});
@@ -112,10 +107,7 @@ std::string machines_table(const History& history) {
   std::vector<std::vector<std::string>> machine_rows;
   for (const MachineLine& line : machine_lines(history)) machine_rows.push_back({line.name, line.description});
   std::string out = "Machines\n" + columns(machine_rows, {}, "  ");
-  bool marked = false;
-  for (const KindTable& table : kind_tables(history)) {
+  for (const KindTable& table : kind_tables(history))
     out += "\n" + table.heading + "\n" + columns(table.rows, {false, false, false, true, true, true, false}, "  ");
-    marked = marked || table.marked;
-  }
-  return marked ? out + "\n" + noise_note : out;
+  return out + mark_legend(out);
 }

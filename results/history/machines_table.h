@@ -29,17 +29,16 @@ struct MachineLine {
 std::vector<MachineLine> machine_lines(const History& history);
 
 // One program and settings (kind_of): a row per machine with its latest run
-// beside that machine's previous run of the kind.
+// beside the earlier run of that machine that compare_runs sets it beside.
 struct KindTable {
   std::string heading;  // settings_text and the unit
   std::vector<const Record*> records;  // every run of the kind, for a chart
   std::vector<std::vector<std::string>> rows;  // the column names first, then the machines by name
-  bool marked = false;  // a change carries the "~" of a change within the noise
 };
 
 // The tables, ordered by heading.
 std::vector<KindTable> kind_tables(const History& history);
 
-// The machines, one line each, then every kind's table, as text; the note
-// on "~" only when a change carries it. "" for an empty history.
+// The machines, one line each, then every kind's table, as text, and the
+// notes on the marks the tables show. "" for an empty history.
 std::string machines_table(const History& history);

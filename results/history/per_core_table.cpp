@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 
+#include "results/history/comparison.h"
 #include "results/history/machines_table.h"
 #include "results/history/record_text.h"
 
@@ -60,9 +61,9 @@ std::string extremes(const Record& run) {
 
 std::vector<PerCoreTable> per_core_runs(const History& history) {
   const std::vector<const Record*> ordered = by_time(history);
-  const std::vector<const Record*> before = previous_of_kind(ordered);
-  std::map<const Record*, const Record*> previous;
-  for (size_t i = 0; i < ordered.size(); ++i) previous[ordered[i]] = before[i];
+  const std::vector<Comparison> compared = compare_runs(ordered);
+  std::map<const Record*, const Comparison*> comparison;
+  for (size_t i = 0; i < ordered.size(); ++i) comparison[ordered[i]] = &compared[i];
   const std::map<std::string, std::string> names = machine_names(history);
 
   std::vector<PerCoreTable> tables;
@@ -73,12 +74,19 @@ std::vector<PerCoreTable> per_core_runs(const History& history) {
     if (run == nullptr) continue;
     PerCoreTable table;
     table.run = run;
-    table.earlier = previous.at(run);
+    const Comparison& c = *comparison.at(run);
+    table.earlier = c.before;
     Machine described = run->machine;
     described.host.clear();
+    std::string beside = ", the first";
+    if (c.before != nullptr) {
+      beside = ", beside the run of " + minute_text(c.before->time);
+    } else if (c.latest != nullptr) {
+      beside = ", not compared with the run of " + minute_text(c.latest->time);
+      for (const std::string& note : c.notes) beside += "; " + note;
+    }
     table.heading = "Per-core run of " + minute_text(run->time) + " UTC on " + names.at(machine_of(*run)) + ": " +
-                    machine_text(described) + ", " + measured_text(*run) +
-                    (table.earlier == nullptr ? ", the first" : ", beside the run of " + minute_text(table.earlier->time));
+                    machine_text(described) + ", " + measured_text(*run) + beside;
     std::map<int, double> earlier_figures;
     if (table.earlier != nullptr)
       for (const ProcessorEntry& entry : table.earlier->per_processor)

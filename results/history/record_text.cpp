@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <map>
 
-#include "results/history/visible_text.h"
 
 namespace {
 
@@ -122,14 +121,8 @@ std::string flags_text(const Record& record) {
   std::vector<std::string> names;
   if (record.noisy) names.push_back("noisy");
   if (record.complete == false) names.push_back("incomplete");
-  const auto flags = record.json.find("flags");
-  if (flags != record.json.end() && flags->is_array())
-    for (const auto& flag : *flags) {
-      const auto name = flag.find("flag");
-      if (name == flag.end() || !name->is_string()) continue;
-      const std::string shown = visible(name->get<std::string>());
-      if (std::find(names.begin(), names.end(), shown) == names.end()) names.push_back(shown);
-    }
+  for (const RecordFlag& flag : record.flags)
+    if (std::find(names.begin(), names.end(), flag.name) == names.end()) names.push_back(flag.name);
   std::string out;
   for (const std::string& name : names) out += (out.empty() ? "" : "; ") + name;
   return out;

@@ -68,10 +68,10 @@ Json conditions_json(const RunConditions& c, const std::string& code_path) {
 std::vector<ConditionFlag> measurement_flags(const Measurement& measurement, const RunConditions& conditions) {
   std::vector<ConditionFlag> flags = condition_flags(conditions);
   if (measurement.noisy && measurement.spread)
-    flags.push_back({"noisy", "the samples' spread is " + percent_text(measurement.spread->spread)});
+    flags.push_back({"noisy", "noisy: spread " + percent_text(measurement.spread->spread)});
   if (measurement.samples.size() < 2)
-    flags.push_back({"no noise estimate", measurement.samples.empty() ? "no samples to judge the noise by"
-                                                                      : "one sample gives no spread"});
+    flags.push_back({"no noise estimate", measurement.samples.empty() ? "no noise estimate: one figure only"
+                                                                      : "no noise estimate: one sample only"});
   return flags;
 }
 

@@ -83,8 +83,9 @@ TEST(Conditions, OneSampleOfEachMachine) {
     std::optional<uint64_t> throttle_count;
   };
   const Case cases[] = {
-      // The x86_pkg_temp zone reads hotter than coretemp's package; ACPI's zone is not a processor's.
-      {"intel-desktop", {0, 1, 2, 3}, {4000.123, 3900.456, 4012, 800}, 48, 0},
+      // coretemp's package sensor, not its cores' nor ACPI's zone, nor the
+      // x86_pkg_temp zone that repeats the package's.
+      {"intel-desktop", {0, 1, 2, 3}, {4000.123, 3900.456, 4012, 800}, 47, 0},
       // k10temp's Tctl, not the NVMe drive's sensor that reads hotter still.
       {"amd-desktop", {0, 1, 2, 3}, {3700, 3700, 2800, 4650}, 92.125, std::nullopt},
       {"laptop-on-battery", {0, 1}, {1200, 1100}, 61, 19},
@@ -95,11 +96,39 @@ TEST(Conditions, OneSampleOfEachMachine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.machine);
     RunSample sample;
-    take_sample(find_sampled_files(machine(c.machine), c.processors), sample);
+    SampledFiles(machine(c.machine), c.processors).take(sample);
     EXPECT_EQ(sample.frequencies_mhz, c.frequencies_mhz);
     EXPECT_EQ(sample.hottest_c, c.hottest_c);
-    EXPECT_EQ(sample.throttle_count, c.throttle_count);
+    EXPECT_EQ(throttle_count(machine(c.machine), c.processors), c.throttle_count);
   }
+}
+
+// Without coretemp (a kernel built without it) the package zone stands in.
+TEST(Conditions, ThePackageZoneWhereThereIsNoCoretemp) {
+  support::ScratchFolder scratch;
+  const fs::path root = scratch.path;
+  fs::copy(machine("intel-desktop"), root, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+  fs::remove(root / "sys/class/hwmon/hwmon2");
+  RunSample sample;
+  SampledFiles(root, {0}).take(sample);
+  EXPECT_EQ(sample.hottest_c, 48);
+}
+
+// A sampler's files are opened once and read again: each sample sees the
+// value the file holds then.
+TEST(Conditions, EachSampleReadsFreshValues) {
+  support::ScratchFolder scratch;
+  const fs::path root = scratch.path;
+  fs::copy(machine("amd-desktop"), root, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+  const SampledFiles files(root, {0});
+  RunSample sample;
+  files.take(sample);
+  EXPECT_EQ(sample.frequencies_mhz, std::vector<double>{3700});
+  support::write_file((root / "sys/devices/system/cpu/cpufreq/policy0/scaling_cur_freq").string(), "550000\n");
+  support::write_file((root / "sys/devices/pci0000:00/0000:00:18.3/hwmon/hwmon1/temp1_input").string(), "101000\n");
+  files.take(sample);
+  EXPECT_EQ(sample.frequencies_mhz, std::vector<double>{550});
+  EXPECT_EQ(sample.hottest_c, 101);
 }
 
 TEST(Conditions, PowerSource) {

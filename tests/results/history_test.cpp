@@ -3,6 +3,7 @@
 #include <sstream>
 #include <string>
 
+#include "comparison.h"
 #include "history.h"
 #include "results/history/visible_text.h"
 
@@ -76,27 +77,40 @@ Record run(double best, std::optional<double> spread) {
   return record;
 }
 
-TEST(HistoryReader, WithinNoiseWhenTheRangesOverlap) {
+// A record that kept its samples, with a spread that says nothing.
+Record sampled(const std::vector<double>& samples) {
+  Record record = run(100, 0.0);
+  record.samples = samples;
+  return record;
+}
+
+TEST(HistoryComparison, NoiseByTheRanges) {
   struct Case {
     Record a, b;
-    std::optional<bool> within;
+    Noise noise;
   };
   const Case cases[] = {
-      {run(100, 0.05), run(104, 0.05), true},    // 95..100 and 98.8..104
-      {run(100, 0.05), run(110, 0.05), false},   // 95..100 and 104.5..110
-      {run(100, 0.0), run(100, 0.0), true},
-      {run(100, 0.0), run(100.1, 0.0), false},
-      {run(100, 0.25), run(75, 0.0), true},      // touching ends count
-      {run(100, 0.25), run(74.9, 0.0), false},
-      {run(100, std::nullopt), run(100, 0.1), std::nullopt},
+      {run(100, 0.05), run(104, 0.05), Noise::within},   // 95..100 and 98.8..104
+      {run(100, 0.05), run(110, 0.05), Noise::beyond},   // 95..100 and 104.5..110
+      {run(100, 0.0), run(100, 0.0), Noise::within},
+      {run(100, 0.0), run(100.1, 0.0), Noise::beyond},
+      {run(100, 0.25), run(75, 0.0), Noise::within},     // touching ends count
+      {run(100, 0.25), run(74.9, 0.0), Noise::beyond},
+      {run(100, std::nullopt), run(100, 0.1), Noise::unknown},
+      // Kept samples decide over the spread.
+      {sampled({90, 100}), sampled({95, 94}), Noise::within},
+      {sampled({99, 100}), sampled({95, 94}), Noise::beyond},
+      // One per-second rate has no range, whatever its spread says.
+      {sampled({100}), sampled({100, 99}), Noise::unknown},
+      {sampled({}), run(100, 0.0), Noise::unknown},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(within_noise(c.a, c.b), c.within) << *c.a.best << " / " << *c.b.best;
-    EXPECT_EQ(within_noise(c.b, c.a), c.within) << "either way round";
+    EXPECT_EQ(noise_between(c.a, c.b), c.noise) << *c.a.best << " / " << *c.b.best;
+    EXPECT_EQ(noise_between(c.b, c.a), c.noise) << "either way round";
   }
 }
 
-TEST(HistoryReader, PreviousRunOfTheSameKindOnTheSameMachine) {
+TEST(HistoryComparison, LatestEarlierRunOfTheSameKindOnTheSameMachine) {
   const std::string text =
       // 0: Femsorid, best, 2 threads, box A
       R"({"time":"2025-01-01T10:00:00Z","program":"Femsorid.elf","measured":{"figure":"best","threads":2},"figure":1,"unit":"MB/s","machine":{"host":"a","processor":"P","processors":2}})"
@@ -127,13 +141,14 @@ TEST(HistoryReader, PreviousRunOfTheSameKindOnTheSameMachine) {
   const History history = read_history(in);
   ASSERT_EQ(history.records.size(), 9u);
   const std::vector<const Record*> ordered = by_time(history);
-  // The figure of each record's previous one, 0 for none, in time order.
-  const double previous[] = {0, 0, 0, 0, 1, 5, 0, 7, 7};
-  const std::vector<const Record*> before_each = previous_of_kind(ordered);
-  ASSERT_EQ(before_each.size(), ordered.size());
+  // The figure of the run each record is set beside, 0 for none, in time
+  // order; a run that did not finish is set beside nothing.
+  const double previous[] = {0, 0, 0, 0, 1, 5, 0, 0, 7};
+  const std::vector<Comparison> comparisons = compare_runs(ordered);
+  ASSERT_EQ(comparisons.size(), ordered.size());
   for (size_t i = 0; i < ordered.size(); ++i) {
     EXPECT_EQ(ordered[i]->figure, static_cast<double>(i + 1)) << "time order";
-    const Record* before = before_each[i];
+    const Record* before = comparisons[i].before;
     EXPECT_EQ(before == nullptr ? 0 : before->figure, previous[i]) << "record " << i + 1;
   }
 }
@@ -172,6 +187,79 @@ TEST(HistoryReader, RecordTextsAreReadVisible) {
   EXPECT_EQ(r.machine.processor, "P\\u009b");
   EXPECT_EQ(r.machine.kernel, "6\\x0d1");
   EXPECT_EQ(r.machine.id, "\\x07");
+}
+
+// A Glenwarp.elf record of one machine, at `hour` o'clock, with its
+// conditions (none for an old record) and flags.
+std::string glenwarp(int hour, int threads, double figure, const std::string& samples, const std::string& kernel,
+                     const std::string& conditions, const std::string& flags = "[]") {
+  char time[32];
+  std::snprintf(time, sizeof time, "2025-01-01T%02d:00:00Z", hour);
+  std::string line = std::string(R"({"time":")") + time + R"(","program":"Glenwarp.elf","version":"1.0.0",)" +
+                     R"("measured":{"threads":)" + std::to_string(threads) + "},\"figure\":" + std::to_string(figure) +
+                     R"(,"unit":"FPS",)";
+  if (samples.empty()) {
+    line += R"("best":)" + std::to_string(figure) + R"(,"spread":0.1,)";
+  } else {
+    line += R"("samples":)" + samples + R"(,"flags":)" + flags + ",";
+  }
+  line += R"("machine":{"host":"a","processor":"P","processors":2,"kernel":")" + kernel + "\"}";
+  if (!conditions.empty()) line += R"(,"conditions":)" + conditions;
+  return line + "}\n";
+}
+
+TEST(HistoryComparison, LikeWithLike) {
+  const std::string m1 = R"({"microcode":"0xa20120e","governors":["performance"],"power":null,"compiler":"GCC 12.2.0"})";
+  const std::string m2 = R"({"microcode":"0xa201210","governors":["performance"],"power":null,"compiler":"GCC 12.2.0"})";
+  const std::string busy = R"([{"flag":"busy","reason":"busy: others took 0.93 of a processor"}])";
+  const std::string battery = R"([{"flag":"on battery","reason":"on battery"}])";
+  const std::string vm = R"([{"flag":"virtual machine","reason":"virtual machine: the host's load is unseen"}])";
+  struct Case {
+    std::string line;
+    const char* change;
+    std::vector<std::string> notes;
+  };
+  const Case cases[] = {
+      {glenwarp(1, 2, 100, "[100,99]", "6.1.0-18", m1), "first", {}},
+      {glenwarp(2, 2, 50, "[50,52]", "6.1.0-18", m1, busy), "not compared", {}},
+      // Beside the run before the busy one.
+      {glenwarp(3, 2, 101, "[101,100]", "6.1.0-18", m1), "+1.0% ~", {}},
+      {glenwarp(4, 2, 120, "[120,119]", "6.6.0-9", m2), "not compared",
+       {"kernel 6.1.0-18 → 6.6.0-9; microcode 0xa20120e → 0xa201210"}},
+      {glenwarp(5, 2, 130, "[130,129]", "6.6.0-9", m2), "+8.3% faster", {}},
+      {glenwarp(6, 2, 90, "[90,91]", "6.6.0-9", m2, battery), "not compared", {}},
+      // A virtual machine's flag does not stop a comparison.
+      {glenwarp(7, 2, 131, "[131,128]", "6.6.0-9", m2, vm), "+0.8% ~", {}},
+      // An old record knows only its kernel: compared where that matches.
+      {glenwarp(8, 2, 125, "", "6.6.0-9", ""), "-4.6% slower", {}},
+      {glenwarp(9, 2, 140, "[140]", "6.6.0-9", m2), "+12.0% ?", {}},
+      {glenwarp(10, 1, 60, "[60,61]", "6.6.0-9", m2, busy), "first", {}},
+      {glenwarp(11, 1, 70, "[70,71]", "6.6.0-9", m2), "not compared", {"earlier run busy"}},
+  };
+  std::string text;
+  for (const Case& c : cases) text += c.line;
+  std::istringstream in(text);
+  const History history = read_history(in);
+  ASSERT_EQ(history.records.size(), std::size(cases));
+  const std::vector<Comparison> comparisons = compare_runs(by_time(history));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].line);
+    EXPECT_EQ(comparisons[i].change, cases[i].change);
+    EXPECT_EQ(comparisons[i].notes, cases[i].notes);
+  }
+}
+
+TEST(HistoryComparison, DifferencesOnlyOfWhatBothRecordsKnow) {
+  const std::string known = R"({"microcode":"0x1","governors":["powersave"],"smt":true,"power":"mains"})";
+  const std::string other = R"({"microcode":"0x2","governors":["performance","powersave"],"smt":false,"power":null})";
+  std::istringstream in(glenwarp(1, 2, 1, "[1,1]", "6.1", known) + glenwarp(2, 2, 1, "[1,1]", "6.1", other) +
+                        glenwarp(3, 2, 1, "", "6.1", ""));
+  const History history = read_history(in);
+  ASSERT_EQ(history.records.size(), 3u);
+  EXPECT_EQ(differences(history.records[0], history.records[1]),
+            (std::vector<std::string>{"microcode 0x1 → 0x2", "governor powersave → performance, powersave",
+                                      "SMT on → off"}));
+  EXPECT_TRUE(differences(history.records[1], history.records[2]).empty());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "machine.h"
 #include "history.h"
+#include "results/history/comparison.h"
 #include "results/record/machine_id.h"
 #include "files.h"
 #include "scratch_folder.h"
@@ -96,7 +97,7 @@ TEST(MachineId, OlderRecordsOfAFileJoinTheirMachine) {
   const History joined = read_history(one_machine);
   ASSERT_EQ(joined.records.size(), 2u);
   EXPECT_EQ(machine_of(joined.records[0]), machine_of(joined.records[1]));
-  EXPECT_NE(previous_of_kind(by_time(joined))[1], nullptr);
+  EXPECT_NE(compare_runs(by_time(joined))[1].latest, nullptr);
 
   // Two machines alike but for their ids: the older record belongs to neither.
   std::istringstream two_machines(record(1, "") + record(2, R"(,"id":"aaaa")") + record(3, R"(,"id":"bbbb")"));

@@ -1,10 +1,12 @@
 // The measuring programs record each result as a user's run and a run
 // through sudo would, and measure on whatever happens to the results file.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -12,6 +14,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "history.h"
 #include "machine.h"
@@ -53,11 +56,12 @@ struct Program {
   std::string command;
   const char* result_start;  // how the last line starts
   const char* unit;
+  size_t samples;  // repetitions, or at least this many per-second rates
   std::function<void(const Record&)> check_measured;
 };
 
 const Program measuring_programs[] = {
-    {"Ruvalto.elf", std::string(RUVALTO_PATH) + " 2 max 2", "XMM copy, ", "MB/s",
+    {"Ruvalto.elf", std::string(RUVALTO_PATH) + " 2 max 2", "XMM copy, ", "MB/s", 2,
      [](const Record& r) {
        EXPECT_EQ(r.measured["copy"], "XMM");
        EXPECT_EQ(r.measured["figure"], "best");
@@ -66,7 +70,7 @@ const Program measuring_programs[] = {
        EXPECT_GE(r.measured["threads"].get<int>(), 1);
        EXPECT_DOUBLE_EQ(r.figure, *r.best);
      }},
-    {"Femsorid.elf", std::string(FEMSORID_PATH) + " 3 avg 1", "YMM copy, ", "MB/s",
+    {"Femsorid.elf", std::string(FEMSORID_PATH) + " 3 avg 1", "YMM copy, ", "MB/s", 3,
      [](const Record& r) {
        EXPECT_EQ(r.measured["copy"], "YMM");
        EXPECT_EQ(r.measured["figure"], "mean");
@@ -74,7 +78,7 @@ const Program measuring_programs[] = {
        EXPECT_EQ(r.measured["buffer_bytes"], 1 << 20);
        EXPECT_DOUBLE_EQ(r.figure, *r.mean);
      }},
-    {"Glenwarp.elf", std::string(GLENWARP_PATH) + " 0.3", "Factorizations per second, ", "FPS",
+    {"Glenwarp.elf", std::string(GLENWARP_PATH) + " 0.3", "Factorizations per second, ", "FPS", 1,
      [](const Record& r) {
        EXPECT_GE(r.measured["threads"].get<int>(), 1);
        EXPECT_NEAR(r.measured["seconds"].get<double>(), 0.3, 0.2);
@@ -119,6 +123,12 @@ TEST(ProgramRecords, EachRunLeavesOneRecordThatReadsBack) {
     EXPECT_EQ(r.noisy, *r.spread > 0.10);
     EXPECT_EQ(r.noisy, outcome.last_line().find("spread ") != std::string::npos) << outcome.last_line();
     program.check_measured(r);
+    ASSERT_TRUE(r.samples);
+    EXPECT_GE(r.samples->size(), program.samples);
+    ASSERT_TRUE(r.conditions.is_object());
+    EXPECT_EQ(r.conditions["kernel"], machine.kernel);
+    EXPECT_FALSE(r.conditions["processors"].empty());
+    EXPECT_GE(r.conditions["sampler"]["samples"].get<int>(), 2);
     EXPECT_EQ(r.machine.processor, machine.processor);
     EXPECT_EQ(r.machine.processors, machine.processors);
     EXPECT_EQ(r.machine.memory_bytes, machine.memory_bytes);
@@ -159,6 +169,48 @@ TEST(ProgramRecords, PerCoreRunRecordsEveryProcessor) {
     const Outcome refused = run("XDG_STATE_HOME=" + state.path, std::string(GLENWARP_PATH) + arguments);
     EXPECT_EQ(refused.status, 2) << arguments;
   }
+}
+
+// The processor time a process has used so far, in ticks; -1 when it is gone.
+long long used_ticks(pid_t pid) {
+  const std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+  const size_t name_end = stat.rfind(')');
+  if (name_end == std::string::npos) return -1;
+  std::istringstream fields(stat.substr(name_end + 2));
+  std::string field;
+  long long utime = 0, stime = 0;
+  for (int i = 3; i <= 13 && fields >> field; ++i) {
+  }
+  fields >> utime >> stime;
+  return utime + stime;
+}
+
+// A measurement sharing its processor with a busy loop says so in its record.
+TEST(ProgramRecords, AMeasurementBesideABusyLoopIsFlaggedBusy) {
+  cpu_set_t allowed;
+  ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+  int processor = 0;
+  while (!CPU_ISSET(processor, &allowed)) ++processor;
+  const std::string pin = "taskset -c " + std::to_string(processor) + " ";
+
+  Running loop(Command({"taskset", "-c", std::to_string(processor), "sh", "-c", "while :; do :; done"}));
+  ASSERT_TRUE(loop.started());
+  // Measure only once the loop is spinning: a tenth of a second of its own processor time.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (used_ticks(loop.pid()) < sysconf(_SC_CLK_TCK) / 10 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_GE(used_ticks(loop.pid()), sysconf(_SC_CLK_TCK) / 10) << "the busy loop never ran";
+
+  ScratchFolder state;
+  const Outcome outcome = run("XDG_STATE_HOME=" + state.path, pin + GLENWARP_PATH + " 1");
+  ASSERT_EQ(outcome.status, 0) << outcome.out << outcome.err;
+  const History history = history_at(state.path + "/quorvist/results.jsonl");
+  ASSERT_EQ(history.records.size(), 1u);
+  const Record& r = history.records[0];
+  EXPECT_EQ(r.conditions["processors"], nlohmann::ordered_json::array({processor}));
+  std::string flags;
+  for (const RecordFlag& flag : r.flags) flags += flag.name + ": " + flag.reason + "\n";
+  EXPECT_NE(flags.find("busy: others took"), std::string::npos) << flags << r.json.dump();
 }
 
 // However the results file fails, the measurement stands: the result line

@@ -202,6 +202,10 @@ TEST(RecordOstravel, TheRealProgramsRunIsRecorded) {
   EXPECT_GE(r.measured["digits"].get<int64_t>(), 1000);
   EXPECT_EQ(r.measured["digits"].get<int64_t>(), shown.digits);
   EXPECT_EQ(r.figure, static_cast<double>(shown.digits_per_second));
+  EXPECT_TRUE(r.conditions.is_object());
+  // One rate for the whole run: nothing to judge its noise by.
+  ASSERT_FALSE(r.flags.empty());
+  EXPECT_EQ(r.flags.back().name, "no noise estimate");
 }
 
 TEST(RecordOstravel, ABrokenResultsFileLeavesTheRunAlone) {

@@ -141,7 +141,7 @@ TEST(Record, AVirtualMachinesConditionsSayWhatIsMissing) {
   EXPECT_EQ(c["steal_seconds"], 0.0);
   EXPECT_EQ(record["samples"], nlohmann::ordered_json::parse("[12000.0, 11900.0]"));
   EXPECT_EQ(record["flags"], nlohmann::ordered_json::parse(
-                                 R"([{"flag":"virtual machine","reason":"a virtual machine: the host's load is unseen"}])"));
+                                 R"([{"flag":"virtual machine","reason":"virtual machine: the host's load is unseen"}])"));
 }
 
 TEST(Record, NoiseFlags) {

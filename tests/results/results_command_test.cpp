@@ -46,31 +46,33 @@ std::string skipped_note(const ScratchFolder& state, const char* lines) {
   return "quorvist-results: skipped " + std::string(lines) + " of " + results_of(state) + "\n";
 }
 
-TEST(ResultsCommand, TableGroupsByMachineWithChangesAndNoise) {
+TEST(ResultsCommand, TableGroupsByMachineWithChangesNoiseAndWhatDiffers) {
   ScratchFolder state;
   hold(state, read_file(fixture_history));
   const Outcome outcome = results_command(state, "");
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.err, skipped_note(state, "1 corrupt line"));
   EXPECT_EQ(outcome.out, R"(Machine bench-box: Fakon Core i7-1165G7 @ 2.80GHz, 8 processors, 15.7 GiB, kernel 6.1.0-18-amd64
-  Time (UTC)        Program       Measured                                       Result    Change  Spread  Notes
-  2025-01-02 10:00  Femsorid.elf  best of 6 copies of 1,016 MiB, 8 threads  21,530 MB/s     first    5.2%
-  2025-01-02 10:00  Glenwarp.elf  4.0 s, 8 threads                           40,100 FPS     first    3.0%
-  2025-01-03 09:15  Femsorid.elf  best of 6 copies of 1,016 MiB, 8 threads  22,100 MB/s   +2.6% ~    3.0%
-  2025-01-03 09:15  Glenwarp.elf  4.0 s, 8 threads                           44,500 FPS  +11.0%      2.0%
-  2025-01-03 12:00  Ostravel      1,000,000 digits in 355 s                   2,817 DPS     first
-  2025-01-05 08:00  Femsorid.elf  best of 6 copies of 1,016 MiB, 8 threads  17,000 MB/s  -23.1%     21.0%  noisy; kernel 6.1.0-21-amd64
-  2025-01-05 08:00  Glenwarp.elf  4.0 s, 8 threads                           43,900 FPS   -1.3% ~   12.0%  noisy
-  2025-01-05 09:00  Ostravel      1,000,000 digits in 345 s                   2,901 DPS   +3.0%
-  2025-01-05 10:00  Ostravel      1,000,000 digits in 20 s                    1,500 DPS                    incomplete
+  Time (UTC)        Program       Measured                                       Result         Change  Spread  Notes
+  2025-01-02 10:00  Femsorid.elf  best of 6 copies of 1,016 MiB, 8 threads  21,530 MB/s          first    5.2%  conditions unknown
+  2025-01-02 10:00  Glenwarp.elf  4.0 s, 8 threads                           40,100 FPS          first    3.0%  conditions unknown
+  2025-01-03 09:15  Femsorid.elf  best of 6 copies of 1,016 MiB, 8 threads  22,100 MB/s        +2.6% ~    3.0%  conditions unknown
+  2025-01-03 09:15  Glenwarp.elf  4.0 s, 8 threads                           44,500 FPS  +11.0% faster    2.0%  conditions unknown
+  2025-01-03 12:00  Ostravel      1,000,000 digits in 355 s                   2,817 DPS          first          conditions unknown
+  2025-01-05 08:00  Femsorid.elf  best of 6 copies of 1,016 MiB, 8 threads  17,000 MB/s   not compared   21.0%  noisy; conditions unknown; kernel 6.1.0-18-amd64 → 6.1.0-21-amd64
+  2025-01-05 08:00  Glenwarp.elf  4.0 s, 8 threads                           43,900 FPS   not compared   12.0%  noisy; conditions unknown; kernel 6.1.0-18-amd64 → 6.1.0-21-amd64
+  2025-01-05 09:00  Ostravel      1,000,000 digits in 345 s                   2,901 DPS   not compared          conditions unknown; kernel 6.1.0-18-amd64 → 6.1.0-21-amd64
+  2025-01-05 10:00  Ostravel      1,000,000 digits in 20 s                    1,500 DPS                         conditions unknown; incomplete
 
 Machine old-desk: Fakon Pentium G4560 @ 3.50GHz, 4 processors, 7.8 GiB, kernel 6.1.0-18-amd64
   Time (UTC)        Program       Measured                                      Result   Change  Spread  Notes
-  2025-01-02 11:30  Femsorid.elf  best of 6 copies of 1,016 MiB, 4 threads  9,800 MB/s    first    2.0%
-  2025-01-02 11:30  Glenwarp.elf  4.0 s, 4 threads                          12,000 FPS    first    4.0%
-  2025-01-06 11:30  Femsorid.elf  best of 6 copies of 1,016 MiB, 4 threads  9,900 MB/s  +1.0% ~    3.0%
+  2025-01-02 11:30  Femsorid.elf  best of 6 copies of 1,016 MiB, 4 threads  9,800 MB/s    first    2.0%  conditions unknown
+  2025-01-02 11:30  Glenwarp.elf  4.0 s, 4 threads                          12,000 FPS    first    4.0%  conditions unknown
+  2025-01-06 11:30  Femsorid.elf  best of 6 copies of 1,016 MiB, 4 threads  9,900 MB/s  +1.0% ~    3.0%  conditions unknown
 
 ~ the change lies within the two runs' noise: their ranges of repetitions or per-second rates overlap.
+faster, slower: beyond both runs' noise, their ranges of repetitions or per-second rates apart.
+not compared: the runs' conditions differ (the notes say how) or a run was disturbed.
 )");
 }
 
@@ -79,19 +81,20 @@ TEST(ResultsCommand, SinceShowsNewRunsBesideTheirPreviousOnes) {
   hold(state, read_file(fixture_history));
   const Outcome outcome = results_command(state, " --since 2025-01-05T08:00:07Z");
   EXPECT_EQ(outcome.status, 0);
-  EXPECT_EQ(outcome.out, R"(Recorded since 2025-01-05 08:00:07 UTC, beside the previous run of the same kind on the same machine:
+  EXPECT_EQ(outcome.out, R"(Recorded since 2025-01-05 08:00:07 UTC, beside the latest earlier run of the same kind on the same machine and conditions:
 
 Machine bench-box: Fakon Core i7-1165G7 @ 2.80GHz, 8 processors, 15.7 GiB, kernel 6.1.0-21-amd64
-  Program       Measured                     This run  Previous run  Previous at        Change  Notes
-  Glenwarp.elf  4.0 s, 8 threads           43,900 FPS    44,500 FPS  2025-01-03 09:15  -1.3% ~  noisy
-  Ostravel      1,000,000 digits in 345 s   2,901 DPS     2,817 DPS  2025-01-03 12:00  +3.0%
-  Ostravel      1,000,000 digits in 20 s    1,500 DPS     2,901 DPS  2025-01-05 09:00           incomplete
+  Program       Measured                     This run  Previous run  Previous at             Change  Notes
+  Glenwarp.elf  4.0 s, 8 threads           43,900 FPS    44,500 FPS  2025-01-03 09:15  not compared  noisy; conditions unknown; kernel 6.1.0-18-amd64 → 6.1.0-21-amd64
+  Ostravel      1,000,000 digits in 345 s   2,901 DPS     2,817 DPS  2025-01-03 12:00  not compared  conditions unknown; kernel 6.1.0-18-amd64 → 6.1.0-21-amd64
+  Ostravel      1,000,000 digits in 20 s    1,500 DPS     2,901 DPS  2025-01-05 09:00                conditions unknown; incomplete
 
 Machine old-desk: Fakon Pentium G4560 @ 3.50GHz, 4 processors, 7.8 GiB, kernel 6.1.0-18-amd64
   Program       Measured                                    This run  Previous run  Previous at        Change  Notes
-  Femsorid.elf  best of 6 copies of 1,016 MiB, 4 threads  9,900 MB/s    9,800 MB/s  2025-01-02 11:30  +1.0% ~
+  Femsorid.elf  best of 6 copies of 1,016 MiB, 4 threads  9,900 MB/s    9,800 MB/s  2025-01-02 11:30  +1.0% ~  conditions unknown
 
 ~ the change lies within the two runs' noise: their ranges of repetitions or per-second rates overlap.
+not compared: the runs' conditions differ (the notes say how) or a run was disturbed.
 )");
   const Outcome none = results_command(state, " --since 2025-01-07");
   EXPECT_EQ(none.status, 0);
@@ -186,6 +189,49 @@ TEST(ResultsCommand, PlotShowsEveryRunOfEverySeries) {
           << panel.title << ", " << panel.series[s].label;
     }
   }
+  cairo_surface_destroy(png);
+}
+
+// Runs of one virtual machine, a busy one among them (real records; the
+// quiet runs' load edited down, as this shared machine had none).
+const std::string conditions_history = FIXTURES "/conditions-history.jsonl";
+
+TEST(ResultsCommand, ABusyRunIsNotComparedAndAVirtualMachineSaysItsHostIsUnseen) {
+  ScratchFolder state;
+  hold(state, read_file(conditions_history));
+  const Outcome table = results_command(state, "");
+  EXPECT_EQ(table.status, 0);
+  EXPECT_EQ(table.err, "");
+  EXPECT_EQ(table.out, R"(Machine vm: AMD EPYC, 2 processors, 23.5 GiB, kernel 6.18.44-fc-v1607
+  Time (UTC)        Program       Measured            Result        Change  Spread  Notes
+  2026-12-12 18:02  Glenwarp.elf  2.0 s, 1 thread  2,494 FPS         first    1.3%  conditions unknown
+  2026-12-13 06:14  Glenwarp.elf  2.0 s, 1 thread  2,431 FPS  -2.5% slower    0.8%  virtual machine: the host's load is unseen
+  2026-12-13 06:15  Glenwarp.elf  2.0 s, 1 thread  1,288 FPS  not compared    7.3%  busy: others took 0.81 of a processor
+  2026-12-13 06:15  Glenwarp.elf  2.0 s, 1 thread  2,489 FPS  +2.4% faster    1.7%  virtual machine: the host's load is unseen
+
+faster, slower: beyond both runs' noise, their ranges of repetitions or per-second rates apart.
+not compared: the runs' conditions differ (the notes say how) or a run was disturbed.
+)");
+
+  const Outcome json = results_command(state, " --json");
+  EXPECT_EQ(json.status, 0);
+  std::istringstream json_lines(json.out);
+  const History history = read_history(json_lines);
+  ASSERT_EQ(history.records.size(), 4u);
+  EXPECT_TRUE(history.records[0].flags.empty());
+  ASSERT_EQ(history.records[2].flags.size(), 2u);
+  EXPECT_EQ(history.records[2].flags[0].name, "busy");
+  EXPECT_EQ(history.records[2].flags[0].reason, "busy: others took 0.81 of a processor");
+
+  const std::string picture = state.path + "/history.png";
+  ASSERT_EQ(results_command(state, " --plot " + picture).status, 0);
+  const HistoryPlot plan = plan_history_plot(history);
+  ASSERT_EQ(plan.panels.size(), 1u);
+  cairo_surface_t* png = cairo_image_surface_create_from_png(picture.c_str());
+  ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+  PlotBox box = plan.panels[0].area;
+  box.x -= 12, box.y -= 12, box.width += 24, box.height += 24;
+  EXPECT_EQ(regions_of(png, 0x000000, box), 1) << "one ring, around the busy run";
   cairo_surface_destroy(png);
 }
 

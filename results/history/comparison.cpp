@@ -1,0 +1,121 @@
+#include "comparison.h"
+
+#include <algorithm>
+#include <map>
+
+#include "record_text.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Texts of one condition as a reader sees it: a list joined with ", ",
+// true and false as on and off; "" where the record does not know it.
+std::string condition_text(const Record& record, const char* key) {
+  if (!record.conditions.is_object()) return "";
+  const auto found = record.conditions.find(key);
+  if (found == record.conditions.end() || found->is_null()) return "";
+  if (found->is_string()) return found->get<std::string>();
+  if (found->is_boolean()) return found->get<bool>() ? "on" : "off";
+  if (found->is_array()) {
+    std::string joined;
+    for (const Json& item : *found) joined += (joined.empty() ? "" : ", ") + (item.is_string() ? item.get<std::string>() : item.dump());
+    return joined;
+  }
+  return found->dump();
+}
+
+struct Range {
+  double low = 0, high = 0;
+};
+
+std::optional<Range> range_of(const Record& record) {
+  if (record.samples) {
+    if (record.samples->size() < 2) return std::nullopt;
+    const auto [low, high] = std::minmax_element(record.samples->begin(), record.samples->end());
+    return Range{*low, *high};
+  }
+  if (!record.best || !record.spread) return std::nullopt;
+  return Range{*record.best * (1 - *record.spread), *record.best};
+}
+
+std::string flag_names(const Record& record) {
+  std::string names;
+  for (const RecordFlag& flag : record.flags)
+    if (flag.name == "busy" || flag.name == "on battery" || flag.name == "throttled" || flag.name == "hot")
+      names += (names.empty() ? "" : ", ") + flag.name;
+  return names;
+}
+
+}  // namespace
+
+bool disturbed(const Record& record) { return !flag_names(record).empty(); }
+
+std::vector<std::string> differences(const Record& earlier, const Record& now) {
+  std::vector<std::string> found;
+  auto compare = [&](const std::string& name, const std::string& before, const std::string& after) {
+    if (!before.empty() && !after.empty() && before != after) found.push_back(name + " " + before + " → " + after);
+  };
+  compare("kernel", earlier.machine.kernel, now.machine.kernel);
+  compare("microcode", condition_text(earlier, "microcode"), condition_text(now, "microcode"));
+  compare("governor", condition_text(earlier, "governors"), condition_text(now, "governors"));
+  compare("energy preference", condition_text(earlier, "energy_performance_preferences"),
+          condition_text(now, "energy_performance_preferences"));
+  compare("SMT", condition_text(earlier, "smt"), condition_text(now, "smt"));
+  compare("power", condition_text(earlier, "power"), condition_text(now, "power"));
+  compare("core types", condition_text(earlier, "core_types"), condition_text(now, "core_types"));
+  compare("suite", earlier.version, now.version);
+  compare("compiler", condition_text(earlier, "compiler"), condition_text(now, "compiler"));
+  compare("code", condition_text(earlier, "code_path"), condition_text(now, "code_path"));
+  return found;
+}
+
+Noise noise_between(const Record& a, const Record& b) {
+  const std::optional<Range> ra = range_of(a), rb = range_of(b);
+  if (!ra || !rb) return Noise::unknown;
+  return ra->low <= rb->high && rb->low <= ra->high ? Noise::within : Noise::beyond;
+}
+
+std::vector<Comparison> compare_runs(const std::vector<const Record*>& ordered) {
+  std::vector<Comparison> comparisons;
+  std::map<std::string, std::vector<const Record*>> earlier_of;  // complete runs by machine and kind
+  for (const Record* record : ordered) {
+    Comparison comparison;
+    std::vector<const Record*>& earlier = earlier_of[machine_of(*record) + "\n" + kind_of(*record)];
+    if (!earlier.empty()) comparison.latest = earlier.back();
+    if (record->complete == false) {
+      comparisons.push_back(comparison);
+      continue;
+    }
+    if (earlier.empty()) {
+      comparison.change = "first";
+    } else if (disturbed(*record)) {
+      comparison.change = "not compared";
+    } else {
+      const auto allowed = std::find_if(earlier.rbegin(), earlier.rend(), [record](const Record* before) {
+        return !disturbed(*before) && differences(*before, *record).empty();
+      });
+      if (allowed != earlier.rend()) {
+        comparison.before = *allowed;
+        const std::string change = change_text(**allowed, *record);
+        switch (noise_between(**allowed, *record)) {
+          case Noise::within: comparison.change = change + " ~"; break;
+          case Noise::unknown: comparison.change = change + " ?"; break;
+          case Noise::beyond:
+            comparison.change = change + (record->figure > (*allowed)->figure ? " faster" : " slower");
+            break;
+        }
+      } else {
+        comparison.change = "not compared";
+        const Record& last = *earlier.back();
+        const std::vector<std::string> differ = differences(last, *record);
+        std::string what;
+        for (const std::string& difference : differ) what += (what.empty() ? "" : "; ") + difference;
+        comparison.notes.push_back(differ.empty() ? "earlier run " + flag_names(last) : what);
+      }
+    }
+    earlier.push_back(record);
+    comparisons.push_back(comparison);
+  }
+  return comparisons;
+}

@@ -1,0 +1,38 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "history.h"
+
+// Which earlier run a run is set beside, and what the history may say about
+// the difference. Runs are compared like with like: the same machine and kind
+// (kind_of), the same conditions where both records know them, and neither
+// disturbed (busy, on battery, throttled, hot).
+
+// A flag that tells more about what else went on than about the machine.
+bool disturbed(const Record& record);
+
+// What sets the two runs' conditions apart, each in words: "kernel 6.1.0-18 →
+// 6.6.0-9", "microcode 0xa20120e → 0xa201210", "governor powersave →
+// performance". Only what both records know counts; empty when nothing does.
+std::vector<std::string> differences(const Record& earlier, const Record& now);
+
+// Whether a change lies beyond the noise of both runs. The rule is the
+// ranges': each run's repetitions or per-second rates span a range (older
+// records: best * (1 - spread) to best), and a change counts only when the
+// two ranges do not overlap. A record that kept fewer than two samples has no
+// range, so nothing can be said.
+enum class Noise { within, beyond, unknown };
+Noise noise_between(const Record& a, const Record& b);
+
+struct Comparison {
+  const Record* before = nullptr;  // the run this one is set beside, when one allows it
+  const Record* latest = nullptr;  // the latest earlier run of its kind, which the notes speak of
+  // "first", "+19.1% faster", "-2.6% ~", "+79.8% ?", "not compared", or ""
+  // for a run that did not finish.
+  std::string change;
+  std::vector<std::string> notes;  // why it is not compared: what differs, or the earlier run's flags
+};
+
+// One comparison for each record of `ordered` (by_time's order).
+std::vector<Comparison> compare_runs(const std::vector<const Record*>& ordered);
