@@ -23,7 +23,8 @@ std::string colour(uint32_t rgb) {
 
 std::string grouped_label(double value) {
   char text[48];
-  std::snprintf(text, sizeof text, "%.0f", value);
+  // A grid line a rounding error below 0 is 0, not "-0".
+  std::snprintf(text, sizeof text, "%.0f", std::fabs(value) < 0.5 ? 0.0 : value);
   std::string digits = text;
   for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<size_t>(at), ",");
   return digits;
