@@ -1,6 +1,3 @@
-#include <unistd.h>
-
-#include <climits>
 #include <cstdio>
 #include <string>
 
@@ -13,12 +10,12 @@
 
 int main(int argc, char** argv) {
   State s;
-  // Noted before the platform moves to the program's own directory.
-  char cwd[PATH_MAX];
-  if (getcwd(cwd, sizeof cwd)) s.start_directory = cwd;
-
-  // Decided before the platform opens a window: --help and --version do nothing else.
+  // Both read before the working directory changes: a relative start path
+  // is relative to it, and a relative picture path may be too.
   const std::string program_directory = display::executable_directory();
+  s.start_directory = display::working_directory();
+
+  // Decided before any window opens: --help and --version do nothing else.
   const ProgramOption option = program_option(display::join_arguments(argc, argv), [&](const std::string& path) {
     return display::is_regular_file(program_directory + "/" + path) || display::is_regular_file(path);
   });
@@ -26,6 +23,12 @@ int main(int argc, char** argv) {
     std::fputs(option == ProgramOption::Help ? usage_text().c_str() : version_text().c_str(), stdout);
     return 0;
   }
+
+  // The program works in its own folder: its pictures, font, log and the
+  // benchmark programs lie there.
+  std::string reason;
+  if (!display::enter_directory(program_directory, reason))
+    display::print_failure("cannot make the program's directory the working directory: " + reason);
 
   std::unique_ptr<display::Platform> platform = display::make_window_platform(argc, argv);
   display::Display d(*platform);

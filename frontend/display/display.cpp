@@ -1,12 +1,11 @@
 #include "display/display.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <new>
 
 #include "raster/memory_need.h"
 #include "raster/picture.h"
+#include "display/truth.h"
 #include "raster/raster.h"
 
 namespace display {
@@ -16,62 +15,33 @@ namespace {
 // How often the wait for the window to open looks again.
 constexpr double window_poll_ms = 5;
 
-int32_t truth(bool b) { return b ? -1 : 0; }
-
-std::string two_digits(int v) {
-  char s[16];
-  std::snprintf(s, sizeof s, "%02d", v);
-  return s;
-}
-
 }  // namespace
 
 Display::Display(Platform& platform)
     : platform_(platform),
-      pacer_(platform, [this] { pump_window(); }, [this] { show_screen(); }) {
-  images_[0] = std::make_unique<Surface>(Image(initial_screen_width, initial_screen_height));
-}
+      surfaces_(platform, Image(initial_screen_width, initial_screen_height)),
+      pacer_(platform, [this] { pump_window(); }, [this] { show_screen(); }) {}
 
 Display::~Display() = default;
 
 // --- images --------------------------------------------------------------
 
-Display::Surface* Display::find_surface(int32_t h) {
-  auto it = images_.find(h == 0 ? screen_ : h);
-  return it == images_.end() ? nullptr : it->second.get();
-}
-
-Display::Surface* Display::surface_or_fault(int32_t h, const char* operation) {
-  Surface* s = find_surface(h);
-  if (!s) platform_.report_failure(std::string(operation) + ": no image has handle " + std::to_string(h));
-  return s;
-}
-
-Display::Surface* Display::dest_or_fault(const char* operation) { return surface_or_fault(dest_, operation); }
-
 const Image* Display::image(int32_t h) {
-  Surface* s = find_surface(h);
-  return s ? &s->image : nullptr;
+  Surface* s = surfaces_.find(h);
+  return s ? &s->image() : nullptr;
 }
 
-Image* Display::edit_image(int32_t h) {
-  Surface* s = find_surface(h);
-  if (!s) return nullptr;
-  ++s->changes;
-  return &s->image;
-}
+Image* Display::edit_image(int32_t h) { return surfaces_.edit(h); }
 
 uint64_t Display::change_count(int32_t h) {
-  Surface* s = surface_or_fault(h, "Change count");
-  return s ? s->changes : 0;
+  Surface* s = surfaces_.find_or_fault(h, "Change count");
+  return s ? s->changes() : 0;
 }
 
 const DrawingState* Display::drawing_state(int32_t h) {
-  Surface* s = find_surface(h);
+  Surface* s = surfaces_.find(h);
   return s ? &s->state : nullptr;
 }
-
-int Display::live_images() const { return int(images_.size()) - 1; }
 
 int32_t Display::create_image(int w, int h) {
   if (w <= 0 || h <= 0) {
@@ -92,10 +62,7 @@ int32_t Display::create_image(int w, int h) {
     return -1;
   }
   try {
-    auto surface = std::make_unique<Surface>(Image(w, h));
-    int32_t handle = next_image_--;
-    images_[handle] = std::move(surface);
-    return handle;
+    return surfaces_.add(Image(w, h));
   } catch (const std::bad_alloc&) {
     platform_.report_failure("Create image: out of memory for " + std::to_string(w) + " x " +
                              std::to_string(h));
@@ -104,48 +71,42 @@ int32_t Display::create_image(int w, int h) {
 }
 
 int32_t Display::load_picture(const std::string& path) {
-  auto surface = std::make_unique<Surface>();
+  Image picture;
   load_error_.clear();
-  if (!load_picture_file(path, surface->image, load_error_, platform_.available_memory())) return -1;
-  int32_t handle = next_image_--;
-  images_[handle] = std::move(surface);
-  return handle;
+  if (!load_picture_file(path, picture, load_error_, platform_.available_memory())) return -1;
+  return surfaces_.add(std::move(picture));
 }
 
 void Display::free_image(int32_t h) {
-  if (!surface_or_fault(h, "Free image")) return;
-  if (h == 0 || h == screen_) {
+  if (!surfaces_.find_or_fault(h, "Free image")) return;
+  if (h == 0 || h == screen()) {
     platform_.report_failure("Free image: " + std::to_string(h) + " is the screen image, which the window shows");
     return;
   }
-  images_.erase(h);
+  surfaces_.erase(h);
   // Drawing goes back to the screen image once its destination is gone.
   if (dest_ == h) dest_ = 0;
 }
 
 int Display::width(int32_t h) {
-  Surface* s = surface_or_fault(h, "Width");
-  return s ? s->image.w : 0;
+  Surface* s = surfaces_.find_or_fault(h, "Width");
+  return s ? s->image().w : 0;
 }
 
 int Display::height(int32_t h) {
-  Surface* s = surface_or_fault(h, "Height");
-  return s ? s->image.h : 0;
+  Surface* s = surfaces_.find_or_fault(h, "Height");
+  return s ? s->image().h : 0;
 }
 
 void Display::make_screen(int32_t h) {
-  if (!surface_or_fault(h, "Make screen image")) return;
-  if (h != 0 && h != screen_) {
-    // The start-up image has no handle of its own: once replaced, nothing can name it.
-    if (screen_ == 0) images_.erase(0);
-    screen_ = h;
-  }
+  if (!surfaces_.find_or_fault(h, "Make screen image")) return;
+  surfaces_.make_screen(h);
   dest_ = h;
   pacer_.follow_now();
 }
 
 void Display::select_destination(int32_t h) {
-  if (!surface_or_fault(h, "Select destination")) return;
+  if (!surfaces_.find_or_fault(h, "Select destination")) return;
   dest_ = h;
 }
 
@@ -160,87 +121,74 @@ void Display::set_background(uint32_t c) {
 }
 
 void Display::clear() {
-  if (Surface* s = dest_or_fault("Clear")) {
-    display::clear(s->image, s->state.bg);
-    ++s->changes;
-  }
+  draw_on_destination("Clear", [](Image& img, DrawingState& st) { display::clear(img, st.bg); });
 }
 
 void Display::make_transparent(uint32_t c, int32_t h) {
-  Surface* s = surface_or_fault(h, "Make colour transparent");
+  Surface* s = surfaces_.find_or_fault(h, "Make colour transparent");
   if (!s) return;
   // The magnifier asks this of its mask on every lens; only the first call finds anything to do.
   const uint32_t rgb = c & 0x00FFFFFFu;
-  if (s->see_through_at == s->changes && s->see_through_rgb == rgb) return;
-  display::make_transparent(s->image, c);
+  if (s->see_through_at == s->changes() && s->see_through_rgb == rgb) return;
+  surfaces_.draw(h, "Make colour transparent", [c](Image& img, DrawingState&) { display::make_transparent(img, c); });
   s->see_through_rgb = rgb;
-  s->see_through_at = ++s->changes;
+  s->see_through_at = s->changes();
 }
 
 void Display::circle(int cx, int cy, int r, uint32_t c) {
-  if (Surface* s = dest_or_fault("Circle")) {
-    circle_outline(s->image, cx, cy, r, c);
-    ++s->changes;
-  }
+  draw_on_destination("Circle", [&](Image& img, DrawingState&) { circle_outline(img, cx, cy, r, c); });
 }
 
 void Display::span(int x1, int x2, int y, uint32_t c) {
-  if (Surface* s = dest_or_fault("Span")) {
-    display::span(s->image, x1, x2, y, c);
-    ++s->changes;
-  }
+  draw_on_destination("Span", [&](Image& img, DrawingState&) { display::span(img, x1, x2, y, c); });
 }
 
 void Display::pixel(int x, int y, uint32_t c) {
-  if (Surface* s = dest_or_fault("Pixel")) {
-    display::pixel(s->image, x, y, c);
-    ++s->changes;
-  }
+  draw_on_destination("Pixel", [&](Image& img, DrawingState&) { display::pixel(img, x, y, c); });
 }
 
 void Display::copy(int32_t src, std::optional<Rect> from, int32_t dst, std::optional<Rect> to) {
-  Surface* s = surface_or_fault(src, "Copy");
-  Surface* d = surface_or_fault(dst, "Copy");
-  if (!s || !d) return;
-  const Image& si = s->image;
-  Image& di = d->image;
-  display::copy(di, to.value_or(Rect{0, 0, di.w - 1, di.h - 1}), si,
-                from.value_or(Rect{0, 0, si.w - 1, si.h - 1}));
-  ++d->changes;
+  Surface* s = surfaces_.find_or_fault(src, "Copy");
+  if (!s || !surfaces_.find_or_fault(dst, "Copy")) return;
+  const Image& si = s->image();
+  surfaces_.draw(dst, "Copy", [&](Image& di, DrawingState&) {
+    display::copy(di, to.value_or(Rect{0, 0, di.w - 1, di.h - 1}), si, from.value_or(Rect{0, 0, si.w - 1, si.h - 1}));
+  });
 }
 
 void Display::copy_to(int32_t src, std::optional<Rect> from, int32_t dst, int x, int y) {
-  Surface* s = surface_or_fault(src, "Copy");
-  Surface* d = surface_or_fault(dst, "Copy");
-  if (!s || !d) return;
-  const Rect f = from.value_or(Rect{0, 0, s->image.w - 1, s->image.h - 1});
-  display::copy(d->image, Rect{x, y, x + (f.x2 - f.x1), y + (f.y2 - f.y1)}, s->image, f);
-  ++d->changes;
+  Surface* s = surfaces_.find_or_fault(src, "Copy");
+  if (!s || !surfaces_.find_or_fault(dst, "Copy")) return;
+  const Image& si = s->image();
+  const Rect f = from.value_or(Rect{0, 0, si.w - 1, si.h - 1});
+  surfaces_.draw(dst, "Copy", [&](Image& di, DrawingState&) {
+    display::copy(di, Rect{x, y, x + (f.x2 - f.x1), y + (f.y2 - f.y1)}, si, f);
+  });
 }
 
 void Display::draw_lens(int32_t src, Rect from, int32_t mask, int size, uint32_t see_through, int32_t dst, int x,
                         int y) {
-  Surface* s = surface_or_fault(src, "Lens");
-  Surface* m = surface_or_fault(mask, "Lens");
-  Surface* d = surface_or_fault(dst, "Lens");
-  if (!s || !m || !d) return;
+  Surface* s = surfaces_.find_or_fault(src, "Lens");
+  Surface* m = surfaces_.find_or_fault(mask, "Lens");
+  if (!s || !m || !surfaces_.find_or_fault(dst, "Lens")) return;
   if (size <= 0) {
     platform_.report_failure("Lens: size " + std::to_string(size) + " is not positive");
     return;
   }
-  if (!m->lens_mask || m->lens_mask->size != size || m->lens_mask_at != m->changes) {
-    m->lens_mask = std::make_unique<LensMask>(lens_mask(m->image, size));
-    m->lens_mask_at = m->changes;
+  if (!m->lens_mask || m->lens_mask->size != size || m->lens_mask_at != m->changes()) {
+    m->lens_mask = std::make_unique<LensMask>(lens_mask(m->image(), size));
+    m->lens_mask_at = m->changes();
   }
-  display::draw_lens(d->image, x, y, s->image, from, *m->lens_mask, see_through);
-  ++d->changes;
+  const LensMask& scaled = *m->lens_mask;
+  surfaces_.draw(dst, "Lens", [&](Image& di, DrawingState&) {
+    display::draw_lens(di, x, y, s->image(), from, scaled, see_through);
+  });
 }
 
 // --- text ----------------------------------------------------------------
 
 TextStyle Display::text_style(const DrawingState& state) const {
-  auto it = fonts_.find(state.font);
-  return {it == fonts_.end() ? nullptr : it->second.get(), state.fg, state.bg};
+  return {surfaces_.font(state.font), state.fg, state.bg};
 }
 
 int32_t Display::load_font(const std::string& path, int size) {
@@ -251,13 +199,11 @@ int32_t Display::load_font(const std::string& path, int size) {
   load_error_.clear();
   std::unique_ptr<Font> font = display::load_font(path, size, load_error_);
   if (!font) return -1;
-  int32_t handle = next_font_++;
-  fonts_[handle] = std::move(font);
-  return handle;
+  return surfaces_.add_font(std::move(font));
 }
 
 void Display::select_font(int32_t f) {
-  if (f != builtin_font && fonts_.count(f) == 0) {
+  if (f != builtin_font && !surfaces_.has_font(f)) {
     platform_.report_failure("Select font: no font has handle " + std::to_string(f));
     return;
   }
@@ -268,10 +214,9 @@ void Display::select_font(int32_t f) {
 }
 
 void Display::print_text(int x, int y, const std::string& text) {
-  if (Surface* s = dest_or_fault("Print text")) {
-    display::print_text(s->image, x, y, text, text_style(s->state));
-    ++s->changes;
-  }
+  draw_on_destination("Print text", [&](Image& img, DrawingState& st) {
+    display::print_text(img, x, y, text, text_style(st));
+  });
 }
 
 void Display::locate(int row, int col) {
@@ -279,10 +224,9 @@ void Display::locate(int row, int col) {
 }
 
 void Display::print_piece(const std::string& text) {
-  if (Surface* s = dest_or_fault("Print")) {
-    display::print_piece(s->image, s->state.cursor, text, text_style(s->state));
-    ++s->changes;
-  }
+  draw_on_destination("Print", [&](Image& img, DrawingState& st) {
+    display::print_piece(img, st.cursor, text, text_style(st));
+  });
 }
 
 void Display::end_line() {
@@ -334,120 +278,19 @@ void Display::wait_window_open() {
 }
 
 void Display::show_screen() {
-  const Surface* s = find_surface(0);
-  platform_.show(s->image);
+  const Surface* s = surfaces_.find(0);
+  platform_.show(s->image());
   shown_ = true;
-  shown_screen_ = screen_;
-  shown_changes_ = s->changes;
+  shown_screen_ = screen();
+  shown_changes_ = s->changes();
 }
 
 // With the window's renderer in software a Present costs milliseconds; the
 // loop presents hundreds of times a second, mostly what is already shown.
 // The window keeps its frame and draws it again itself when uncovered.
 void Display::present() {
-  const bool shown = shown_ && shown_screen_ == screen_ && shown_changes_ == find_surface(0)->changes;
+  const bool shown = shown_ && shown_screen_ == screen() && shown_changes_ == surfaces_.find(0)->changes();
   pacer_.present(!shown);
-}
-
-// --- mouse ---------------------------------------------------------------
-
-int Display::next_mouse() {
-  pacer_.tick();
-  return truth(queues_.next_mouse(current_));
-}
-
-int Display::mouse_x() { return std::clamp(current_.x, 0, find_surface(0)->image.w - 1); }
-
-int Display::mouse_y() { return std::clamp(current_.y, 0, find_surface(0)->image.h - 1); }
-
-int Display::mouse_button(int n) {
-  switch (n) {
-    case 1: return truth(current_.left);
-    case 2: return truth(current_.right);
-    case 3: return truth(current_.middle);
-  }
-  platform_.report_failure("Mouse button: " + std::to_string(n) + " is not 1, 2 or 3");
-  return 0;
-}
-
-int Display::mouse_wheel() { return current_.wheel; }
-
-void Display::move_pointer(int x, int y) {
-  const Image& screen = find_surface(0)->image;
-  if (x < 0 || y < 0 || x >= screen.w || y >= screen.h) {
-    platform_.report_failure("Move pointer: (" + std::to_string(x) + ", " + std::to_string(y) +
-                             ") lies outside the screen image");
-    return;
-  }
-  platform_.move_pointer(x, y);
-}
-
-void Display::pointer_shape(PointerShape shape) { platform_.set_pointer_shape(shape); }
-
-// --- keyboard ------------------------------------------------------------
-
-int32_t Display::key_hit() {
-  pacer_.tick();
-  return queues_.next_key_event();
-}
-
-int Display::key_down(int32_t code) {
-  pacer_.tick();
-  return truth(queues_.is_down(code));
-}
-
-std::string Display::key_text() {
-  pacer_.tick();
-  return queues_.next_typed();
-}
-
-// --- system --------------------------------------------------------------
-
-std::string Display::clipboard_text() { return platform_.clipboard_text(); }
-
-std::string Display::command_line() { return platform_.command_line(); }
-
-int Display::file_exists(const std::string& path) { return truth(platform_.file_exists(path)); }
-
-std::string Display::current_directory() { return platform_.current_directory(); }
-
-std::string Display::time_of_day() {
-  std::tm t = platform_.local_time();
-  return two_digits(t.tm_hour) + ":" + two_digits(t.tm_min) + ":" + two_digits(t.tm_sec);
-}
-
-std::string Display::date() {
-  std::tm t = platform_.local_time();
-  char year[16];
-  std::snprintf(year, sizeof year, "%04d", t.tm_year + 1900);
-  return two_digits(t.tm_mon + 1) + "-" + two_digits(t.tm_mday) + "-" + year;
-}
-
-void Display::shell(const std::string& command_line) {
-  if (command_line.empty()) {
-    platform_.report_failure("Shell command: the command line is empty");
-    return;
-  }
-  pump_window();
-  // The one update before the command; the window then waits for its end.
-  pacer_.follow_now();
-  platform_.run_shell(command_line);
-}
-
-void Display::end_program(int status) {
-  platform_.end_program(status);
-  // Never reached: the compiler cannot see through the virtual call that it does not return.
-  std::abort();
-}
-
-void Display::delay(double seconds) { pacer_.wait_until(platform_.monotonic_ms() + seconds * 1000); }
-
-void Display::frame_limit(double frames_per_second) {
-  if (!(frames_per_second > 0)) {
-    platform_.report_failure("Frame limit: " + std::to_string(frames_per_second) + " frames per second is not positive");
-    return;
-  }
-  pacer_.frame_limit(frames_per_second);
 }
 
 }  // namespace display

@@ -1,31 +1,17 @@
 #pragma once
 #include <cstdint>
-#include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "display/pacer.h"
+#include "display/surfaces.h"
 #include "platform/input_queues.h"
 #include "platform/platform.h"
 #include "raster/image.h"
-#include "raster/lens.h"
 #include "raster/text.h"
 
 namespace display {
-
-// Handle of the built-in 8 x 16 font; loaded fonts get handles of 32 and up.
-constexpr int32_t builtin_font = 16;
-
-// What drawing on an image uses while it is the destination. Every image has
-// its own, from its creation on.
-struct DrawingState {
-  uint32_t fg = 0xFFFFFFFF;
-  uint32_t bg = 0xFF000000;
-  int32_t font = builtin_font;
-  TextCursor cursor;
-};
 
 // The raster, text, input, clipboard, clock and process services that the
 // front end's procedures call. Images and fonts are named by handles: -2 and
@@ -37,9 +23,12 @@ struct DrawingState {
 // Every image counts the operations that drew on it, so that work whose
 // result would not change can be left out: Present hands the window a screen
 // image only when it differs from the one shown last.
-// Display keeps the handles and each image's drawing state and hands the
-// work on: pixels and text to the raster core, the window, input and the
-// system to the platform, waits and the window's following to the pacer.
+// Display keeps the destination and the screen image shown, and hands the
+// work on: handles and every change of pixels to Surfaces, pixels and text to
+// the raster core, the window, input and the system to the platform, waits
+// and the window's following to the pacer. Its drawing and window services
+// are in display.cpp, input in display_input.cpp, the system's in
+// display_system.cpp.
 class Display {
  public:
   explicit Display(Platform& platform);
@@ -67,12 +56,12 @@ class Display {
   // screen image): equal counts mean the same pixels. 0 if unknown.
   uint64_t change_count(int32_t h);
   const DrawingState* drawing_state(int32_t h);  // nullptr if unknown
-  int live_images() const;  // images other than the screen image that are not freed
+  int live_images() const { return surfaces_.live_images(); }  // besides the screen image, not freed
 
   // The screen image: the window takes h's size and h becomes the destination.
   // Before the first present the window shows it at once.
   void make_screen(int32_t h);
-  int32_t screen() const { return screen_; }
+  int32_t screen() const { return surfaces_.screen(); }
   void select_destination(int32_t h);  // 0 names the screen image
   int32_t destination() const { return dest_; }
 
@@ -154,34 +143,18 @@ class Display {
 
  private:
   void pump_window();  // window events; a closed window ends the program
-  // An image as the services hand it out: its pixels, its drawing state and
-  // what is known about its pixels from the drawing done on them.
-  struct Surface {
-    explicit Surface(Image pixels = {}) : image(std::move(pixels)) {}
-    Image image;
-    DrawingState state;
-    uint64_t changes = 0;  // drawing operations so far
-    // The RGB last made transparent and the change count right after it.
-    static constexpr uint64_t never = ~uint64_t(0);
-    uint32_t see_through_rgb = 0;
-    uint64_t see_through_at = never;
-    // The image scaled for draw_lens, and the change count it was made at.
-    std::unique_ptr<LensMask> lens_mask;
-    uint64_t lens_mask_at = 0;
-  };
-  Surface* find_surface(int32_t h);
-  Surface* surface_or_fault(int32_t h, const char* operation);
-  Surface* dest_or_fault(const char* operation);
+  Surface* dest_or_fault(const char* operation) { return surfaces_.find_or_fault(dest_, operation); }
+  // Runs draw(Image&, DrawingState&) on the destination, counted as a change.
+  template <typename Draw>
+  void draw_on_destination(const char* operation, Draw&& draw) {
+    surfaces_.draw(dest_, operation, std::forward<Draw>(draw));
+  }
   void show_screen();
   TextStyle text_style(const DrawingState& state) const;
 
   Platform& platform_;
   InputQueues queues_;
-  std::map<int32_t, std::unique_ptr<Surface>> images_;
-  std::map<int32_t, std::unique_ptr<Font>> fonts_;
-  int32_t next_image_ = -2;
-  int32_t next_font_ = 32;
-  int32_t screen_ = 0;  // handle of the image that is the screen image
+  Surfaces surfaces_;
   int32_t dest_ = 0;
   std::string load_error_;
   // The screen image the window shows and its change count then.

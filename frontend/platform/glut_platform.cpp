@@ -2,13 +2,11 @@
 
 #include <GL/glew.h>
 #include <GL/freeglut.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <thread>
 
 #include "platform/input_queues.h"
@@ -21,40 +19,54 @@ namespace {
 
 GlutPlatform* instance = nullptr;
 
-// The extended keys: the scan code of Key hit and Key text, and whether the
-// key types anything (modifiers and Num Lock do not). 0 for keys left out.
+// The extended keys freeglut reports, by the key codes of Key hit; the key
+// text of those that type is a zero byte and the scan code. Keys left out
+// make no key event.
 struct SpecialKey {
-  int scan;
-  bool types;
+  int glut_key;
+  int32_t code;
+  bool types;  // modifiers and Num Lock type nothing
 };
 
-SpecialKey special_key(int glut_key) {
-  if (glut_key >= GLUT_KEY_F1 && glut_key <= GLUT_KEY_F10) return {58 + glut_key, true};
-  switch (glut_key) {
-    case GLUT_KEY_F11: return {133, true};
-    case GLUT_KEY_F12: return {134, true};
-    case GLUT_KEY_UP: return {72, true};
-    case GLUT_KEY_DOWN: return {80, true};
-    case GLUT_KEY_LEFT: return {75, true};
-    case GLUT_KEY_RIGHT: return {77, true};
-    case GLUT_KEY_HOME: return {71, true};
-    case GLUT_KEY_END: return {79, true};
-    case GLUT_KEY_PAGE_UP: return {73, true};
-    case GLUT_KEY_PAGE_DOWN: return {81, true};
-    case GLUT_KEY_INSERT: return {82, true};
-    case GLUT_KEY_DELETE: return {83, true};
-    case GLUT_KEY_BEGIN: return {76, true};
-    case GLUT_KEY_NUM_LOCK: return {69, false};
-    case GLUT_KEY_SHIFT_L: return {42, false};
-    case GLUT_KEY_SHIFT_R: return {54, false};
-    case GLUT_KEY_CTRL_L:
-    case GLUT_KEY_CTRL_R: return {29, false};
-    case GLUT_KEY_ALT_L:
-    case GLUT_KEY_ALT_R: return {56, false};
-    case GLUT_KEY_SUPER_L: return {91, false};
-    case GLUT_KEY_SUPER_R: return {92, false};
-  }
-  return {0, false};
+constexpr SpecialKey special_keys[] = {
+    {GLUT_KEY_F1, keycode::f1, true},
+    {GLUT_KEY_F2, keycode::f1 + 1 * 256, true},
+    {GLUT_KEY_F3, keycode::f1 + 2 * 256, true},
+    {GLUT_KEY_F4, keycode::f1 + 3 * 256, true},
+    {GLUT_KEY_F5, keycode::f1 + 4 * 256, true},
+    {GLUT_KEY_F6, keycode::f1 + 5 * 256, true},
+    {GLUT_KEY_F7, keycode::f1 + 6 * 256, true},
+    {GLUT_KEY_F8, keycode::f1 + 7 * 256, true},
+    {GLUT_KEY_F9, keycode::f1 + 8 * 256, true},
+    {GLUT_KEY_F10, keycode::f1 + 9 * 256, true},
+    {GLUT_KEY_F11, keycode::f11, true},
+    {GLUT_KEY_F12, keycode::f12, true},
+    {GLUT_KEY_UP, keycode::up, true},
+    {GLUT_KEY_DOWN, keycode::down, true},
+    {GLUT_KEY_LEFT, keycode::left, true},
+    {GLUT_KEY_RIGHT, keycode::right, true},
+    {GLUT_KEY_HOME, keycode::home, true},
+    {GLUT_KEY_END, keycode::end, true},
+    {GLUT_KEY_PAGE_UP, keycode::page_up, true},
+    {GLUT_KEY_PAGE_DOWN, keycode::page_down, true},
+    {GLUT_KEY_INSERT, keycode::insert, true},
+    {GLUT_KEY_DELETE, keycode::keypad_delete, true},
+    {GLUT_KEY_BEGIN, keycode::keypad_centre, true},
+    {GLUT_KEY_NUM_LOCK, keycode::num_lock, false},
+    {GLUT_KEY_SHIFT_L, keycode::shift_left, false},
+    {GLUT_KEY_SHIFT_R, keycode::shift_right, false},
+    {GLUT_KEY_CTRL_L, keycode::ctrl, false},
+    {GLUT_KEY_CTRL_R, keycode::ctrl, false},
+    {GLUT_KEY_ALT_L, keycode::alt, false},
+    {GLUT_KEY_ALT_R, keycode::alt, false},
+    {GLUT_KEY_SUPER_L, keycode::super_left, false},
+    {GLUT_KEY_SUPER_R, keycode::super_right, false},
+};
+
+const SpecialKey* special_key(int glut_key) {
+  for (const SpecialKey& k : special_keys)
+    if (k.glut_key == glut_key) return &k;
+  return nullptr;
 }
 
 }  // namespace
@@ -65,10 +77,6 @@ std::unique_ptr<Platform> make_window_platform(int argc, char** argv) {
 
 GlutPlatform::GlutPlatform(int argc, char** argv) : arguments_(join_arguments(argc, argv)) {
   instance = this;
-  std::string dir = executable_directory();
-  if (dir.empty() || chdir(dir.c_str()) != 0)
-    report_failure("cannot make the program's directory the working directory: " + std::string(std::strerror(errno)));
-
   // freeglut would take X options such as -display out of the command line,
   // which belongs to the program alone.
   int glut_argc = 1;
@@ -248,7 +256,9 @@ void GlutPlatform::on_mouse(int button, int state, int x, int y) {
     case 4:
       if (down) p.push_pointer(x, y, button == 3 ? -1 : +1);
       return;
-    default: return;  // sideways scrolling
+    // The sideways wheel, back, forward and beyond: no button the program
+    // reads, but each press and release is a message all the same.
+    default: break;
   }
   p.push_pointer(x, y, 0);
 }
@@ -274,15 +284,15 @@ void GlutPlatform::on_key_up(unsigned char key, int, int) {
 }
 
 void GlutPlatform::on_special(int key, int, int) {
-  SpecialKey k = special_key(key);
-  if (!instance->feeding_ || k.scan == 0) return;
-  instance->feeding_->key_pressed(k.scan * 256, k.types ? std::string{'\0', char(k.scan)} : std::string());
+  const SpecialKey* k = special_key(key);
+  if (!instance->feeding_ || !k) return;
+  instance->feeding_->key_pressed(k->code, k->types ? std::string{'\0', char(k->code / 256)} : std::string());
 }
 
 void GlutPlatform::on_special_up(int key, int, int) {
-  SpecialKey k = special_key(key);
-  if (!instance->feeding_ || k.scan == 0) return;
-  instance->feeding_->key_released(k.scan * 256);
+  const SpecialKey* k = special_key(key);
+  if (!instance->feeding_ || !k) return;
+  instance->feeding_->key_released(k->code);
 }
 
 // --- pointer -------------------------------------------------------------

@@ -75,6 +75,16 @@ std::string working_directory() {
   return without_trailing_slash(buf.data());
 }
 
+bool enter_directory(const std::string& folder, std::string& reason) {
+  if (folder.empty()) {
+    reason = "the program's folder cannot be found";
+    return false;
+  }
+  if (chdir(folder.c_str()) == 0) return true;
+  reason = std::strerror(errno);
+  return false;
+}
+
 std::optional<uint64_t> mem_available(const std::string& meminfo) {
   const std::string label = "MemAvailable:";
   for (size_t start = 0; start < meminfo.size();) {

@@ -27,6 +27,10 @@ std::string folder_started_from(const std::string& started_as, const std::string
 // The working directory without a trailing "/" (except for "/" itself).
 std::string working_directory();
 
+// Makes `folder` the working directory; false with the system's reason if it
+// cannot.
+bool enter_directory(const std::string& folder, std::string& reason);
+
 // Runs the text with /bin/sh -c, LC_ALL=C added to the environment, and waits
 // for it to end. Returns false with a reason if sh could not be started.
 bool run_sh(const std::string& command_line, std::string& reason);

@@ -45,6 +45,8 @@ class Window : public ::testing::Test {
   static void SetUpTestSuite() {
     static char name[] = "platform_window_tests", a[] = "My", b[] = "Pictures/cat.png";
     static char* argv[] = {name, a, b, nullptr};
+    std::string reason;
+    ASSERT_TRUE(enter_directory(executable_directory(), reason)) << reason;  // as the program starts up
     platform_ = make_window_platform(3, argv).release();
     display_ = new Display(*platform_);
     display_->wait_window_open();
@@ -211,6 +213,17 @@ TEST_F(Window, MouseMotionButtonsAndWheelArriveAsMessages) {
     EXPECT_TRUE(next_mouse_until(d(), [&] { return d().mouse_button(b.n) == -1; })) << b.button;
     ASSERT_EQ(xdo({"xdotool", "mouseup", b.button}), 0);
     EXPECT_TRUE(next_mouse_until(d(), [&] { return d().mouse_button(b.n) == 0; })) << b.button;
+  }
+
+  // The sideways wheel (6, 7), back and forward (8, 9): no button the loop
+  // reads, yet each press and release is a message of its own.
+  for (const char* button : {"6", "7", "8", "9"}) {
+    while (d().next_mouse()) {
+    }
+    ASSERT_EQ(xdo({"xdotool", "click", button}), 0);
+    int messages = 0;
+    EXPECT_TRUE(next_mouse_until(d(), [&] { return ++messages == 2; })) << "button " << button;
+    EXPECT_EQ(d().mouse_button(1) | d().mouse_button(2) | d().mouse_button(3) | d().mouse_wheel(), 0) << button;
   }
 
   d().move_pointer(50, 60);
