@@ -16,6 +16,7 @@
 #include "processors.h"
 #include "program_info.h"
 #include "record_append.h"
+#include "results/conditions/condition_flags.h"
 #include "results/conditions/conditions_sampler.h"
 #include "summary.h"
 
@@ -131,7 +132,7 @@ int main(int argc, char** argv) {
   // Before the result line, which stays the last one whatever the record's fate.
   record_measurement(measurement, conditions);
   std::printf("%s\n", bandwidth_result_line(register_width, threads, args.figure, args.repetitions, buffer_bytes,
-                                            figure, summary.spread)
+                                            figure, summary.spread, first_disturbance(condition_flags(conditions)))
                           .c_str());
   return 0;
 }

@@ -17,6 +17,11 @@ Summary summarize(const std::vector<double>& figures) {
   return summary;
 }
 
+std::string result_doubt(double spread, const std::string& disturbance) {
+  if (!disturbance.empty()) return disturbance;
+  return spread > noisy_spread ? spread_note(spread) : "";
+}
+
 std::string spread_note(double spread) {
   const long percent = std::lround(100 * spread);
   return "spread " + std::to_string(std::clamp(percent, 11L, 99L)) + "%";

@@ -22,3 +22,8 @@ inline bool noisy(const Summary& summary) { return summary.spread > noisy_spread
 // but at least 11%, so it never reads as if it were not above 10%, and at
 // most 99%, which keeps the text's width.
 std::string spread_note(double spread);
+
+// The one doubt a last line has room for, in the place of at most "spread
+// 99%": a disturbance of the run ("busy", "throttled", "on battery", "hot"),
+// which explains a spread too; else a noisy spread's note; else "".
+std::string result_doubt(double spread, const std::string& disturbance);

@@ -6,9 +6,11 @@
 #include "grouping.h"
 #include "summary.h"
 
-std::string factorization_result_line(size_t threads, uint64_t factored, double seconds, double rates_spread) {
+std::string factorization_result_line(size_t threads, uint64_t factored, double seconds, double rates_spread,
+                                      const std::string& disturbance) {
   const double rate = seconds > 0 ? static_cast<double>(factored) / seconds : 0;
-  const std::string noise = rates_spread > noisy_spread ? spread_note(rates_spread) + ", " : "";
+  const std::string doubt = result_doubt(rates_spread, disturbance);
+  const std::string noise = doubt.empty() ? "" : doubt + ", ";
   return "Factorizations per second, " + grouped(threads) + (threads == 1 ? " thread: " : " threads: ") + noise +
          grouped(static_cast<uint64_t>(std::llround(rate)));
 }

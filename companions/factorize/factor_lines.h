@@ -6,8 +6,10 @@
 
 // The last line. The front end keeps what follows its first ":" and puts
 // " FPS" after it, e.g. "Factorizations per second, 2 threads: 12,345", or
-// when the per-second rates' spread is above 10% "...: spread 21%, 12,345".
-std::string factorization_result_line(size_t threads, uint64_t factored, double seconds, double rates_spread);
+// when the per-second rates' spread is above 10% "...: spread 21%, 12,345",
+// or with a disturbance (see result_doubt) "...: busy, 12,345".
+std::string factorization_result_line(size_t threads, uint64_t factored, double seconds, double rates_spread,
+                                      const std::string& disturbance);
 
 // The last line when no figure can be given; `reason` holds no ":", e.g.
 // "WRONG RESULT" gives a row ending "... WRONG RESULT, no FPS".

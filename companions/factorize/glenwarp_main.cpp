@@ -13,6 +13,7 @@
 #include "processors.h"
 #include "program_info.h"
 #include "record_append.h"
+#include "results/conditions/condition_flags.h"
 #include "results/conditions/conditions_sampler.h"
 #include "summary.h"
 
@@ -122,7 +123,8 @@ int main(int argc, char** argv) {
   measurement.code_path = "Pollard-Brent rho, Montgomery arithmetic, " + std::to_string(lanes_per_thread) + " lanes";
   // Before the result line, which stays the last one whatever the record's fate.
   record_measurement(measurement, conditions);
-  std::printf("%s\n",
-              factorization_result_line(result.threads, result.factored, result.seconds, rates.spread).c_str());
+  std::printf("%s\n", factorization_result_line(result.threads, result.factored, result.seconds, rates.spread,
+                                                first_disturbance(condition_flags(conditions)))
+                          .c_str());
   return 0;
 }

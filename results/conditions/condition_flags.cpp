@@ -13,6 +13,16 @@ std::string format(const char* pattern, double value) {
 
 }  // namespace
 
+bool disturbs(const std::string& flag_name) {
+  return flag_name == "throttled" || flag_name == "hot" || flag_name == "on battery" || flag_name == "busy";
+}
+
+std::string first_disturbance(const std::vector<ConditionFlag>& flags) {
+  for (const ConditionFlag& flag : flags)
+    if (disturbs(flag.name)) return flag.name;
+  return "";
+}
+
 std::vector<ConditionFlag> condition_flags(const RunConditions& conditions) {
   std::vector<ConditionFlag> flags;
   const StartConditions& start = conditions.start;

@@ -20,3 +20,11 @@ constexpr double hot_celsius = 90;
 
 // The flags the conditions call for, in a fixed order.
 std::vector<ConditionFlag> condition_flags(const RunConditions& conditions);
+
+// Whether a flag of this name says the figure tells more about what else went
+// on than about the machine: throttled, hot, on battery, busy.
+bool disturbs(const std::string& flag_name);
+
+// The first disturbing flag's name, or "": the word a program's last line
+// has room for.
+std::string first_disturbance(const std::vector<ConditionFlag>& flags);

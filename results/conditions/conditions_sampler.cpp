@@ -34,7 +34,7 @@ std::optional<ProcessorTimes> read_processor_times(const std::filesystem::path& 
   return stat ? processor_times(*stat, processors) : std::nullopt;
 }
 
-Range range_of(std::vector<double>& values) {
+ValueRange range_of(std::vector<double>& values) {
   std::sort(values.begin(), values.end());
   const size_t n = values.size();
   const double median = n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
@@ -57,8 +57,15 @@ ConditionsSampler::ConditionsSampler(std::filesystem::path root, std::vector<int
   thread_ = std::thread([this] { run(); });
 }
 
-ConditionsSampler::~ConditionsSampler() {
-  if (thread_.joinable()) finish();
+ConditionsSampler::~ConditionsSampler() { stop(); }
+
+void ConditionsSampler::stop() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_one();
+  if (thread_.joinable()) thread_.join();
 }
 
 void ConditionsSampler::add(const RunSample& sample) {
@@ -83,12 +90,7 @@ void ConditionsSampler::run() {
 }
 
 RunConditions ConditionsSampler::finish() {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    stopping_ = true;
-  }
-  wake_.notify_one();
-  if (thread_.joinable()) thread_.join();
+  stop();
   conditions_.wall_seconds = monotonic_seconds() - start_seconds_;
   conditions_.own_cpu_seconds = own_cpu_seconds() - own_start_;
   const std::optional<ProcessorTimes> times_end = read_processor_times(root_, conditions_.start.processors);

@@ -10,7 +10,7 @@
 #include "results/conditions/run_sample.h"
 #include "results/conditions/start_conditions.h"
 
-struct Range {
+struct ValueRange {
   double min = 0, median = 0, max = 0;
 };
 
@@ -24,7 +24,7 @@ struct SamplerCost {
 // The conditions of one measurement: the start's and what the sampler saw.
 struct RunConditions {
   StartConditions start;
-  std::optional<Range> frequency_mhz;       // over every sample of every measuring processor
+  std::optional<ValueRange> frequency_mhz;       // over every sample of every measuring processor
   std::optional<double> hottest_start_c, hottest_max_c;
   std::optional<uint64_t> throttle_gained;  // throttle counts at the end minus at the start
   double wall_seconds = 0;
@@ -45,12 +45,14 @@ class ConditionsSampler {
   ConditionsSampler& operator=(const ConditionsSampler&) = delete;
 
   // Stops the thread, takes a last sample and returns what was seen. Call
-  // once; a process that waited for its measuring child calls it after the wait,
-  // so that the child's CPU time counts as its own.
+  // once; a process that waited for its measuring child calls it after the
+  // wait, so that the child's CPU time counts as its own. A sampler dropped
+  // without it (a run that failed) only stops its thread.
   RunConditions finish();
 
  private:
   void run();
+  void stop();
   void add(const RunSample& sample);
 
   std::filesystem::path root_;

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "record_text.h"
+#include "results/conditions/condition_flags.h"
 
 namespace {
 
@@ -25,24 +26,24 @@ std::string condition_text(const Record& record, const char* key) {
   return found->dump();
 }
 
-struct Range {
+struct SampleRange {
   double low = 0, high = 0;
 };
 
-std::optional<Range> range_of(const Record& record) {
+std::optional<SampleRange> range_of(const Record& record) {
   if (record.samples) {
     if (record.samples->size() < 2) return std::nullopt;
     const auto [low, high] = std::minmax_element(record.samples->begin(), record.samples->end());
-    return Range{*low, *high};
+    return SampleRange{*low, *high};
   }
   if (!record.best || !record.spread) return std::nullopt;
-  return Range{*record.best * (1 - *record.spread), *record.best};
+  return SampleRange{*record.best * (1 - *record.spread), *record.best};
 }
 
 std::string flag_names(const Record& record) {
   std::string names;
   for (const RecordFlag& flag : record.flags)
-    if (flag.name == "busy" || flag.name == "on battery" || flag.name == "throttled" || flag.name == "hot")
+    if (disturbs(flag.name))
       names += (names.empty() ? "" : ", ") + flag.name;
   return names;
 }
@@ -71,7 +72,7 @@ std::vector<std::string> differences(const Record& earlier, const Record& now) {
 }
 
 Noise noise_between(const Record& a, const Record& b) {
-  const std::optional<Range> ra = range_of(a), rb = range_of(b);
+  const std::optional<SampleRange> ra = range_of(a), rb = range_of(b);
   if (!ra || !rb) return Noise::unknown;
   return ra->low <= rb->high && rb->low <= ra->high ? Noise::within : Noise::beyond;
 }

@@ -36,8 +36,10 @@ std::string mark_legend(const std::string& table) {
 
 namespace {
 
+// One sample's "0.0%" would read as a steady figure; its note says there is
+// no noise estimate instead.
 std::string spread_column(const Record& record) {
-  if (!record.spread) return "";
+  if (!record.spread || (record.samples && record.samples->size() < 2)) return "";
   char text[32];
   std::snprintf(text, sizeof text, "%.1f%%", 100 * *record.spread);
   return text;

@@ -18,7 +18,7 @@ Json rounded_or_null(const std::optional<double>& value, double scale) {
   return value ? Json(rounded(*value, scale)) : Json(nullptr);
 }
 
-Json range_json(const std::optional<Range>& range) {
+Json range_json(const std::optional<ValueRange>& range) {
   if (!range) return nullptr;
   return {{"min", rounded(range->min, 1)}, {"median", rounded(range->median, 1)}, {"max", rounded(range->max, 1)}};
 }
@@ -42,7 +42,7 @@ Json conditions_json(const RunConditions& c, const std::string& code_path) {
   json["virtual_machine"] = s.virtual_machine;
   // A guest's /proc/stat shows only what the host lets it see: its steal
   // column can stay 0 while other guests halve the figures.
-  json["host_load"] = s.virtual_machine ? "unseen" : "not applicable";
+  json["host_load"] = s.virtual_machine ? "unseen" : "seen";
   json["dmi_product"] = or_null(s.dmi_product);
   json["microcode"] = or_null(s.microcode);
   json["core_types"] = or_null(s.core_types);

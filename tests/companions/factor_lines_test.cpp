@@ -19,23 +19,29 @@ TEST(FactorizationLines, ReadWellAfterTheFrontEndsCut) {
     size_t threads;
     uint64_t factored;
     double seconds, rates_spread;
+    const char* disturbance;
     const char* last_line;
     const char* row;
   };
   const Case cases[] = {
-      {2, 493824, 4.0, 0.03, "Factorizations per second, 2 threads: 123,456",
+      {2, 493824, 4.0, 0.03, "", "Factorizations per second, 2 threads: 123,456",
        "Calculating INTEGER PROWESS to factorize... 123,456 FPS"},
-      {1, 10, 4.0, 0, "Factorizations per second, 1 thread: 3", "Calculating INTEGER PROWESS to factorize... 3 FPS"},
-      {2, 493824, 4.0, 0.10, "Factorizations per second, 2 threads: 123,456",
+      {1, 10, 4.0, 0, "", "Factorizations per second, 1 thread: 3", "Calculating INTEGER PROWESS to factorize... 3 FPS"},
+      {2, 493824, 4.0, 0.10, "", "Factorizations per second, 2 threads: 123,456",
        "Calculating INTEGER PROWESS to factorize... 123,456 FPS"},
-      {2, 493824, 4.0, 0.236, "Factorizations per second, 2 threads: spread 24%, 123,456",
+      {2, 493824, 4.0, 0.236, "", "Factorizations per second, 2 threads: spread 24%, 123,456",
        "Calculating INTEGER PROWESS to factorize... spread 24%, 123,456 FPS"},
       // Far beyond today's machines (about 5,000 a second per core), still one row.
-      {256, 399999996, 4.0, 0.995, "Factorizations per second, 256 threads: spread 99%, 99,999,999",
+      {256, 399999996, 4.0, 0.995, "", "Factorizations per second, 256 threads: spread 99%, 99,999,999",
        "Calculating INTEGER PROWESS to factorize... spread 99%, 99,999,999 FPS"},
+      // A disturbance explains the spread and takes its place.
+      {2, 260000, 4.0, 0.31, "busy", "Factorizations per second, 2 threads: busy, 65,000",
+       "Calculating INTEGER PROWESS to factorize... busy, 65,000 FPS"},
+      {256, 399999996, 4.0, 0.0, "on battery", "Factorizations per second, 256 threads: on battery, 99,999,999",
+       "Calculating INTEGER PROWESS to factorize... on battery, 99,999,999 FPS"},
   };
   for (const Case& c : cases) {
-    const std::string line = factorization_result_line(c.threads, c.factored, c.seconds, c.rates_spread);
+    const std::string line = factorization_result_line(c.threads, c.factored, c.seconds, c.rates_spread, c.disturbance);
     EXPECT_EQ(line, c.last_line);
     EXPECT_EQ(row(line), c.row);
     EXPECT_LE(row(line).size(), 70u) << "wider than the report's window: " << row(line);

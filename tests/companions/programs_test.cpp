@@ -39,7 +39,10 @@ TEST_P(BandwidthProgramTest, ShortRunEndsWithAResultLine) {
 
   const Outcome mean = run_shell(std::string(GetParam().path) + " 1 avg 2 2>&1");
   ASSERT_EQ(mean.status, 0) << mean.out;
-  EXPECT_NE(cut_bandwidth_line(mean.last_line()).find(", mean: bandwidth "), std::string::npos) << mean.out;
+  // ", mean" stays in the head, before or after a doubt ("busy") in the thread count's place.
+  const std::string kept_mean = cut_bandwidth_line(mean.last_line());
+  EXPECT_NE(kept_mean.find(", mean"), std::string::npos) << mean.out;
+  EXPECT_NE(kept_mean.find(": bandwidth "), std::string::npos) << mean.out;
 }
 
 TEST_P(BandwidthProgramTest, BadArgumentsAreRefusedWithAReason) {
@@ -60,8 +63,8 @@ TEST(FactorizationProgram, ShortRunEndsWithAFigure) {
   const Outcome outcome = run_shell(std::string(GLENWARP_PATH) + " 0.3 2>&1");
   ASSERT_EQ(outcome.status, 0) << outcome.out;
   std::string kept = cut_factorization_line(outcome.last_line());
-  // A busy machine puts the per-second rates' spread before the figure.
-  if (kept.rfind(" spread ", 0) == 0) kept.erase(0, kept.find(", ") + 1);
+  // A busy machine puts a doubt ("spread 21%", "busy") before the figure.
+  if (kept.find(", ") != std::string::npos) kept.erase(0, kept.find(", ") + 1);
   ASSERT_GE(kept.size(), 2u) << outcome.last_line();
   EXPECT_EQ(kept[0], ' ');
   EXPECT_EQ(kept.find_first_not_of("0123456789,", 1), std::string::npos) << kept;

@@ -121,7 +121,20 @@ TEST(ProgramRecords, EachRunLeavesOneRecordThatReadsBack) {
     ASSERT_TRUE(r.best && r.median && r.mean && r.spread);
     EXPECT_LE(*r.median, *r.best);
     EXPECT_EQ(r.noisy, *r.spread > 0.10);
-    EXPECT_EQ(r.noisy, outcome.last_line().find("spread ") != std::string::npos) << outcome.last_line();
+    // The last line has room for one doubt: a disturbance, else a noisy spread.
+    std::string disturbance;
+    for (const RecordFlag& flag : r.flags)
+      if (disturbance.empty() && (flag.name == "busy" || flag.name == "throttled" || flag.name == "hot" ||
+                                  flag.name == "on battery"))
+        disturbance = flag.name;
+    const std::string doubt = !disturbance.empty() ? disturbance + (program.unit == std::string("FPS") ? ", " : ": ")
+                              : r.noisy             ? "spread "
+                                                    : "";
+    if (doubt.empty()) {
+      EXPECT_EQ(outcome.last_line().find("spread "), std::string::npos) << outcome.last_line();
+    } else {
+      EXPECT_NE(outcome.last_line().find(doubt), std::string::npos) << outcome.last_line();
+    }
     program.check_measured(r);
     ASSERT_TRUE(r.samples);
     EXPECT_GE(r.samples->size(), program.samples);

@@ -192,8 +192,9 @@ TEST(ResultsCommand, PlotShowsEveryRunOfEverySeries) {
   cairo_surface_destroy(png);
 }
 
-// Runs of one virtual machine, a busy one among them (real records; the
-// quiet runs' load edited down, as this shared machine had none).
+// Runs of one virtual machine, a busy one among them, and a run of one
+// per-second rate (real records; the quiet runs' load edited down, as this
+// shared machine had none).
 const std::string conditions_history = FIXTURES "/conditions-history.jsonl";
 
 TEST(ResultsCommand, ABusyRunIsNotComparedAndAVirtualMachineSaysItsHostIsUnseen) {
@@ -203,11 +204,12 @@ TEST(ResultsCommand, ABusyRunIsNotComparedAndAVirtualMachineSaysItsHostIsUnseen)
   EXPECT_EQ(table.status, 0);
   EXPECT_EQ(table.err, "");
   EXPECT_EQ(table.out, R"(Machine vm: AMD EPYC, 2 processors, 23.5 GiB, kernel 6.18.44-fc-v1607
-  Time (UTC)        Program       Measured            Result        Change  Spread  Notes
-  2026-12-12 18:02  Glenwarp.elf  2.0 s, 1 thread  2,494 FPS         first    1.3%  conditions unknown
-  2026-12-13 06:14  Glenwarp.elf  2.0 s, 1 thread  2,431 FPS  -2.5% slower    0.8%  virtual machine: the host's load is unseen
-  2026-12-13 06:15  Glenwarp.elf  2.0 s, 1 thread  1,288 FPS  not compared    7.3%  busy: others took 0.81 of a processor
-  2026-12-13 06:15  Glenwarp.elf  2.0 s, 1 thread  2,489 FPS  +2.4% faster    1.7%  virtual machine: the host's load is unseen
+  Time (UTC)        Program       Measured             Result        Change  Spread  Notes
+  2026-12-12 18:02  Glenwarp.elf  2.0 s, 1 thread   2,494 FPS         first    1.3%  conditions unknown
+  2026-12-13 06:14  Glenwarp.elf  2.0 s, 1 thread   2,431 FPS  -2.5% slower    0.8%  virtual machine: the host's load is unseen
+  2026-12-13 06:15  Glenwarp.elf  2.0 s, 1 thread   1,288 FPS  not compared    7.3%  busy: others took 0.81 of a processor
+  2026-12-13 06:15  Glenwarp.elf  2.0 s, 1 thread   2,489 FPS  +2.4% faster    1.7%  virtual machine: the host's load is unseen
+  2026-12-13 06:42  Glenwarp.elf  1.1 s, 2 threads  2,047 FPS         first          busy: others took 1.67 of a processor; no noise estimate: one sample only
 
 faster, slower: beyond both runs' noise, their ranges of repetitions or per-second rates apart.
 not compared: the runs' conditions differ (the notes say how) or a run was disturbed.
@@ -217,7 +219,7 @@ not compared: the runs' conditions differ (the notes say how) or a run was distu
   EXPECT_EQ(json.status, 0);
   std::istringstream json_lines(json.out);
   const History history = read_history(json_lines);
-  ASSERT_EQ(history.records.size(), 4u);
+  ASSERT_EQ(history.records.size(), 5u);
   EXPECT_TRUE(history.records[0].flags.empty());
   ASSERT_EQ(history.records[2].flags.size(), 2u);
   EXPECT_EQ(history.records[2].flags[0].name, "busy");
@@ -226,12 +228,12 @@ not compared: the runs' conditions differ (the notes say how) or a run was distu
   const std::string picture = state.path + "/history.png";
   ASSERT_EQ(results_command(state, " --plot " + picture).status, 0);
   const HistoryPlot plan = plan_history_plot(history);
-  ASSERT_EQ(plan.panels.size(), 1u);
+  ASSERT_EQ(plan.panels.size(), 1u);  // one panel, a series for each thread count
   cairo_surface_t* png = cairo_image_surface_create_from_png(picture.c_str());
   ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
   PlotBox box = plan.panels[0].area;
   box.x -= 12, box.y -= 12, box.width += 24, box.height += 24;
-  EXPECT_EQ(regions_of(png, 0x000000, box), 1) << "one ring, around the busy run";
+  EXPECT_EQ(regions_of(png, 0x000000, box), 2) << "a ring around each busy run";
   cairo_surface_destroy(png);
 }
 
