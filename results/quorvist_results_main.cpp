@@ -1,6 +1,10 @@
 // quorvist-results: the history of the suite's measurements, from the
 // user's results file or from files gathered from several machines.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -24,11 +28,16 @@ int fail(const std::string& reason) {
 }
 
 // Reads each file, telling of its corrupt lines; false (with the reason
-// told) when one cannot be read.
-bool read_files(const std::vector<std::string>& files, std::vector<History>& histories) {
+// told) when one cannot be read. The user's own file may not exist yet; a
+// file the user names must.
+bool read_files(const std::vector<std::string>& files, bool named, std::vector<History>& histories) {
   for (const std::string& file : files) {
     History history;
     std::string error;
+    if (named && access(file.c_str(), F_OK) != 0) {
+      fail("cannot read " + file + ": " + std::strerror(errno));
+      return false;
+    }
     if (!read_history_file(file, history, error)) {
       fail(error);
       return false;
@@ -77,7 +86,7 @@ int main(int argc, char** argv) {
     files.push_back(location.file);
   }
   std::vector<History> histories;
-  if (!read_files(files, histories)) return 1;
+  if (!read_files(files, many, histories)) return 1;
   const History history = many ? gathered(histories) : histories.front();
   std::string where = files.front();
   for (size_t i = 1; i < files.size(); ++i) where += (i + 1 == files.size() ? " and " : ", ") + files[i];

@@ -409,6 +409,12 @@ Per-core run of 2026-12-13 06:16 UTC on vm (id ca5800e3): AMD EPYC, 2 processors
     EXPECT_EQ(results_command(state, arguments).out, outcome.out) << files;
   }
   EXPECT_FALSE(fs::exists(results_of(state))) << "the user's own file was read or made";
+
+  // A file named that is not there is a mistake, not an empty history.
+  const Outcome missing = results_command(state, " " + many + "this-vm.jsonl " + state.file("lab.jsonl"));
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.out, "");
+  EXPECT_EQ(missing.err, "quorvist-results: cannot read " + state.file("lab.jsonl") + ": No such file or directory\n");
 }
 
 // Records as another machine's user could make them by hand.
