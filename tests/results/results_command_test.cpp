@@ -448,6 +448,9 @@ TEST(ResultsCommand, OtherMachinesTextsAreShownNotObeyed) {
   EXPECT_EQ(html.find('\x1b'), std::string::npos);
   EXPECT_NE(html.find(R"(\x1b[2J\x1b]0;owned\x07&lt;script&gt;alert(1)&lt;/script&gt;)"), std::string::npos);
   EXPECT_NE(html.find("P &amp; Q"), std::string::npos);
+  // Nothing to fetch: no sources, links, style imports or URLs.
+  for (const char* fetch : {"src=", "href=", "url(", "@import", "<link"})
+    EXPECT_EQ(html.find(fetch), std::string::npos) << fetch;
 }
 
 // The output says only what it shows: the "~" note only under a "~", and no
