@@ -1,12 +1,12 @@
 #include <cstdio>
 #include <string>
 
-#include "display/display.h"
-#include "platform/posix_services.h"
-#include "platform/window_platform.h"
-#include "program.h"
-#include "program_options.h"
-#include "state.h"
+#include "frontend/display/display.h"
+#include "frontend/platform/posix_services.h"
+#include "frontend/platform/window_platform.h"
+#include "frontend/program.h"
+#include "frontend/program_options.h"
+#include "frontend/state.h"
 
 int main(int argc, char** argv) {
   State s;

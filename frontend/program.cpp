@@ -1,8 +1,8 @@
-#include "program.h"
+#include "frontend/program.h"
 
-#include "report/benchmark_mode.h"
-#include "viewer/loop.h"
-#include "viewer/startup.h"
+#include "frontend/report/benchmark_mode.h"
+#include "frontend/viewer/loop.h"
+#include "frontend/viewer/startup.h"
 
 void run_quorvist(display::Display& d, State& s) {
   start_up(d, s);

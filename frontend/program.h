@@ -1,6 +1,6 @@
 #pragma once
-#include "display/display.h"
-#include "state.h"
+#include "frontend/display/display.h"
+#include "frontend/state.h"
 
 // The front end's main program: start-up, benchmark mode's probe, report and
 // runs, then the interactive loop, which ends the program.

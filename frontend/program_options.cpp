@@ -1,4 +1,6 @@
-#include "program_options.h"
+#include "frontend/program_options.h"
+
+#include "suite/program_info.h"
 
 ProgramOption program_option(const std::string& command_line,
                              const std::function<bool(const std::string&)>& names_file) {
@@ -34,4 +36,4 @@ std::string usage_text() {
          "Exit status: 0 after Q; 1 when the picture cannot be loaded.\n";
 }
 
-std::string version_text() { return "Quorvist (Quorvist benchmark suite) " QUORVIST_VERSION "\n"; }
+std::string version_text() { return version_line("Quorvist") + "\n"; }

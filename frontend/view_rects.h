@@ -1,6 +1,6 @@
 #pragma once
-#include "raster/image.h"
-#include "state.h"
+#include "frontend/raster/image.h"
+#include "frontend/state.h"
 
 // The canvas rectangle that receives the picture, and the canvas-sized part of
 // the picture it shows, from (SX1, SY1) on. The sums are formed in single

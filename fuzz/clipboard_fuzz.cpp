@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "viewer/picture_choice.h"
+#include "frontend/viewer/picture_choice.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "report/log_reader.h"
-#include "report/read_back.h"
+#include "frontend/report/log_reader.h"
+#include "frontend/report/read_back.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "raster/picture.h"
+#include "frontend/raster/picture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   display::Image img;

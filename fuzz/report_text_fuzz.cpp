@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "report/report_rows.h"
-#include "report/result_cut.h"
+#include "frontend/report/report_rows.h"
+#include "frontend/report/result_cut.h"
 
 namespace {
 

@@ -1,11 +1,12 @@
-#include "command_line.h"
+#include "pidigits/command_line.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "number_text.h"
-#include "run_size.h"
-#include "win32_rules.h"
+#include "pidigits/number_text.h"
+#include "pidigits/run_size.h"
+#include "suite/version.h"
+#include "pidigits/win32_rules.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ int answer_command_line(int argc, char** argv) {
     return 0;
   }
   if (argc == 2 && version) {
-    std::printf("Ostravel (Quorvist benchmark suite) %s\n", QUORVIST_VERSION);
+    std::printf("Ostravel (%s) %s\n", suite_name, suite_version);
     return 0;
   }
   // The first argument that cannot stand: an option must come alone.

@@ -1,7 +1,7 @@
-#include "engine.h"
+#include "pidigits/engine.h"
 
-#include "number_text.h"
-#include "spigot_passes.h"
+#include "pidigits/number_text.h"
+#include "pidigits/spigot_passes.h"
 
 namespace ostravel {
 

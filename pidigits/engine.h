@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "run_size.h"
-#include "win32_rules.h"
+#include "pidigits/run_size.h"
+#include "pidigits/win32_rules.h"
 
 namespace ostravel {
 

@@ -7,11 +7,11 @@
 #include <sys/resource.h>
 #endif
 
-#include "command_line.h"
-#include "engine.h"
-#include "number_text.h"
-#include "progress_line.h"
-#include "win32_rules.h"
+#include "pidigits/command_line.h"
+#include "pidigits/engine.h"
+#include "pidigits/number_text.h"
+#include "pidigits/progress_line.h"
+#include "pidigits/win32_rules.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "spigot_passes.h"
+#include "pidigits/spigot_passes.h"
 
 // Stands in for the dispatcher so that a program runs the plain loop alone:
 // the reference that the fast engines are checked and measured against.

@@ -1,8 +1,8 @@
-#include "progress_line.h"
+#include "pidigits/progress_line.h"
 
 #include <cstdio>
 
-#include "number_text.h"
+#include "pidigits/number_text.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "spigot_passes.h"
+#include "pidigits/spigot_passes.h"
 
 // The run's size is fixed when the program is built (-DOSTRAVEL_DIGITS=N):
 // the digits to write, the leading "3" included.

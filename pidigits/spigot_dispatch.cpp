@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "spigot_fast.h"
+#include "pidigits/spigot_fast.h"
 
 PassBatchFn pass_engine(const char* name) {
   if (std::strcmp(name, "reference") == 0) return reference_passes;

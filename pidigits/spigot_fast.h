@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "spigot_passes.h"
+#include "pidigits/spigot_passes.h"
 
 // The fast engines behind best_passes(). Each runs several passes in one sweep
 // over the cells, pass p+1 one cell behind pass p, so that the carry chains of

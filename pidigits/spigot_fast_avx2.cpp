@@ -1,4 +1,4 @@
-#include "spigot_fast.h"
+#include "pidigits/spigot_fast.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -39,7 +39,7 @@ struct Avx2 {
 
 }  // namespace
 
-#include "spigot_fast_wavefront.h"
+#include "pidigits/spigot_fast_wavefront.h"
 
 void avx2_passes(uint32_t* a, uint32_t cells, bool first, int count, int64_t* out) {
   wavefront_passes<Avx2, 16>(a, cells, first, count, out);

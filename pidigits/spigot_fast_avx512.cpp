@@ -1,4 +1,4 @@
-#include "spigot_fast.h"
+#include "pidigits/spigot_fast.h"
 
 #if defined(__x86_64__)
 // GCC 12's AVX-512 headers trip this warning on their own undefined-vector
@@ -45,7 +45,7 @@ struct Avx512 {
 
 }  // namespace
 
-#include "spigot_fast_wavefront.h"
+#include "pidigits/spigot_fast_wavefront.h"
 
 void avx512_passes(uint32_t* a, uint32_t cells, bool first, int count, int64_t* out) {
   wavefront_passes<Avx512, 8>(a, cells, first, count, out);

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "spigot_fast.h"
+#include "pidigits/spigot_fast.h"
 
 namespace {
 

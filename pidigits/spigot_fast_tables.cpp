@@ -1,7 +1,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "spigot_fast.h"
+#include "pidigits/spigot_fast.h"
 
 // Why the quotients are exact. Every value divided is an integer
 // v = 10*a + q*i <= 40i - 20 at cell i (see largest_cell_count in

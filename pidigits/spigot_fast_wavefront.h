@@ -6,7 +6,7 @@
 // in for another's at link time.
 #include <cstdint>
 
-#include "spigot_fast.h"
+#include "pidigits/spigot_fast.h"
 
 namespace {
 

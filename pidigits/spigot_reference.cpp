@@ -1,5 +1,5 @@
-#include "reference_pass.h"
-#include "spigot_passes.h"
+#include "pidigits/reference_pass.h"
+#include "pidigits/spigot_passes.h"
 
 // The pass arithmetic is 64-bit on x86-64 and 32-bit on the 32-bit Windows
 // build; both give the same results because v stays near or below 40 times the

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "history.h"
-#include "history_plot.h"
-#include "history_table.h"
-#include "program_info.h"
+#include "results/history/history.h"
+#include "results/history/history_plot.h"
+#include "results/history/history_table.h"
+#include "suite/program_info.h"
+#include "results/results_args.h"
+#include "results/record/results_location.h"
 #include "results/history/html_page.h"
 #include "results/history/machines_table.h"
 #include "results/history/per_core_table.h"
-#include "results_args.h"
-#include "results_location.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "results_args.h"
+#include "results/results_args.h"
 
-#include "record.h"
+#include "results/record/record.h"
 
 bool parse_since(const std::string& text, std::time_t& at) {
   if (parse_iso8601_utc(text, at)) return true;

@@ -19,12 +19,12 @@
 #include <string>
 #include <vector>
 
-#include "bandwidth_report.h"
-#include "buffer_size.h"
-#include "cache_size.h"
-#include "copy_kernels.h"
-#include "copy_team.h"
-#include "processors.h"
+#include "companions/bandwidth/bandwidth_report.h"
+#include "companions/bandwidth/buffer_size.h"
+#include "companions/bandwidth/cache_size.h"
+#include "companions/bandwidth/copy_kernels.h"
+#include "companions/bandwidth/copy_team.h"
+#include "suite/processors.h"
 
 namespace {
 

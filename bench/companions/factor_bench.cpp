@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "factor_run.h"
-#include "factor_stream.h"
-#include "rho_lanes.h"
-#include "workload.h"
+#include "companions/factorize/factor_run.h"
+#include "companions/factorize/factor_stream.h"
+#include "companions/factorize/rho_lanes.h"
+#include "companions/factorize/workload.h"
 
 namespace {
 

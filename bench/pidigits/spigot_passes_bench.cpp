@@ -4,8 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "reference_pass.h"
-#include "spigot_passes.h"
+#include "pidigits/reference_pass.h"
+#include "pidigits/spigot_passes.h"
 
 namespace {
 

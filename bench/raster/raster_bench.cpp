@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "raster/raster.h"
-#include "raster/text.h"
+#include "frontend/raster/raster.h"
+#include "frontend/raster/text.h"
 
 namespace display {
 namespace {

@@ -11,7 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "spigot_fast.h"
+#include "pidigits/spigot_fast.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <cstring>
 #include <vector>
 
-#include "display/display.h"
-#include "platform/headless_platform.h"
-#include "viewer/magnifier.h"
-#include "viewer/overlay.h"
-#include "viewer/startup.h"
-#include "viewer/view.h"
+#include "frontend/display/display.h"
+#include "frontend/platform/headless_platform.h"
+#include "frontend/viewer/magnifier.h"
+#include "frontend/viewer/overlay.h"
+#include "frontend/viewer/startup.h"
+#include "frontend/viewer/view.h"
 
 namespace {
 

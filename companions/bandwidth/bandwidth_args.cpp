@@ -1,4 +1,4 @@
-#include "bandwidth_args.h"
+#include "companions/bandwidth/bandwidth_args.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -7,18 +7,18 @@
 #include <system_error>
 #include <vector>
 
-#include "bandwidth_args.h"
-#include "bandwidth_report.h"
-#include "buffer_size.h"
-#include "cache_size.h"
-#include "copy_kernels.h"
-#include "copy_team.h"
-#include "processors.h"
-#include "program_info.h"
-#include "record_append.h"
+#include "companions/bandwidth/bandwidth_args.h"
+#include "companions/bandwidth/bandwidth_report.h"
+#include "companions/bandwidth/buffer_size.h"
+#include "companions/bandwidth/cache_size.h"
+#include "companions/bandwidth/copy_kernels.h"
+#include "companions/bandwidth/copy_team.h"
+#include "suite/processors.h"
+#include "suite/program_info.h"
+#include "results/record/record_append.h"
+#include "companions/common/summary.h"
 #include "results/conditions/condition_flags.h"
 #include "results/conditions/conditions_sampler.h"
-#include "summary.h"
 
 namespace {
 

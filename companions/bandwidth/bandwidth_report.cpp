@@ -1,10 +1,10 @@
-#include "bandwidth_report.h"
+#include "companions/bandwidth/bandwidth_report.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "grouping.h"
-#include "summary.h"
+#include "suite/grouping.h"
+#include "companions/common/summary.h"
 
 double copy_mb_per_s(size_t bytes_copied, double seconds) {
   return seconds > 0 ? 2.0 * static_cast<double>(bytes_copied) / seconds / 1e6 : 0;

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <string>
 
-#include "bandwidth_args.h"
+#include "companions/bandwidth/bandwidth_args.h"
 
 // STREAM counts a copy as one read and one write of every byte.
 double copy_mb_per_s(size_t bytes_copied, double seconds);

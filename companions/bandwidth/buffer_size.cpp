@@ -1,4 +1,4 @@
-#include "buffer_size.h"
+#include "companions/bandwidth/buffer_size.h"
 
 #include <unistd.h>
 

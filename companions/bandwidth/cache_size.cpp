@@ -1,4 +1,4 @@
-#include "cache_size.h"
+#include "companions/bandwidth/cache_size.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "copy_kernels.h"
+#include "companions/bandwidth/copy_kernels.h"
 
 #include <immintrin.h>
 

@@ -1,4 +1,4 @@
-#include "copy_team.h"
+#include "companions/bandwidth/copy_team.h"
 
 #include <sys/mman.h>
 
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <new>
 
-#include "processors.h"
+#include "suite/processors.h"
 
 namespace {
 

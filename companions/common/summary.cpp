@@ -1,4 +1,4 @@
-#include "summary.h"
+#include "companions/common/summary.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
-#include "factor_lines.h"
+#include "companions/factorize/factor_lines.h"
 
 #include <cmath>
 #include <cstdlib>
 
-#include "grouping.h"
-#include "summary.h"
+#include "suite/grouping.h"
+#include "companions/common/summary.h"
 
 std::string factorization_result_line(size_t threads, uint64_t factored, double seconds, double rates_spread,
                                       const std::string& disturbance) {

@@ -1,4 +1,4 @@
-#include "factor_run.h"
+#include "companions/factorize/factor_run.h"
 
 #include <algorithm>
 #include <atomic>
@@ -6,10 +6,10 @@
 #include <mutex>
 #include <thread>
 
-#include "factor_stream.h"
-#include "primality.h"
-#include "processors.h"
-#include "workload.h"
+#include "companions/factorize/factor_stream.h"
+#include "companions/factorize/primality.h"
+#include "suite/processors.h"
+#include "companions/factorize/workload.h"
 
 namespace {
 

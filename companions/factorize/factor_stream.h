@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "rho_lanes.h"
+#include "companions/factorize/rho_lanes.h"
 
 // Numbers a thread keeps in flight at once.
 constexpr size_t lanes_per_thread = 4;

@@ -5,17 +5,17 @@
 #include <system_error>
 #include <vector>
 
-#include "factor_lines.h"
-#include "factor_run.h"
-#include "factor_stream.h"
+#include "companions/factorize/factor_lines.h"
+#include "companions/factorize/factor_run.h"
+#include "companions/factorize/factor_stream.h"
+#include "suite/grouping.h"
+#include "suite/processors.h"
+#include "suite/program_info.h"
+#include "results/record/record_append.h"
+#include "companions/common/summary.h"
 #include "companions/factorize/per_core_run.h"
-#include "grouping.h"
-#include "processors.h"
-#include "program_info.h"
-#include "record_append.h"
 #include "results/conditions/condition_flags.h"
 #include "results/conditions/conditions_sampler.h"
-#include "summary.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <map>
 
 #include "companions/factorize/factor_lines.h"
-#include "grouping.h"
+#include "suite/grouping.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <system_error>
 
 #include "companions/factorize/per_core_lines.h"
-#include "factor_lines.h"
-#include "factor_run.h"
-#include "factor_stream.h"
-#include "processors.h"
-#include "record_append.h"
+#include "companions/factorize/factor_lines.h"
+#include "companions/factorize/factor_run.h"
+#include "companions/factorize/factor_stream.h"
+#include "suite/processors.h"
+#include "results/record/record_append.h"
 #include "results/conditions/conditions_sampler.h"
-#include "summary.h"
+#include "companions/common/summary.h"
 
 namespace {
 

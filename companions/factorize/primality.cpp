@@ -1,7 +1,7 @@
-#include "primality.h"
+#include "companions/factorize/primality.h"
 
 
-#include "montgomery.h"
+#include "companions/factorize/montgomery.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "rho_lanes.h"
+#include "companions/factorize/rho_lanes.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "montgomery.h"
+#include "companions/factorize/montgomery.h"
 
 // Pollard-Brent rho on one odd composite number that is not a prime power of
 // a tiny prime. Several lanes, each on its own number, advance in lock step

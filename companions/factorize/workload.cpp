@@ -1,6 +1,6 @@
-#include "workload.h"
+#include "companions/factorize/workload.h"
 
-#include "primality.h"
+#include "companions/factorize/primality.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "display/display.h"
+#include "frontend/display/display.h"
 
 #include <cstdio>
 #include <new>
 
-#include "raster/memory_need.h"
-#include "raster/picture.h"
-#include "display/truth.h"
-#include "raster/raster.h"
+#include "frontend/raster/memory_need.h"
+#include "frontend/raster/picture.h"
+#include "frontend/display/truth.h"
+#include "frontend/raster/raster.h"
 
 namespace display {
 

@@ -4,12 +4,12 @@
 #include <string>
 #include <utility>
 
-#include "display/pacer.h"
-#include "display/surfaces.h"
-#include "platform/input_queues.h"
-#include "platform/platform.h"
-#include "raster/image.h"
-#include "raster/text.h"
+#include "frontend/display/pacer.h"
+#include "frontend/display/surfaces.h"
+#include "frontend/platform/input_queues.h"
+#include "frontend/platform/platform.h"
+#include "frontend/raster/image.h"
+#include "frontend/raster/text.h"
 
 namespace display {
 

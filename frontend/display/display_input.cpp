@@ -2,8 +2,8 @@
 // window's events fill whenever the pacer lets them in.
 #include <algorithm>
 
-#include "display/display.h"
-#include "display/truth.h"
+#include "frontend/display/display.h"
+#include "frontend/display/truth.h"
 
 namespace display {
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "display/display.h"
-#include "display/truth.h"
+#include "frontend/display/display.h"
+#include "frontend/display/truth.h"
 
 namespace display {
 

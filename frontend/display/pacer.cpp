@@ -1,4 +1,4 @@
-#include "display/pacer.h"
+#include "frontend/display/pacer.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
 
-#include "platform/clock.h"
+#include "frontend/platform/clock.h"
 
 namespace display {
 

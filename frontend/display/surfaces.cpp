@@ -1,4 +1,4 @@
-#include "display/surfaces.h"
+#include "frontend/display/surfaces.h"
 
 #include <string>
 

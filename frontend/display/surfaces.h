@@ -4,10 +4,10 @@
 #include <memory>
 #include <utility>
 
-#include "platform/platform.h"
-#include "raster/image.h"
-#include "raster/lens.h"
-#include "raster/text.h"
+#include "frontend/platform/platform.h"
+#include "frontend/raster/image.h"
+#include "frontend/raster/lens.h"
+#include "frontend/raster/text.h"
 
 namespace display {
 

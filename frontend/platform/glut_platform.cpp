@@ -1,4 +1,4 @@
-#include "platform/glut_platform.h"
+#include "frontend/platform/glut_platform.h"
 
 #include <GL/glew.h>
 #include <GL/freeglut.h>
@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <thread>
 
-#include "platform/input_queues.h"
-#include "platform/posix_services.h"
-#include "platform/window_platform.h"
+#include "frontend/platform/input_queues.h"
+#include "frontend/platform/posix_services.h"
+#include "frontend/platform/window_platform.h"
 
 namespace display {
 

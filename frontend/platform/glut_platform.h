@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
-#include "platform/x11_clipboard.h"
+#include "frontend/platform/platform.h"
+#include "frontend/platform/x11_clipboard.h"
 
 namespace display {
 

@@ -1,9 +1,9 @@
-#include "platform/headless_platform.h"
+#include "frontend/platform/headless_platform.h"
 
 #include <cmath>
 #include <stdexcept>
 
-#include "platform/posix_services.h"
+#include "frontend/platform/posix_services.h"
 
 namespace display {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/input_queues.h"
-#include "platform/platform.h"
+#include "frontend/platform/input_queues.h"
+#include "frontend/platform/platform.h"
 
 namespace display {
 

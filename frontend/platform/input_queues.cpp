@@ -1,4 +1,4 @@
-#include "platform/input_queues.h"
+#include "frontend/platform/input_queues.h"
 
 namespace display {
 

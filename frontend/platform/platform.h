@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/clock.h"
-#include "raster/image.h"
+#include "frontend/platform/clock.h"
+#include "frontend/raster/image.h"
 
 namespace display {
 

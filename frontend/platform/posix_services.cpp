@@ -1,4 +1,4 @@
-#include "platform/posix_services.h"
+#include "frontend/platform/posix_services.h"
 
 #include <spawn.h>
 #include <sys/auxv.h>

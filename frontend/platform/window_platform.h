@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "platform/platform.h"
+#include "frontend/platform/platform.h"
 
 namespace display {
 

@@ -1,4 +1,4 @@
-#include "platform/x11_clipboard.h"
+#include "frontend/platform/x11_clipboard.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

@@ -1,4 +1,4 @@
-#include "raster/file_bytes.h"
+#include "frontend/raster/file_bytes.h"
 
 #include <filesystem>
 #include <fstream>

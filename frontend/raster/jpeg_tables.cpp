@@ -1,6 +1,6 @@
-#include "raster/jpeg_tables.h"
+#include "frontend/raster/jpeg_tables.h"
 
-#include "raster/jpeg_walk.h"
+#include "frontend/raster/jpeg_walk.h"
 
 namespace display {
 

@@ -1,4 +1,4 @@
-#include "raster/jpeg_walk.h"
+#include "frontend/raster/jpeg_walk.h"
 
 namespace display {
 

@@ -1,10 +1,10 @@
-#include "raster/lens.h"
+#include "frontend/raster/lens.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "raster/raster.h"
-#include "raster/sampling.h"
+#include "frontend/raster/raster.h"
+#include "frontend/raster/sampling.h"
 
 namespace display {
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "raster/image.h"
+#include "frontend/raster/image.h"
 
 // The magnifier's lens drawn in one pass over the destination.
 namespace display {

@@ -1,4 +1,4 @@
-#include "raster/memory_need.h"
+#include "frontend/raster/memory_need.h"
 
 namespace display {
 namespace {

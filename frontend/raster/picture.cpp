@@ -1,4 +1,4 @@
-#include "raster/picture.h"
+#include "frontend/raster/picture.h"
 
 #include <algorithm>
 #include <climits>
@@ -10,11 +10,11 @@
 #define STBI_NO_STDIO
 #include <stb/stb_image.h>
 
-#include "raster/file_bytes.h"
-#include "raster/jpeg_tables.h"
-#include "raster/memory_need.h"
-#include "raster/picture_layout.h"
-#include "raster/picture_limits.h"
+#include "frontend/raster/file_bytes.h"
+#include "frontend/raster/jpeg_tables.h"
+#include "frontend/raster/memory_need.h"
+#include "frontend/raster/picture_layout.h"
+#include "frontend/raster/picture_limits.h"
 
 namespace display {
 namespace {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "raster/image.h"
+#include "frontend/raster/image.h"
 
 namespace display {
 

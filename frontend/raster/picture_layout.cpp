@@ -1,9 +1,9 @@
-#include "raster/picture_layout.h"
+#include "frontend/raster/picture_layout.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "raster/jpeg_walk.h"
+#include "frontend/raster/jpeg_walk.h"
 
 namespace display {
 namespace {

@@ -1,10 +1,10 @@
-#include "raster/picture_limits.h"
+#include "frontend/raster/picture_limits.h"
 
 #include <algorithm>
 #include <climits>
 
-#include "raster/decoder_limits.h"
-#include "raster/image.h"
+#include "frontend/raster/decoder_limits.h"
+#include "frontend/raster/image.h"
 
 namespace display {
 namespace {

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "raster/picture_layout.h"
+#include "frontend/raster/picture_layout.h"
 
 // What a picture's layout allows, judged before the decoder (stb_image 2.27 as
 // compiled in stb_image_impl.c) spends anything on it. The refusals return

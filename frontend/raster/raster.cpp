@@ -1,4 +1,4 @@
-#include "raster/raster.h"
+#include "frontend/raster/raster.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "raster/sampling.h"
+#include "frontend/raster/sampling.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>

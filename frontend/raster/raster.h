@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "raster/image.h"
+#include "frontend/raster/image.h"
 
 // Drawing on plain images. Every operation clips to the image; all but clear
 // blend by the source pixel's alpha (see blend).

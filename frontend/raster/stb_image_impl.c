@@ -3,7 +3,7 @@
    opens, and a bound on each side as long as the viewer's positions stay
    exact. The decoder's other bounds, the pixel data a file must hold and the
    memory a picture needs are checked in front of it (picture_limits.cpp). */
-#include "raster/decoder_limits.h"
+#include "frontend/raster/decoder_limits.h"
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #define STBI_ONLY_JPEG

@@ -1,4 +1,4 @@
-#include "raster/text.h"
+#include "frontend/raster/text.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -8,8 +8,8 @@
 #include <cmath>
 #include <vector>
 
-#include "raster/file_bytes.h"
-#include "raster/raster.h"
+#include "frontend/raster/file_bytes.h"
+#include "frontend/raster/raster.h"
 
 namespace display {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "raster/image.h"
+#include "frontend/raster/image.h"
 
 namespace display {
 

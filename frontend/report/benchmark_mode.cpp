@@ -1,8 +1,8 @@
-#include "report/benchmark_mode.h"
+#include "frontend/report/benchmark_mode.h"
 
-#include "report/benchmark_runs.h"
-#include "report/probe.h"
-#include "report/report_layout.h"
+#include "frontend/report/benchmark_runs.h"
+#include "frontend/report/probe.h"
+#include "frontend/report/report_layout.h"
 
 void run_benchmark_mode(display::Display& d, State& s) {
   run_probe(d, s);

@@ -1,6 +1,6 @@
 #pragma once
-#include "display/display.h"
-#include "state.h"
+#include "frontend/display/display.h"
+#include "frontend/state.h"
 
 // Benchmark mode between start-up and the loop: the system probe, the machine
 // report and the benchmark runs, ending with the report copied into the picture.

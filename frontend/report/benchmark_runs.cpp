@@ -1,13 +1,13 @@
-#include "report/benchmark_runs.h"
+#include "frontend/report/benchmark_runs.h"
 
 #include <string>
 #include <string_view>
 
-#include "report/command_lines.h"
-#include "report/read_back.h"
-#include "report/report_layout.h"
-#include "report/result_cut.h"
-#include "view_rects.h"
+#include "frontend/report/command_lines.h"
+#include "frontend/report/read_back.h"
+#include "frontend/report/report_layout.h"
+#include "frontend/report/result_cut.h"
+#include "frontend/view_rects.h"
 
 namespace {
 

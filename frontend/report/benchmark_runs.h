@@ -1,6 +1,6 @@
 #pragma once
-#include "display/display.h"
-#include "state.h"
+#include "frontend/display/display.h"
+#include "frontend/state.h"
 
 // With rows 0 to 13 standing: sets the governor, runs the bandwidth and the
 // factorization benchmark and prints their results in rows 15 and 16, the notes

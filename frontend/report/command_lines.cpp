@@ -1,6 +1,6 @@
-#include "report/command_lines.h"
+#include "frontend/report/command_lines.h"
 
-#include "report/shell_word.h"
+#include "frontend/report/shell_word.h"
 
 std::string log_path(const std::string& dir) { return dir + "Quorvist.log"; }
 

@@ -1,4 +1,4 @@
-#include "report/log_reader.h"
+#include "frontend/report/log_reader.h"
 
 #include <fcntl.h>
 #include <unistd.h>

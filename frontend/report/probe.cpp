@@ -1,7 +1,7 @@
-#include "report/probe.h"
+#include "frontend/report/probe.h"
 
-#include "report/command_lines.h"
-#include "report/read_back.h"
+#include "frontend/report/command_lines.h"
+#include "frontend/report/read_back.h"
 
 void run_probe(display::Display& d, State& s) {
   for (const std::string& line : probe_command_lines(s.PSPLIKE)) d.shell(line);

@@ -1,6 +1,6 @@
 #pragma once
-#include "display/display.h"
-#include "state.h"
+#include "frontend/display/display.h"
+#include "frontend/state.h"
 
 // Runs the fourteen probe commands into the log, one after the other, and
 // reads the log back into the probe variables.

@@ -1,4 +1,4 @@
-#include "report/read_back.h"
+#include "frontend/report/read_back.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "report/log_reader.h"
-#include "state.h"
+#include "frontend/report/log_reader.h"
+#include "frontend/state.h"
 
 // Fills L1, L1PRODUCT, L2, L3, L4 and L01 to L09 from the log's lines by
 // position, whichever probe wrote them. A log that ends after its thirteenth

@@ -1,6 +1,6 @@
-#include "report/report_layout.h"
+#include "frontend/report/report_layout.h"
 
-#include "report/report_rows.h"
+#include "frontend/report/report_rows.h"
 
 namespace {
 

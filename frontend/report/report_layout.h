@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string>
 
-#include "display/display.h"
-#include "state.h"
+#include "frontend/display/display.h"
+#include "frontend/state.h"
 
 namespace report_colour {
 constexpr uint32_t shadow = 0xFF030303;

@@ -1,4 +1,4 @@
-#include "report/report_rows.h"
+#include "frontend/report/report_rows.h"
 
 namespace {
 

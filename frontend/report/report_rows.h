@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "state.h"
+#include "frontend/state.h"
 
 // Lays out "label: value" in two columns: the label (up to and including the
 // first ":", leading blanks dropped) padded with blanks to 25 characters, then

@@ -1,4 +1,4 @@
-#include "report/result_cut.h"
+#include "frontend/report/result_cut.h"
 
 std::string cut_bandwidth_line(const std::string& line) {
   const size_t observed = line.find("observed");

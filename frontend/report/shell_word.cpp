@@ -1,4 +1,4 @@
-#include "report/shell_word.h"
+#include "frontend/report/shell_word.h"
 
 namespace {
 

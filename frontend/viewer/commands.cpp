@@ -1,9 +1,9 @@
-#include "viewer/commands.h"
+#include "frontend/viewer/commands.h"
 
 #include <cctype>
 
-#include "viewer/magnifier.h"
-#include "viewer/view.h"
+#include "frontend/viewer/magnifier.h"
+#include "frontend/viewer/view.h"
 
 void one_byte_command(display::Display& d, State& s) {
   activity_mark(d, s);

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "display/display.h"
-#include "state.h"
+#include "frontend/display/display.h"
+#include "frontend/state.h"
 
 // What the loop does with a typed key and a wheel notch. Nothing is drawn by
 // the key commands but the arrows' redraw; the next hover redraw shows the rest.

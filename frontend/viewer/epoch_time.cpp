@@ -1,4 +1,4 @@
-#include "viewer/epoch_time.h"
+#include "frontend/viewer/epoch_time.h"
 
 namespace {
 

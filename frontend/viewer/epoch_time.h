@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "display/display.h"
+#include "frontend/display/display.h"
 
 // Seconds since 1 January 1970 00:00:00 of the local clock, without time-zone
 // or daylight-saving correction. Only differences of two results are used, to

@@ -1,13 +1,13 @@
-#include "viewer/loop.h"
+#include "frontend/viewer/loop.h"
 
 #include <optional>
 #include <tuple>
 
-#include "viewer/commands.h"
-#include "viewer/epoch_time.h"
-#include "viewer/magnifier.h"
-#include "viewer/overlay.h"
-#include "viewer/view.h"
+#include "frontend/viewer/commands.h"
+#include "frontend/viewer/epoch_time.h"
+#include "frontend/viewer/magnifier.h"
+#include "frontend/viewer/overlay.h"
+#include "frontend/viewer/view.h"
 
 namespace {
 

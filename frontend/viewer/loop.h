@@ -1,6 +1,6 @@
 #pragma once
-#include "display/display.h"
-#include "state.h"
+#include "frontend/display/display.h"
+#include "frontend/state.h"
 
 // The interactive viewer: scrolls the picture by arrows or by dragging with
 // the space bar or the left button, draws the magnifier at the pointer, takes

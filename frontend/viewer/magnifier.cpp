@@ -1,4 +1,4 @@
-#include "viewer/magnifier.h"
+#include "frontend/viewer/magnifier.h"
 
 #include <cstdlib>
 

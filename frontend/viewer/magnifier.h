@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 
-#include "display/display.h"
-#include "state.h"
+#include "frontend/display/display.h"
+#include "frontend/state.h"
 
 // The lens's geometry for a side of SIZE screen pixels at factor FACTOR: HALF
 // is half the side, REACH how many picture pixels the lens shows on each side

@@ -1,4 +1,4 @@
-#include "viewer/number_field.h"
+#include "frontend/viewer/number_field.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "state.h"
+#include "frontend/state.h"
 
 // x as a field of FIELDLINELENPNG characters with digit grouping, zero-filled
 // from the template "000,000,000,000,000": 1234 gives "01,234" for the width 6.

@@ -1,8 +1,8 @@
-#include "viewer/overlay.h"
+#include "frontend/viewer/overlay.h"
 
 #include <string>
 
-#include "viewer/number_field.h"
+#include "frontend/viewer/number_field.h"
 
 void draw_help_overlay(display::Display& d, const State& s) {
   d.print_line(2, 2, "Use Arrows (or hold {Space|LeftButton} and move Mouse);");

@@ -1,6 +1,6 @@
 #pragma once
-#include "display/display.h"
-#include "state.h"
+#include "frontend/display/display.h"
+#include "frontend/state.h"
 
 // The help and status lines shown while the user drags: rows 2 to 7 at text
 // column 2 of the screen image, in its current font and colours.

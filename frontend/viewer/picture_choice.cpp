@@ -1,4 +1,4 @@
-#include "viewer/picture_choice.h"
+#include "frontend/viewer/picture_choice.h"
 
 #include <cctype>
 #include <string_view>

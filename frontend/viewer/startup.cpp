@@ -1,11 +1,11 @@
-#include "viewer/startup.h"
+#include "frontend/viewer/startup.h"
 
 #include <cstdlib>
 
-#include "view_rects.h"
-#include "viewer/epoch_time.h"
-#include "viewer/magnifier.h"
-#include "viewer/picture_choice.h"
+#include "frontend/view_rects.h"
+#include "frontend/viewer/epoch_time.h"
+#include "frontend/viewer/magnifier.h"
+#include "frontend/viewer/picture_choice.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "display/display.h"
-#include "state.h"
+#include "frontend/display/display.h"
+#include "frontend/state.h"
 
 // The head of the main program: chooses the mode and the picture, sets the
 // title and the settings, grows the window to its final size, builds the

@@ -1,9 +1,9 @@
-#include "viewer/view.h"
+#include "frontend/viewer/view.h"
 
 #include <cmath>
 
-#include "view_rects.h"
-#include "viewer/epoch_time.h"
+#include "frontend/view_rects.h"
+#include "frontend/viewer/epoch_time.h"
 
 void redraw(display::Display& d, const State& s) {
   d.clear();

@@ -1,6 +1,6 @@
 #pragma once
-#include "display/display.h"
-#include "state.h"
+#include "frontend/display/display.h"
+#include "frontend/state.h"
 
 // The canvas-sized view onto the picture and the loop's bookkeeping.
 

@@ -1,9 +1,9 @@
-#include "comparison.h"
+#include "results/history/comparison.h"
 
 #include <algorithm>
 #include <map>
 
-#include "record_text.h"
+#include "results/history/record_text.h"
 #include "results/conditions/condition_flags.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "history.h"
+#include "results/history/history.h"
 
 // Which earlier run a run is set beside, and what the history may say about
 // the difference. Runs are compared like with like: the same machine and kind

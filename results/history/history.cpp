@@ -1,4 +1,4 @@
-#include "history.h"
+#include "results/history/history.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <sstream>
 
-#include "record.h"
+#include "results/record/record.h"
 #include "results/history/visible_text.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "machine.h"
+#include "results/record/machine.h"
 
 // One processor of a per-core run.
 struct ProcessorEntry {

@@ -1,4 +1,4 @@
-#include "history_plot.h"
+#include "results/history/history_plot.h"
 
 #include <cairo.h>
 #include <sys/stat.h>
@@ -10,8 +10,8 @@
 #include <cstring>
 #include <map>
 
-#include "comparison.h"
-#include "record_text.h"
+#include "results/history/record_text.h"
+#include "results/history/comparison.h"
 #include "results/history/per_core_table.h"
 
 namespace {

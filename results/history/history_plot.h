@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "history.h"
+#include "results/history/history.h"
 
 // The plot of a history: one panel per kind of figure (one program's figure
 // in one unit), one series per machine in each, over a time axis that all

@@ -1,12 +1,12 @@
-#include "history_table.h"
+#include "results/history/history_table.h"
 
 #include <cstdio>
 #include <map>
 #include <vector>
 
-#include "comparison.h"
-#include "record.h"
-#include "record_text.h"
+#include "results/record/record.h"
+#include "results/history/record_text.h"
+#include "results/history/comparison.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <ctime>
 #include <string>
 
-#include "history.h"
+#include "results/history/history.h"
 
 // The history as a table: one row per run, grouped by machine, each row with
 // its change against the latest earlier run it may be compared with (see

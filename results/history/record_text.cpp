@@ -1,22 +1,13 @@
-#include "record_text.h"
+#include "results/history/record_text.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
 
+#include "suite/grouping.h"
 
 namespace {
-
-std::string grouped(long long value) {
-  const std::string digits = std::to_string(std::llabs(value));
-  std::string text = value < 0 ? "-" : "";
-  for (size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
-    text += digits[i];
-  }
-  return text;
-}
 
 std::string one_decimal(double value) {
   char text[32];

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "history.h"
+#include "results/history/history.h"
 
 // How the history's texts show a record's parts.
 

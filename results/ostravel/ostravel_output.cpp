@@ -1,4 +1,4 @@
-#include "ostravel_output.h"
+#include "results/ostravel/ostravel_output.h"
 
 #include <fcntl.h>
 #include <unistd.h>

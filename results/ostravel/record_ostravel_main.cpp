@@ -13,10 +13,10 @@
 #include <cstring>
 #include <string>
 
-#include "companions/common/processors.h"
-#include "ostravel_output.h"
-#include "program_info.h"
-#include "record_append.h"
+#include "results/ostravel/ostravel_output.h"
+#include "suite/program_info.h"
+#include "results/record/record_append.h"
+#include "suite/processors.h"
 #include "results/conditions/conditions_sampler.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "machine.h"
+#include "results/record/machine.h"
 
 #include <sys/utsname.h>
 #include <unistd.h>

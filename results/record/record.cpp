@@ -1,4 +1,4 @@
-#include "record.h"
+#include "results/record/record.h"
 
 #include <cmath>
 #include <cstdio>

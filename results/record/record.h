@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "machine.h"
+#include "results/record/machine.h"
 #include "results/conditions/condition_flags.h"
 #include "results/conditions/conditions_sampler.h"
 

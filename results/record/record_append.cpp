@@ -1,4 +1,5 @@
-#include "record_append.h"
+#include "results/record/record_append.h"
+#include "suite/version.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -109,7 +110,7 @@ std::string append_record(const ResultsLocation& location, const std::string& li
 bool record_measurement(const Measurement& measurement, const RunConditions& conditions) {
   const ResultsLocation location = locate_results(this_process());
   const std::string error = append_record(
-      location, record_line(measurement, this_machine(), conditions, std::time(nullptr), QUORVIST_VERSION));
+      location, record_line(measurement, this_machine(), conditions, std::time(nullptr), suite_version));
   if (error.empty()) return true;
   const std::string where = location.file.empty() ? "" : " in " + location.file;
   std::fprintf(stderr, "%s: the result was not recorded%s: %s\n", measurement.program.c_str(), where.c_str(),

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "record.h"
-#include "results_location.h"
+#include "results/record/record.h"
+#include "results/record/results_location.h"
 
 // Appends `line` and a line end to the results file with one write on a
 // descriptor opened with O_APPEND, so records of concurrent runs never

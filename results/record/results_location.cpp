@@ -1,4 +1,4 @@
-#include "results_location.h"
+#include "results/record/results_location.h"
 
 #include <pwd.h>
 #include <unistd.h>

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "bandwidth_args.h"
+#include "companions/bandwidth/bandwidth_args.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "bandwidth_report.h"
-#include "buffer_size.h"
-#include "cache_size.h"
-#include "report/result_cut.h"
+#include "companions/bandwidth/bandwidth_report.h"
+#include "companions/bandwidth/buffer_size.h"
+#include "companions/bandwidth/cache_size.h"
+#include "frontend/report/result_cut.h"
 
 namespace {
 

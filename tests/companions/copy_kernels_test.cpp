@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "copy_kernels.h"
+#include "companions/bandwidth/copy_kernels.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "copy_kernels.h"
-#include "copy_team.h"
-#include "processors.h"
+#include "companions/bandwidth/copy_kernels.h"
+#include "companions/bandwidth/copy_team.h"
+#include "suite/processors.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "factor_lines.h"
-#include "factor_run.h"
-#include "report/result_cut.h"
+#include "companions/factorize/factor_lines.h"
+#include "companions/factorize/factor_run.h"
+#include "frontend/report/result_cut.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "factor_stream.h"
-#include "primality.h"
-#include "run.h"
-#include "workload.h"
+#include "companions/factorize/factor_stream.h"
+#include "companions/factorize/primality.h"
+#include "tests/support/run.h"
+#include "companions/factorize/workload.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "montgomery.h"
+#include "companions/factorize/montgomery.h"
 
 namespace {
 

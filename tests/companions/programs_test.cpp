@@ -5,10 +5,10 @@
 #include <ostream>
 #include <string>
 
-#include "report/result_cut.h"
-#include "files.h"
-#include "run.h"
-#include "scratch_state.h"
+#include "frontend/report/result_cut.h"
+#include "tests/support/files.h"
+#include "tests/support/run.h"
+#include "tests/support/scratch_state.h"
 
 namespace {
 

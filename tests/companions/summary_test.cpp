@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "summary.h"
+#include "companions/common/summary.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "primality.h"
-#include "workload.h"
+#include "companions/factorize/primality.h"
+#include "companions/factorize/workload.h"
 
 namespace {
 

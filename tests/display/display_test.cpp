@@ -1,4 +1,4 @@
-#include "display/display.h"
+#include "frontend/display/display.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <functional>
 #include <optional>
 
-#include "picture_bytes.h"
-#include "platform/headless_platform.h"
+#include "tests/support/picture_bytes.h"
+#include "frontend/platform/headless_platform.h"
 
 namespace display {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "display/display.h"
-#include "platform/headless_platform.h"
+#include "frontend/display/display.h"
+#include "frontend/platform/headless_platform.h"
 
 namespace display {
 namespace {

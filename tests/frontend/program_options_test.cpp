@@ -1,4 +1,4 @@
-#include "program_options.h"
+#include "frontend/program_options.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "number_text.h"
+#include "pidigits/number_text.h"
 
 namespace {
 

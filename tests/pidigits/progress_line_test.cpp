@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "progress_line.h"
+#include "pidigits/progress_line.h"
 
 namespace {
 

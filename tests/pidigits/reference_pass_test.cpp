@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "reference_pass.h"
-#include "spigot_passes.h"
+#include "pidigits/reference_pass.h"
+#include "pidigits/spigot_passes.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/posix_services.h"
+#include "frontend/platform/posix_services.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,8 +10,8 @@
 #include <optional>
 #include <sstream>
 
-#include "files.h"
-#include "scratch_folder.h"
+#include "tests/support/files.h"
+#include "tests/support/scratch_folder.h"
 
 namespace display {
 namespace {

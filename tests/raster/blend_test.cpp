@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "raster/raster.h"
+#include "frontend/raster/raster.h"
 
 namespace display {
 namespace {

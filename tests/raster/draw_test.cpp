@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "raster/raster.h"
+#include "frontend/raster/raster.h"
 
 namespace display {
 namespace {

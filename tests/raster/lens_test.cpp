@@ -1,11 +1,11 @@
-#include "raster/lens.h"
+#include "frontend/raster/lens.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <random>
 
-#include "raster/raster.h"
+#include "frontend/raster/raster.h"
 
 namespace display {
 namespace {

@@ -12,11 +12,11 @@
 #include <unistd.h>
 #include <zlib.h>
 
-#include "deflated_png.h"
-#include "files.h"
-#include "picture_bytes.h"
-#include "raster/picture.h"
-#include "scratch_folder.h"
+#include "tests/support/deflated_png.h"
+#include "tests/support/files.h"
+#include "tests/support/picture_bytes.h"
+#include "frontend/raster/picture.h"
+#include "tests/support/scratch_folder.h"
 
 namespace display {
 namespace {

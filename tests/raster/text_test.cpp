@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "files.h"
-#include "raster/raster.h"
-#include "raster/text.h"
-#include "scratch_folder.h"
+#include "tests/support/files.h"
+#include "frontend/raster/raster.h"
+#include "frontend/raster/text.h"
+#include "tests/support/scratch_folder.h"
 
 namespace display {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "raster/text.h"
+#include "frontend/raster/text.h"
 
 namespace display {
 namespace {

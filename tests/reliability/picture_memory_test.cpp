@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "picture_bytes.h"
-#include "raster/picture.h"
+#include "tests/support/picture_bytes.h"
+#include "frontend/raster/picture.h"
 
 extern "C" void* __real_malloc(size_t n);
 extern "C" void* __real_realloc(void* p, size_t n);

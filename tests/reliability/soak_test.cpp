@@ -14,10 +14,10 @@
 #include <random>
 #include <string>
 
-#include "display/display.h"
-#include "platform/headless_platform.h"
-#include "viewer/loop.h"
-#include "viewer/startup.h"
+#include "frontend/display/display.h"
+#include "frontend/platform/headless_platform.h"
+#include "frontend/viewer/loop.h"
+#include "frontend/viewer/startup.h"
 
 namespace {
 

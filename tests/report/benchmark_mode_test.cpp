@@ -1,4 +1,4 @@
-#include "report/benchmark_mode.h"
+#include "frontend/report/benchmark_mode.h"
 
 #include <gtest/gtest.h>
 
@@ -8,14 +8,14 @@
 #include <utility>
 #include <vector>
 
-#include "command_line_fixtures.h"
-#include "display/display.h"
-#include "files.h"
-#include "platform/headless_platform.h"
-#include "report_oracle.h"
-#include "run.h"
-#include "scratch_folder.h"
-#include "stand_ins.h"
+#include "tests/report/command_line_fixtures.h"
+#include "frontend/display/display.h"
+#include "tests/support/files.h"
+#include "frontend/platform/headless_platform.h"
+#include "tests/report/report_oracle.h"
+#include "tests/support/run.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/stand_ins.h"
 
 namespace {
 

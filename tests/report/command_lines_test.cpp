@@ -1,13 +1,13 @@
-#include "report/command_lines.h"
+#include "frontend/report/command_lines.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "command_line_fixtures.h"
-#include "report/shell_word.h"
-#include "run.h"
+#include "tests/report/command_line_fixtures.h"
+#include "frontend/report/shell_word.h"
+#include "tests/support/run.h"
 
 namespace {
 

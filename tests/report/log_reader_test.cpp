@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "files.h"
-#include "report/read_back.h"
-#include "scratch_folder.h"
+#include "tests/support/files.h"
+#include "frontend/report/read_back.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 

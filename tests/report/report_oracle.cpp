@@ -1,4 +1,4 @@
-#include "report_oracle.h"
+#include "tests/report/report_oracle.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "raster/image.h"
-#include "raster/text.h"
+#include "frontend/raster/image.h"
+#include "frontend/raster/text.h"
 
 // What a finished report should show, row by row, and a check of a picture
 // against it that does not depend on the rasteriser's details: each row's text

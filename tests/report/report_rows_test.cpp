@@ -1,11 +1,11 @@
-#include "report/report_rows.h"
+#include "frontend/report/report_rows.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "report/result_cut.h"
+#include "frontend/report/result_cut.h"
 
 namespace {
 

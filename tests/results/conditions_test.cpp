@@ -12,8 +12,8 @@
 #include "results/conditions/kernel_files.h"
 #include "results/conditions/run_sample.h"
 #include "results/conditions/start_conditions.h"
-#include "scratch_folder.h"
-#include "files.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/files.h"
 
 namespace {
 

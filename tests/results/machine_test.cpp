@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "machine.h"
-#include "history.h"
+#include "results/record/machine.h"
+#include "results/history/history.h"
 #include "results/history/comparison.h"
 #include "results/record/machine_id.h"
-#include "files.h"
-#include "scratch_folder.h"
+#include "tests/support/files.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 

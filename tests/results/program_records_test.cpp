@@ -16,12 +16,12 @@
 #include <string>
 #include <thread>
 
-#include "history.h"
-#include "machine.h"
-#include "files.h"
-#include "run.h"
-#include "scratch_folder.h"
-#include "scratch_state.h"
+#include "results/history/history.h"
+#include "results/record/machine.h"
+#include "tests/support/files.h"
+#include "tests/support/run.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/scratch_state.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "history.h"
-#include "record_append.h"
-#include "files.h"
-#include "scratch_folder.h"
+#include "results/history/history.h"
+#include "results/record/record_append.h"
+#include "tests/support/files.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 

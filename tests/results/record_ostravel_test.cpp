@@ -10,12 +10,12 @@
 #include <sstream>
 #include <string>
 
-#include "history.h"
-#include "ostravel_output.h"
-#include "files.h"
-#include "run.h"
-#include "scratch_folder.h"
-#include "scratch_state.h"
+#include "results/history/history.h"
+#include "results/ostravel/ostravel_output.h"
+#include "tests/support/files.h"
+#include "tests/support/run.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/scratch_state.h"
 
 namespace {
 

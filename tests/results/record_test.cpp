@@ -3,8 +3,8 @@
 #include <sstream>
 #include <string>
 
-#include "history.h"
-#include "record.h"
+#include "results/history/history.h"
+#include "results/record/record.h"
 #include "results/conditions/start_conditions.h"
 
 namespace {

@@ -13,11 +13,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "history.h"
-#include "history_plot.h"
-#include "files.h"
-#include "run.h"
-#include "scratch_folder.h"
+#include "results/history/history.h"
+#include "results/history/history_plot.h"
+#include "tests/support/files.h"
+#include "tests/support/run.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "results_location.h"
+#include "results/record/results_location.h"
 
 namespace {
 

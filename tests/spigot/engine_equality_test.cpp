@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "spigot_fast.h"
+#include "pidigits/spigot_fast.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "files.h"
-#include "run.h"
-#include "scratch_folder.h"
+#include "tests/support/files.h"
+#include "tests/support/run.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 

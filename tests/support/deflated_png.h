@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "picture_bytes.h"
+#include "tests/support/picture_bytes.h"
 
 namespace picture_bytes {
 

@@ -1,4 +1,4 @@
-#include "quorvist_window.h"
+#include "tests/support/quorvist_window.h"
 
 #include <X11/Xlib.h>
 

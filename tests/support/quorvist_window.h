@@ -2,8 +2,8 @@
 #include <functional>
 #include <string>
 
-#include "raster/image.h"
-#include "run.h"
+#include "frontend/raster/image.h"
+#include "tests/support/run.h"
 
 // Windows on the X server of DISPLAY, seen and handled from outside as a user
 // and a desktop would (xdotool, ImageMagick, a close request).

@@ -1,4 +1,4 @@
-#include "run.h"
+#include "tests/support/run.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -13,7 +13,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "files.h"
+#include "tests/support/files.h"
 
 extern char** environ;
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
 // Running programs from tests: the one runner, for programs a test waits for
 // and for programs that go on beside it (Quorvist in its window, a clipboard

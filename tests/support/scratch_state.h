@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
 namespace support {
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <utility>
 
-#include "run.h"
+#include "tests/support/run.h"
 
 // The stand-in tools, and the one way C++ tests start Quorvist: through the
 // with-stand-ins script, which puts stand-ins for sudo, tee, nice, dmidecode

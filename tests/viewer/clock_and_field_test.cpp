@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless_platform.h"
-#include "viewer/epoch_time.h"
-#include "viewer/number_field.h"
+#include "frontend/platform/headless_platform.h"
+#include "frontend/viewer/epoch_time.h"
+#include "frontend/viewer/number_field.h"
 
 namespace {
 

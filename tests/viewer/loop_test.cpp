@@ -4,17 +4,17 @@
 #include <string>
 #include <vector>
 
-#include "display/display.h"
-#include "platform/headless_platform.h"
-#include "raster/text.h"
-#include "test_pictures.h"
-#include "viewer/commands.h"
-#include "viewer/epoch_time.h"
-#include "viewer/loop.h"
-#include "viewer/magnifier.h"
-#include "viewer/overlay.h"
-#include "viewer/startup.h"
-#include "view_rects.h"
+#include "frontend/display/display.h"
+#include "frontend/platform/headless_platform.h"
+#include "frontend/raster/text.h"
+#include "tests/viewer/test_pictures.h"
+#include "frontend/viewer/commands.h"
+#include "frontend/viewer/epoch_time.h"
+#include "frontend/viewer/loop.h"
+#include "frontend/viewer/magnifier.h"
+#include "frontend/viewer/overlay.h"
+#include "frontend/viewer/startup.h"
+#include "frontend/view_rects.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <vector>
 
-#include "display/display.h"
-#include "platform/headless_platform.h"
-#include "raster/raster.h"
-#include "test_pictures.h"
-#include "viewer/magnifier.h"
+#include "frontend/display/display.h"
+#include "frontend/platform/headless_platform.h"
+#include "frontend/raster/raster.h"
+#include "tests/viewer/test_pictures.h"
+#include "frontend/viewer/magnifier.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "viewer/picture_choice.h"
+#include "frontend/viewer/picture_choice.h"
 
 namespace {
 

@@ -11,16 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "deflated_png.h"
-#include "display/display.h"
-#include "platform/headless_platform.h"
-#include "raster/picture.h"
-#include "scratch_folder.h"
-#include "test_pictures.h"
-#include "viewer/epoch_time.h"
-#include "viewer/loop.h"
-#include "viewer/magnifier.h"
-#include "viewer/startup.h"
+#include "tests/support/deflated_png.h"
+#include "frontend/display/display.h"
+#include "frontend/platform/headless_platform.h"
+#include "frontend/raster/picture.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/viewer/test_pictures.h"
+#include "frontend/viewer/epoch_time.h"
+#include "frontend/viewer/loop.h"
+#include "frontend/viewer/magnifier.h"
+#include "frontend/viewer/startup.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "test_pictures.h"
+#include "tests/viewer/test_pictures.h"
 
 #include <stdexcept>
 #include <vector>

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "raster/image.h"
+#include "frontend/raster/image.h"
 
 // A colour that tells which picture pixel it came from: red and green carry x
 // and y, blue is fixed, so it is never black and never magenta.

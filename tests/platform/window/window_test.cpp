@@ -8,11 +8,11 @@
 #include <functional>
 #include <memory>
 
-#include "display/display.h"
-#include "platform/posix_services.h"
-#include "platform/window_platform.h"
-#include "quorvist_window.h"
-#include "run.h"
+#include "frontend/display/display.h"
+#include "frontend/platform/posix_services.h"
+#include "frontend/platform/window_platform.h"
+#include "tests/support/quorvist_window.h"
+#include "tests/support/run.h"
 
 // The window of this process's current OpenGL context (apart, for its X headers).
 unsigned long current_gl_window();

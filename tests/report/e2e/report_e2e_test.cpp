@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "files.h"
-#include "quorvist_window.h"
-#include "report/read_back.h"
-#include "report/report_rows.h"
-#include "report_oracle.h"
-#include "run.h"
-#include "scratch_folder.h"
-#include "stand_ins.h"
+#include "tests/support/files.h"
+#include "tests/support/quorvist_window.h"
+#include "frontend/report/read_back.h"
+#include "frontend/report/report_rows.h"
+#include "tests/report/report_oracle.h"
+#include "tests/support/run.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/stand_ins.h"
 
 namespace {
 

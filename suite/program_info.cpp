@@ -1,4 +1,6 @@
-#include "program_info.h"
+#include "suite/program_info.h"
+
+#include "suite/version.h"
 
 InfoRequest info_request(int argc, const char* const* argv) {
   if (argc != 2) return InfoRequest::none;
@@ -9,5 +11,5 @@ InfoRequest info_request(int argc, const char* const* argv) {
 }
 
 std::string version_line(const std::string& program) {
-  return program + " (Quorvist benchmark suite) " QUORVIST_VERSION;
+  return program + " (" + suite_name + ") " + suite_version;
 }

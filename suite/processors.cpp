@@ -1,4 +1,4 @@
-#include "processors.h"
+#include "suite/processors.h"
 
 #include <pthread.h>
 #include <sched.h>

@@ -7,5 +7,5 @@ enum class InfoRequest { none, help, version };
 
 InfoRequest info_request(int argc, const char* const* argv);
 
-// "Glenwarp.elf (Quorvist benchmark suite) 1.0.0".
+// "Glenwarp.elf (Quorvist benchmark suite) 1.0.0" (see suite/version.h).
 std::string version_line(const std::string& program);
