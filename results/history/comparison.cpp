@@ -57,6 +57,9 @@ std::vector<std::string> differences(const Record& earlier, const Record& now) {
   auto compare = [&](const std::string& name, const std::string& before, const std::string& after) {
     if (!before.empty() && !after.empty() && before != after) found.push_back(name + " " + before + " → " + after);
   };
+  // Runs recorded before the suite kept conditions compare among themselves only.
+  if (earlier.conditions.is_null() != now.conditions.is_null())
+    found.push_back(earlier.conditions.is_null() ? "earlier run's conditions unknown" : "this run's conditions unknown");
   compare("kernel", earlier.machine.kernel, now.machine.kernel);
   compare("microcode", condition_text(earlier, "microcode"), condition_text(now, "microcode"));
   compare("governor", condition_text(earlier, "governors"), condition_text(now, "governors"));

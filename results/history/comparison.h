@@ -14,7 +14,8 @@ bool disturbed(const Record& record);
 
 // What sets the two runs' conditions apart, each in words: "kernel 6.1.0-18 →
 // 6.6.0-9", "microcode 0xa20120e → 0xa201210", "governor powersave →
-// performance". Only what both records know counts; empty when nothing does.
+// performance", or that one of them was recorded without conditions. Beyond
+// that, only what both records know counts; empty when nothing differs.
 std::vector<std::string> differences(const Record& earlier, const Record& now);
 
 // Whether a change lies beyond the noise of both runs. The rule is the

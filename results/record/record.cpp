@@ -25,7 +25,7 @@ Json range_json(const std::optional<ValueRange>& range) {
 
 std::string percent_text(double fraction) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.0f%%", 100 * fraction);
+  std::snprintf(text, sizeof text, "%.1f%%", 100 * fraction);
   return text;
 }
 

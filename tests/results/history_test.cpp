@@ -230,9 +230,9 @@ TEST(HistoryComparison, LikeWithLike) {
       {glenwarp(6, 2, 90, "[90,91]", "6.6.0-9", m2, battery), "not compared", {}},
       // A virtual machine's flag does not stop a comparison.
       {glenwarp(7, 2, 131, "[131,128]", "6.6.0-9", m2, vm), "+0.8% ~", {}},
-      // An old record knows only its kernel: compared where that matches.
-      {glenwarp(8, 2, 125, "", "6.6.0-9", ""), "-4.6% slower", {}},
-      {glenwarp(9, 2, 140, "[140]", "6.6.0-9", m2), "+12.0% ?", {}},
+      // A record without conditions is not set beside one with them.
+      {glenwarp(8, 2, 125, "", "6.6.0-9", ""), "not compared", {"this run's conditions unknown"}},
+      {glenwarp(9, 2, 140, "[140]", "6.6.0-9", m2), "+6.9% ?", {}},
       {glenwarp(10, 1, 60, "[60,61]", "6.6.0-9", m2, busy), "first", {}},
       {glenwarp(11, 1, 70, "[70,71]", "6.6.0-9", m2), "not compared", {"earlier run busy"}},
   };
@@ -249,7 +249,7 @@ TEST(HistoryComparison, LikeWithLike) {
   }
 }
 
-TEST(HistoryComparison, DifferencesOnlyOfWhatBothRecordsKnow) {
+TEST(HistoryComparison, DifferencesOfWhatBothRecordsKnow) {
   const std::string known = R"({"microcode":"0x1","governors":["powersave"],"smt":true,"power":"mains"})";
   const std::string other = R"({"microcode":"0x2","governors":["performance","powersave"],"smt":false,"power":null})";
   std::istringstream in(glenwarp(1, 2, 1, "[1,1]", "6.1", known) + glenwarp(2, 2, 1, "[1,1]", "6.1", other) +
@@ -259,7 +259,10 @@ TEST(HistoryComparison, DifferencesOnlyOfWhatBothRecordsKnow) {
   EXPECT_EQ(differences(history.records[0], history.records[1]),
             (std::vector<std::string>{"microcode 0x1 → 0x2", "governor powersave → performance, powersave",
                                       "SMT on → off"}));
-  EXPECT_TRUE(differences(history.records[1], history.records[2]).empty());
+  EXPECT_EQ(differences(history.records[1], history.records[2]),
+            std::vector<std::string>{"this run's conditions unknown"});
+  EXPECT_EQ(differences(history.records[2], history.records[1]),
+            std::vector<std::string>{"earlier run's conditions unknown"});
 }
 
 }  // namespace

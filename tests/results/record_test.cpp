@@ -144,6 +144,33 @@ TEST(Record, AVirtualMachinesConditionsSayWhatIsMissing) {
                                  R"([{"flag":"virtual machine","reason":"virtual machine: the host's load is unseen"}])"));
 }
 
+// What a laptop reports is recorded as read: the sampler's range and
+// temperatures, the governor and the battery, with their flags.
+TEST(Record, ALaptopsConditionsAsRead) {
+  ConditionsSampler sampler(std::string(FIXTURES) + "/machines/laptop-on-battery", {0, 1});
+  const RunConditions conditions = sampler.finish();
+  Measurement m;
+  m.program = "Glenwarp.elf";
+  m.unit = "FPS";
+  m.samples = {5000, 4990};
+  const nlohmann::ordered_json record =
+      nlohmann::ordered_json::parse(record_line(m, fixture_machine(), conditions, 0, "1"));
+  const nlohmann::ordered_json& c = record["conditions"];
+  EXPECT_EQ(c["frequency_mhz"], nlohmann::ordered_json::parse(R"({"min":1100.0,"median":1150.0,"max":1200.0})"));
+  EXPECT_EQ(c["hottest_c"], nlohmann::ordered_json::parse(R"({"start":61.0,"max":61.0})"));
+  EXPECT_EQ(c["throttle_gained"], 0);
+  EXPECT_EQ(c["governors"], nlohmann::ordered_json::parse(R"(["powersave"])"));
+  EXPECT_EQ(c["energy_performance_preferences"], nlohmann::ordered_json::parse(R"(["balance_power"])"));
+  EXPECT_EQ(c["power"], "battery");
+  EXPECT_EQ(c["dmi_product"], "LENOVO 20XW0055GE");
+  EXPECT_EQ(c["microcode"], "0xb4");
+  EXPECT_EQ(c["virtual_machine"], false);
+  EXPECT_EQ(c["host_load"], "seen");
+  EXPECT_EQ(record["flags"], nlohmann::ordered_json::parse(
+                                 R"([{"flag":"on battery","reason":"on battery"},)"
+                                 R"({"flag":"governor","reason":"governor powersave, not performance"}])"));
+}
+
 TEST(Record, NoiseFlags) {
   struct Case {
     const char* name;

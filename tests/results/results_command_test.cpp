@@ -192,9 +192,8 @@ TEST(ResultsCommand, PlotShowsEveryRunOfEverySeries) {
   cairo_surface_destroy(png);
 }
 
-// Runs of one virtual machine, a busy one among them, and a run of one
-// per-second rate (real records; the quiet runs' load edited down, as this
-// shared machine had none).
+// Real runs of one virtual machine, a busy one between two quiet ones and a
+// run of one per-second rate, after a record in the format before conditions.
 const std::string conditions_history = FIXTURES "/conditions-history.jsonl";
 
 TEST(ResultsCommand, ABusyRunIsNotComparedAndAVirtualMachineSaysItsHostIsUnseen) {
@@ -205,11 +204,11 @@ TEST(ResultsCommand, ABusyRunIsNotComparedAndAVirtualMachineSaysItsHostIsUnseen)
   EXPECT_EQ(table.err, "");
   EXPECT_EQ(table.out, R"(Machine vm: AMD EPYC, 2 processors, 23.5 GiB, kernel 6.18.44-fc-v1607
   Time (UTC)        Program       Measured             Result        Change  Spread  Notes
-  2026-12-12 18:02  Glenwarp.elf  2.0 s, 1 thread   2,494 FPS         first    1.3%  conditions unknown
-  2026-12-13 06:14  Glenwarp.elf  2.0 s, 1 thread   2,431 FPS  -2.5% slower    0.8%  virtual machine: the host's load is unseen
-  2026-12-13 06:15  Glenwarp.elf  2.0 s, 1 thread   1,288 FPS  not compared    7.3%  busy: others took 0.81 of a processor
-  2026-12-13 06:15  Glenwarp.elf  2.0 s, 1 thread   2,489 FPS  +2.4% faster    1.7%  virtual machine: the host's load is unseen
+  2026-12-13 06:30  Glenwarp.elf  2.0 s, 1 thread   2,494 FPS         first    1.3%  conditions unknown
   2026-12-13 06:42  Glenwarp.elf  1.1 s, 2 threads  2,047 FPS         first          busy: others took 1.67 of a processor; no noise estimate: one sample only
+  2026-12-13 06:45  Glenwarp.elf  2.0 s, 1 thread   4,296 FPS  not compared    1.4%  earlier run's conditions unknown
+  2026-12-13 06:45  Glenwarp.elf  2.1 s, 1 thread   2,221 FPS  not compared    4.8%  busy: others took 0.60 of a processor
+  2026-12-13 06:45  Glenwarp.elf  2.0 s, 1 thread   4,512 FPS  +5.0% faster    2.7%  virtual machine: the host's load is unseen
 
 faster, slower: beyond both runs' noise, their ranges of repetitions or per-second rates apart.
 not compared: the runs' conditions differ (the notes say how) or a run was disturbed.
@@ -223,7 +222,7 @@ not compared: the runs' conditions differ (the notes say how) or a run was distu
   EXPECT_TRUE(history.records[0].flags.empty());
   ASSERT_EQ(history.records[2].flags.size(), 2u);
   EXPECT_EQ(history.records[2].flags[0].name, "busy");
-  EXPECT_EQ(history.records[2].flags[0].reason, "busy: others took 0.81 of a processor");
+  EXPECT_EQ(history.records[2].flags[0].reason, "busy: others took 0.60 of a processor");
 
   const std::string picture = state.path + "/history.png";
   ASSERT_EQ(results_command(state, " --plot " + picture).status, 0);
