@@ -1,9 +1,11 @@
-# Cross build for 32-bit Windows with Debian's mingw-w64 i686 compilers.
+# Cross build for 32-bit Windows with Debian's mingw-w64 i686 compilers, in their
+# posix thread model: the win32 one has no std::thread. The programs link
+# statically, so the threads library adds no DLL.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 
-set(CMAKE_C_COMPILER i686-w64-mingw32-gcc)
-set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++)
+set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-posix)
+set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-posix)
 set(CMAKE_RC_COMPILER i686-w64-mingw32-windres)
 
 set(CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32)

@@ -15,10 +15,9 @@ digit_count DigitsSoFar = 0;
 FILE* fp_outLOG = nullptr;
 char llTOaDigits[32];
 
-namespace {
-
-// The x values of the latest batch of passes, consumed in pass order.
 int64_t pass_x[pass_batch];
+
+namespace {
 
 // The Linux build reports after every digit written; the Windows build once per pass.
 void report_digit() {
@@ -51,8 +50,8 @@ void release_held_digits() {
   predigit = static_cast<int32_t>(k);
 }
 
-// Releases what the first `count` x values of pass_x give; true when the run
-// is done. Passes past the one that ends the run are discarded.
+}  // namespace
+
 bool consume_passes(int count) {
   for (int p = 0; p < count; ++p) {
     x = pass_x[p];
@@ -67,8 +66,6 @@ bool consume_passes(int count) {
   }
   return false;
 }
-
-}  // namespace
 
 void InFunction() {
   // The run's first pass alone, on the plain loop: it needs none of the fast

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "pidigits/run_size.h"
+#include "pidigits/spigot_passes.h"
 #include "pidigits/win32_rules.h"
 
 namespace ostravel {
@@ -27,6 +28,18 @@ extern char llTOaDigits[32];        // text of the digit being written
 // Writes "3." and the following digits of pi to fp_outLOG until j reaches 0,
 // printing a progress line as it goes, then flushes the file.
 void InFunction();
+
+// The same digits, lines and file with the passes swept by `threads` threads
+// (1 to cell_count) while this thread writes the digits. Throws
+// std::system_error when a thread cannot start.
+void InFunctionOnThreads(int threads);
+
+// The x values of the latest batch of passes, consumed in pass order.
+extern int64_t pass_x[pass_batch];
+
+// Releases what the first `count` x values of pass_x give; true when the run
+// is done. Passes past the one that ends the run are discarded.
+bool consume_passes(int count);
 
 // Prints one progress line from DigitsSoFar; supplied by the console driver.
 void print_progress_line();

@@ -4,8 +4,18 @@
 set(OSTRAVEL_ENGINE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/spigot_reference.cpp
   ${CMAKE_CURRENT_LIST_DIR}/spigot_dispatch.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/vector_support.cpp
   ${CMAKE_CURRENT_LIST_DIR}/spigot_fast_tables.cpp
   ${CMAKE_CURRENT_LIST_DIR}/spigot_fast_portable.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/spigot_fast_sse2.cpp
   ${CMAKE_CURRENT_LIST_DIR}/spigot_fast_avx2.cpp
   ${CMAKE_CURRENT_LIST_DIR}/spigot_fast_avx512.cpp
 )
+
+# Flags that leave the engines no vector register above the eighth, so that an
+# x86-64 build allocates and spills as the 32-bit build does and can stand in
+# for it in tests and benchmarks.
+set(OSTRAVEL_EIGHT_REGISTER_FLAGS)
+foreach(register RANGE 8 31)
+  list(APPEND OSTRAVEL_EIGHT_REGISTER_FLAGS -ffixed-xmm${register})
+endforeach()

@@ -21,17 +21,30 @@ constexpr uint32_t fast_cell_capacity = cells_for_digits(OSTRAVEL_TABLE_DIGITS);
 // 32x32->64 multiply, so that it runs the same on the 32-bit Windows build.
 void portable_passes(uint32_t* a, uint32_t cells, bool first, int count, int64_t* out);
 
-#if defined(__x86_64__)
+// Each engine's block form (see PassBlockFn), with the same passes in flight.
+void portable_block_passes(uint32_t* a, uint32_t lo, uint32_t hi, int count,
+                           const int64_t* carry_in, int64_t* carry_out);
+
 // Vector engines: one pass per double-precision lane. Only call them on a
-// processor that has the features (avx2 and fma; avx512f).
+// processor that has the features (sse2; avx2 and fma; avx512f).
+void sse2_passes(uint32_t* a, uint32_t cells, bool first, int count, int64_t* out);
 void avx2_passes(uint32_t* a, uint32_t cells, bool first, int count, int64_t* out);
 void avx512_passes(uint32_t* a, uint32_t cells, bool first, int count, int64_t* out);
+void sse2_block_passes(uint32_t* a, uint32_t lo, uint32_t hi, int count,
+                       const int64_t* carry_in, int64_t* carry_out);
+void avx2_block_passes(uint32_t* a, uint32_t lo, uint32_t hi, int count,
+                       const int64_t* carry_in, int64_t* carry_out);
+void avx512_block_passes(uint32_t* a, uint32_t lo, uint32_t hi, int count,
+                         const int64_t* carry_in, int64_t* carry_out);
 
 // The same engines with 8, 16, 32 or 64 passes in flight, for measuring how the
-// speed follows the depth of the wavefront; nullptr for other depths.
+// speed follows the depth of the wavefront; nullptr for other depths. The
+// depths the engines run were measured so, with sixteen vector registers and
+// with the eight of the 32-bit build (spigot_fast_bench): the same depth won
+// in both.
+PassBatchFn sse2_passes_in_flight(int passes);
 PassBatchFn avx2_passes_in_flight(int passes);
 PassBatchFn avx512_passes_in_flight(int passes);
-#endif
 
 // The quotient v / d for 0 <= v < 2^31 and odd d as (v * m) >> shift.
 struct DivMagic {
@@ -47,9 +60,8 @@ double reciprocal_up(uint32_t d);
 // `cells` + table_pad - 1 for `cells` up to fast_cell_capacity; filled on first
 // use up to the largest request.
 // Cells left of 0 get the divisor 1, so that a pass that has left the array
-// keeps its carry x unchanged. Not thread-safe (the program has one thread).
+// keeps its carry x unchanged. Filling is not thread-safe: threads sweep blocks
+// only after prepare_block_passes.
 constexpr int table_pad = 128;
 const DivMagic* div_magic_table(uint32_t cells);
-#if defined(__x86_64__)
 const double* reciprocal_table(uint32_t cells);
-#endif

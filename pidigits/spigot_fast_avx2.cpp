@@ -1,6 +1,5 @@
 #include "pidigits/spigot_fast.h"
 
-#if defined(__x86_64__)
 #include <immintrin.h>
 
 #define FAST_TARGET __attribute__((target("avx2,fma")))
@@ -18,6 +17,10 @@ struct Avx2 {
   static FAST_TARGET V add(V x, V y) { return _mm256_add_pd(x, y); }
   static FAST_TARGET V mul(V x, V y) { return _mm256_mul_pd(x, y); }
   static FAST_TARGET V max(V x, V y) { return _mm256_max_pd(x, y); }
+  // x < y ? when_less : otherwise, lane by lane.
+  static FAST_TARGET V select_lt(V x, V y, V when_less, V otherwise) {
+    return _mm256_blendv_pd(otherwise, when_less, _mm256_cmp_pd(x, y, _CMP_LT_OQ));
+  }
   static FAST_TARGET V fmadd(V x, V y, V z) { return _mm256_fmadd_pd(x, y, z); }
   static FAST_TARGET V fnmadd(V x, V y, V z) { return _mm256_fnmadd_pd(x, y, z); }
   static FAST_TARGET V floor(V x) { return _mm256_floor_pd(x); }
@@ -45,6 +48,11 @@ void avx2_passes(uint32_t* a, uint32_t cells, bool first, int count, int64_t* ou
   wavefront_passes<Avx2, 16>(a, cells, first, count, out);
 }
 
+void avx2_block_passes(uint32_t* a, uint32_t lo, uint32_t hi, int count,
+                       const int64_t* carry_in, int64_t* carry_out) {
+  wavefront_block_passes<Avx2, 16>(a, lo, hi, count, carry_in, carry_out);
+}
+
 PassBatchFn avx2_passes_in_flight(int passes) {
   switch (passes) {
     case 8: return wavefront_passes<Avx2, 2>;
@@ -54,4 +62,3 @@ PassBatchFn avx2_passes_in_flight(int passes) {
     default: return nullptr;
   }
 }
-#endif

@@ -1,6 +1,5 @@
 #include "pidigits/spigot_fast.h"
 
-#if defined(__x86_64__)
 // GCC 12's AVX-512 headers trip this warning on their own undefined-vector
 // placeholders (GCC bug 105593).
 #if defined(__GNUC__) && !defined(__clang__)
@@ -23,6 +22,10 @@ struct Avx512 {
   static FAST_TARGET V add(V x, V y) { return _mm512_add_pd(x, y); }
   static FAST_TARGET V mul(V x, V y) { return _mm512_mul_pd(x, y); }
   static FAST_TARGET V max(V x, V y) { return _mm512_max_pd(x, y); }
+  // x < y ? when_less : otherwise, lane by lane.
+  static FAST_TARGET V select_lt(V x, V y, V when_less, V otherwise) {
+    return _mm512_mask_blend_pd(_mm512_cmp_pd_mask(x, y, _CMP_LT_OQ), otherwise, when_less);
+  }
   static FAST_TARGET V fmadd(V x, V y, V z) { return _mm512_fmadd_pd(x, y, z); }
   static FAST_TARGET V fnmadd(V x, V y, V z) { return _mm512_fnmadd_pd(x, y, z); }
   static FAST_TARGET V floor(V x) {
@@ -51,6 +54,11 @@ void avx512_passes(uint32_t* a, uint32_t cells, bool first, int count, int64_t* 
   wavefront_passes<Avx512, 8>(a, cells, first, count, out);
 }
 
+void avx512_block_passes(uint32_t* a, uint32_t lo, uint32_t hi, int count,
+                         const int64_t* carry_in, int64_t* carry_out) {
+  wavefront_block_passes<Avx512, 8>(a, lo, hi, count, carry_in, carry_out);
+}
+
 PassBatchFn avx512_passes_in_flight(int passes) {
   switch (passes) {
     case 8: return wavefront_passes<Avx512, 1>;
@@ -60,4 +68,3 @@ PassBatchFn avx512_passes_in_flight(int passes) {
     default: return nullptr;
   }
 }
-#endif

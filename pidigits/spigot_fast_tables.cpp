@@ -1,4 +1,3 @@
-#include <cmath>
 #include <cstring>
 
 #include "pidigits/spigot_fast.h"
@@ -20,7 +19,8 @@
 // n. From above, v*r < n + 1 - 1/d + v*2^-52/d < n + 1 - 1/(2d) (v < 2^51), a
 // gap far wider than the spacing of doubles near n + 1 <= 41 (2^-47), so the
 // rounded product stays below n + 1 and its floor is n. The remainder v - n*d
-// is an integer below 2^31, so one fused multiply-add gives it exactly.
+// is an integer below 2^31, and so is n*d, so one fused multiply-add, or a
+// product and a difference where there is no FMA, gives it exactly.
 
 DivMagic div_magic(uint32_t d) {
   const uint32_t bits = d == 1 ? 0 : 32 - static_cast<uint32_t>(__builtin_clz(d - 1));
@@ -31,12 +31,19 @@ DivMagic div_magic(uint32_t d) {
 
 double reciprocal_up(uint32_t d) {
   double r = 1.0 / d;
-  // The fused product is exact before its one rounding, so its sign tells
-  // whether r fell short of 1/d; then the next double up, which for a positive
-  // finite r is the next bit pattern.
+  // Whether r fell short of 1/d is decided in integers, so it holds whatever
+  // precision the division ran at (the 32-bit build's x87 rounds twice). With
+  // r = M * 2^-s, M its 53-bit significand and 52 <= s <= 84 for d < 2^32,
+  // r >= 1/d exactly when M*d >= 2^s. M*d < 2^85 is summed from M's 32-bit
+  // halves; its bits below 2^32 cannot reach 2^s, so only the upper part counts.
   uint64_t pattern;
   std::memcpy(&pattern, &r, sizeof r);
-  pattern += std::fma(r, static_cast<double>(d), -1.0) < 0;
+  const uint64_t significand = (pattern & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
+  const int s = 1075 - static_cast<int>(pattern >> 52);
+  const uint64_t low = (significand & 0xffffffff) * d;
+  const uint64_t upper = (significand >> 32) * d + (low >> 32);
+  // Short: the next double up, which for a positive finite r is the next bit pattern.
+  pattern += upper < (uint64_t{1} << (s - 32));
   std::memcpy(&r, &pattern, sizeof r);
   return r;
 }
@@ -48,10 +55,8 @@ constexpr uint32_t table_size = table_pad + fast_cell_capacity + table_pad;
 DivMagic magic_table[table_size];
 uint32_t magic_filled = 0;  // entries from index 0 that hold their value
 
-#if defined(__x86_64__)
 alignas(64) double recip_table[table_size];
 uint32_t recip_filled = 0;
-#endif
 
 // Divisor of table entry e: cells left of 0 get 1.
 uint32_t divisor_at(uint32_t e) {
@@ -62,16 +67,6 @@ uint32_t entries_for(uint32_t cells) {
   return cells < fast_cell_capacity ? table_pad + cells + table_pad : table_size;
 }
 
-#if defined(__x86_64__)
-// The vector engines wait for this fill before their first sweep. With the FMA
-// instructions the check runs inline, some ten times faster than a call to the
-// library's fma for each entry; the default clone serves processors without.
-__attribute__((target_clones("fma", "default")))
-void fill_reciprocals(double* table, uint32_t from, uint32_t end) {
-  for (uint32_t e = from; e < end; ++e) table[e] = reciprocal_up(divisor_at(e));
-}
-#endif
-
 }  // namespace
 
 const DivMagic* div_magic_table(uint32_t cells) {
@@ -81,13 +76,15 @@ const DivMagic* div_magic_table(uint32_t cells) {
   return magic_table + table_pad;
 }
 
-#if defined(__x86_64__)
 const double* reciprocal_table(uint32_t cells) {
   const uint32_t end = entries_for(cells);
-  if (recip_filled < end) {
-    fill_reciprocals(recip_table, recip_filled, end);
-    recip_filled = end;
+  for (; recip_filled < end; ++recip_filled) {
+    recip_table[recip_filled] = reciprocal_up(divisor_at(recip_filled));
   }
   return recip_table + table_pad;
 }
-#endif
+
+void prepare_block_passes(uint32_t cells) {
+  div_magic_table(cells);
+  reciprocal_table(cells);
+}

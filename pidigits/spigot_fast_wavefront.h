@@ -4,6 +4,7 @@
 // struct Ops with V, lanes and the vector operations used below; everything
 // here has internal linkage, so no code built for one instruction set can stand
 // in for another's at link time.
+#include <cstddef>
 #include <cstdint>
 
 #include "pidigits/spigot_fast.h"
@@ -12,107 +13,135 @@ namespace {
 
 #define FAST_INLINE FAST_TARGET __attribute__((always_inline)) inline
 
-// Lanes of cells lo .. lo+lanes-1 as doubles; cells outside the array read as 0.
+// Cell positions are pointer-sized: they stay within a group of passes of the
+// array, far inside 32 bits, and the 32-bit build has no registers to spare
+// for 64-bit counters.
+
+// Lanes of cells from .. from+lanes-1 as doubles; cells outside the block
+// lo .. hi-1 read as 0 (those of a neighbouring block may be changing).
 template <class Ops>
-FAST_INLINE typename Ops::V load_cells(const uint32_t* a, int64_t cells, int64_t lo) {
-  if (lo >= 0 && lo + Ops::lanes <= cells) return Ops::load_cells(a + lo);
+FAST_INLINE typename Ops::V load_cells(const uint32_t* a, std::ptrdiff_t lo, std::ptrdiff_t hi,
+                                       std::ptrdiff_t from) {
+  if (from >= lo && from + Ops::lanes <= hi) return Ops::load_cells(a + from);
   alignas(64) uint32_t staged[Ops::lanes];
   for (int j = 0; j < Ops::lanes; ++j) {
-    const int64_t c = lo + j;
-    staged[j] = c >= 0 && c < cells ? a[c] : 0;
+    const std::ptrdiff_t c = from + j;
+    staged[j] = c >= lo && c < hi ? a[c] : 0;
   }
   return Ops::load_cells(staged);
 }
 
-// Stores lanes into cells lo .. lo+lanes-1, skipping those outside the array.
+// Stores lanes into cells from .. from+lanes-1, skipping those outside the block.
 template <class Ops>
-FAST_INLINE void store_cells(uint32_t* a, int64_t cells, int64_t lo, typename Ops::V v) {
-  if (lo >= 0 && lo + Ops::lanes <= cells) {
-    Ops::store_cells(a + lo, v);
+FAST_INLINE void store_cells(uint32_t* a, std::ptrdiff_t lo, std::ptrdiff_t hi,
+                             std::ptrdiff_t from, typename Ops::V v) {
+  if (from >= lo && from + Ops::lanes <= hi) {
+    Ops::store_cells(a + from, v);
     return;
   }
   alignas(64) uint32_t staged[Ops::lanes];
   Ops::store_cells(staged, v);
   for (int j = 0; j < Ops::lanes; ++j) {
-    const int64_t c = lo + j;
-    if (c >= 0 && c < cells) a[c] = staged[j];
+    const std::ptrdiff_t c = from + j;
+    if (c >= lo && c < hi) a[c] = staged[j];
   }
 }
 
-// Lanes steps of the sweep from step s0. Lane p (pass p of the group) works on
-// cell cells-1-s+p at step s: the cell that lane p-1 left one step before, so
-// the cells move up one lane per step and the carries stay in their lanes.
-// Past the left end the divisor is 1 (i = 1), which keeps each lane's carry, x,
-// unchanged; AtLeftEnd clamps i and d for that.
-template <class Ops, int K, bool AtLeftEnd>
+// Lanes steps of the sweep over the block lo .. hi-1 from step s0. Lane p
+// (pass p of the group) works on cell hi-1-s+p at step s: the cell that lane
+// p-1 left one step before, so the cells move up one lane per step and the
+// carries stay in their lanes.
+// At an Edge some lanes are outside the block: one that has not reached it yet
+// holds the carry coming in from the right, and one that has passed cell lo
+// keeps the carry it left with. What such lanes compute is never stored.
+// Left of cell 0 the divisor is clamped to 1 (i = 1), which keeps the garbage
+// there as small as the cells'.
+template <class Ops, int K, bool Edge>
 FAST_INLINE void sweep_block(typename Ops::V (&A)[K], typename Ops::V (&Q)[K], typename Ops::V& in,
                              typename Ops::V& leaving, const typename Ops::V (&lane_offset)[K],
-                             const double* recip, int64_t cells, int64_t s0) {
+                             const typename Ops::V (&carry_in)[K], const double* recip,
+                             std::ptrdiff_t lo, std::ptrdiff_t hi, std::ptrdiff_t s0) {
   using V = typename Ops::V;
   constexpr int L = Ops::lanes;
   const V one = Ops::set1(1.0);
   const V ten = Ops::set1(10.0);
+  const V first_cell = Ops::set1(static_cast<double>(lo));
+  const V last_cell = Ops::set1(static_cast<double>(hi - 1));
   for (int u = 0; u < L; ++u) {
-    const int64_t s = s0 + u;
-    leaving = Ops::shift_in(leaving, A[K - 1]);
-    for (int k = K - 1; k > 0; --k) A[k] = Ops::shift_in(A[k], A[k - 1]);
-    A[0] = Ops::shift_in(A[0], in);
-    in = Ops::shift_in(in, in);
-
-    const int64_t c0 = cells - 1 - s;  // lane 0's cell
+    const std::ptrdiff_t s = s0 + u;
+    const std::ptrdiff_t c0 = hi - 1 - s;  // lane 0's cell
     const V i0 = Ops::set1(static_cast<double>(c0 + 1));
     const V d0 = Ops::set1(static_cast<double>(2 * c0 + 1));
-    for (int k = 0; k < K; ++k) {
+    const V cell0 = Ops::set1(static_cast<double>(c0));
+    leaving = Ops::shift_in(leaving, A[K - 1]);
+    // From the last vector down, each takes its neighbour's top lane before
+    // the neighbour moves on, and is updated while it is still in a register:
+    // with eight vector registers the others live on the stack.
+    for (int k = K - 1; k >= 0; --k) {
+      A[k] = Ops::shift_in(A[k], k > 0 ? A[k - 1] : in);
       V i = Ops::add(i0, lane_offset[k]);
       V d = Ops::add(d0, Ops::add(lane_offset[k], lane_offset[k]));
-      if (AtLeftEnd) {
+      const V r = Ops::loadu(recip + c0 + k * L);
+      if (Edge) {
         i = Ops::max(i, one);
         d = Ops::max(d, one);
+        const V cell = Ops::add(cell0, lane_offset[k]);
+        const V q_in = Ops::select_lt(cell, last_cell, Q[k], carry_in[k]);
+        const V v = Ops::fmadd(A[k], ten, Ops::mul(q_in, i));
+        const V q = Ops::floor(Ops::mul(v, r));
+        A[k] = Ops::fnmadd(q, d, v);
+        Q[k] = Ops::select_lt(cell, first_cell, q_in, q);
+      } else {
+        const V v = Ops::fmadd(A[k], ten, Ops::mul(Q[k], i));
+        Q[k] = Ops::floor(Ops::mul(v, r));
+        A[k] = Ops::fnmadd(Q[k], d, v);
       }
-      const V r = Ops::loadu(recip + c0 + k * L);
-      const V v = Ops::fmadd(A[k], ten, Ops::mul(Q[k], i));
-      Q[k] = Ops::floor(Ops::mul(v, r));
-      A[k] = Ops::fnmadd(Q[k], d, v);
     }
+    in = Ops::shift_in(in, in);
   }
 }
 
-// K vectors of passes (K * lanes passes) in one sweep over the cells.
+// K vectors of passes (K * lanes passes) in one sweep over the block lo .. hi-1.
 template <class Ops, int K>
-FAST_TARGET void wavefront_sweep(uint32_t* a, uint32_t cell_count, const double* recip,
-                                 int64_t* out) {
+FAST_TARGET void wavefront_sweep(uint32_t* a, std::ptrdiff_t lo, std::ptrdiff_t hi,
+                                 const double* recip, const int64_t* carry_in,
+                                 int64_t* carry_out) {
   using V = typename Ops::V;
   constexpr int L = Ops::lanes;
   constexpr int G = K * L;
-  const int64_t cells = cell_count;
+  const std::ptrdiff_t cells = hi - lo;
 
-  V A[K], Q[K], lane_offset[K];
+  alignas(64) double incoming[G];
+  for (int p = 0; p < G; ++p) incoming[p] = carry_in ? static_cast<double>(carry_in[p]) : 0.0;
+  V A[K], Q[K], lane_offset[K], carry[K];
   for (int k = 0; k < K; ++k) {
     A[k] = Ops::set1(0.0);
     Q[k] = Ops::set1(0.0);
     lane_offset[k] = Ops::iota(static_cast<double>(k * L));
+    carry[k] = Ops::loadu(incoming + k * L);
   }
   V in = Ops::set1(0.0);
   V leaving = Ops::set1(0.0);
 
-  // The last lane leaves cell 0 at step cells+G-2; one more step shifts it out.
-  const int64_t steps = cells + G;
-  for (int64_t s0 = 0; s0 < steps; s0 += L) {
-    // Cells entering lane 0 in this block, lowest first.
-    const int64_t lo = cells - s0 - L;
-    in = load_cells<Ops>(a, cells, lo);
-    if (lo >= 0) {
-      sweep_block<Ops, K, false>(A, Q, in, leaving, lane_offset, recip, cells, s0);
+  // The last lane leaves cell lo at step cells+G-2; one more step shifts it out.
+  const std::ptrdiff_t steps = cells + G;
+  for (std::ptrdiff_t s0 = 0; s0 < steps; s0 += L) {
+    // Cells entering lane 0 in this block of steps, lowest first.
+    const std::ptrdiff_t from = hi - s0 - L;
+    in = load_cells<Ops>(a, lo, hi, from);
+    // Until step G-1 the last lanes have not reached the block.
+    if (from >= lo && s0 >= G) {
+      sweep_block<Ops, K, false>(A, Q, in, leaving, lane_offset, carry, recip, lo, hi, s0);
     } else {
-      sweep_block<Ops, K, true>(A, Q, in, leaving, lane_offset, recip, cells, s0);
+      sweep_block<Ops, K, true>(A, Q, in, leaving, lane_offset, carry, recip, lo, hi, s0);
     }
-    // The cells that left the last lane in this block, final for the group.
-    store_cells<Ops>(a, cells, lo + G, leaving);
+    // The cells that left the last lane in this block of steps, final for the group.
+    store_cells<Ops>(a, lo, hi, from + G, leaving);
   }
 
   alignas(64) double x[G];
   for (int k = 0; k < K; ++k) Ops::storeu(x + k * L, Q[k]);
-  for (int p = 0; p < G; ++p) out[p] = static_cast<int64_t>(x[p]);
+  for (int p = 0; p < G; ++p) carry_out[p] = static_cast<int64_t>(x[p]);
 }
 
 // A batch in groups of K * lanes passes; what does not fill a group goes to
@@ -131,8 +160,27 @@ FAST_TARGET void wavefront_passes(uint32_t* a, uint32_t cells, bool first, int c
     // The run's first pass reads every cell as 2.
     for (uint32_t c = 0; c < cells; ++c) a[c] = 2;
   }
-  for (; done + G <= count; done += G) wavefront_sweep<Ops, K>(a, cells, recip, out + done);
+  for (; done + G <= count; done += G) {
+    wavefront_sweep<Ops, K>(a, 0, cells, recip, nullptr, out + done);
+  }
   if (done < count) portable_passes(a, cells, first && done == 0, count - done, out + done);
+}
+
+// The same over one block, with carries passed in and out.
+template <class Ops, int K>
+FAST_TARGET void wavefront_block_passes(uint32_t* a, uint32_t lo, uint32_t hi, int count,
+                                        const int64_t* carry_in, int64_t* carry_out) {
+  constexpr int G = K * Ops::lanes;
+  const double* recip = reciprocal_table(hi);
+  int done = 0;
+  for (; done + G <= count; done += G) {
+    wavefront_sweep<Ops, K>(a, lo, hi, recip, carry_in ? carry_in + done : nullptr,
+                            carry_out + done);
+  }
+  if (done < count) {
+    portable_block_passes(a, lo, hi, count - done, carry_in ? carry_in + done : nullptr,
+                          carry_out + done);
+  }
 }
 
 #undef FAST_INLINE

@@ -18,9 +18,30 @@ void reference_passes(uint32_t* a, uint32_t cells, bool first, int count, int64_
 // The engine the program runs: the fastest one this processor supports.
 PassBatchFn best_passes();
 
-// An engine by name ("reference", "portable", "avx2", "avx512"), for tests and
-// benchmarks; nullptr when the name is unknown or this processor cannot run it.
+// An engine by name ("reference", "portable", "sse2", "avx2", "avx512"), for
+// tests and benchmarks; nullptr when the name is unknown or this processor
+// cannot run it.
 PassBatchFn pass_engine(const char* name);
+
+// A batch of `count` passes over the block of cells a[lo] .. a[hi-1] alone, so
+// that blocks of one array can be swept by different threads: carry_in[p] is
+// the carry pass p brings from cell hi (nullptr: none, as at the array's right
+// end), carry_out[p] the carry it leaves cell lo with; for lo = 0 that is the
+// pass's x. Never the run's first pass. hi is at most fast_cell_capacity, and
+// the engine's tables must have been filled up to hi (prepare_block_passes)
+// before threads call it.
+using PassBlockFn = void (*)(uint32_t* a, uint32_t lo, uint32_t hi, int count,
+                             const int64_t* carry_in, int64_t* carry_out);
+
+// The block form of an engine by name ("portable", "avx2", "avx512"); nullptr
+// when the name is unknown or this processor cannot run it. best_block_passes
+// is the fastest one this processor supports.
+PassBlockFn block_pass_engine(const char* name);
+PassBlockFn best_block_passes();
+
+// Fills the tables the block engines read for arrays of up to `cells` cells,
+// so that threads sweeping blocks afterwards only read them.
+void prepare_block_passes(uint32_t cells);
 
 // Passes the program asks for at a time after the run's first pass, which runs
 // alone; passes computed past the run's end are discarded.

@@ -1,16 +1,21 @@
 // Cell updates per second of each engine at 20,000 and 100,000 digits, and
 // their ratio to the reference engine measured in the same run. Each engine
 // also runs with 8 to 64 passes in flight, to show how the wavefront's depth
-// pays. The machine is shared, so compare ratios, not absolute rates, and
-// repeat (--benchmark_repetitions) when they wander.
+// pays. Beside each runs its twin held to eight vector registers ("8reg"),
+// which stands in for the 32-bit Windows build: a second table gives its
+// speed as a share of the normal build's. The machine is shared, so compare
+// ratios, not absolute rates, and repeat (--benchmark_repetitions) when they
+// wander.
 #include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/spigot/eight_register_engines.h"
 #include "pidigits/spigot_fast.h"
 
 namespace {
@@ -38,22 +43,29 @@ struct Entry {
   PassBatchFn passes;
 };
 
+constexpr const char* eight_register_suffix = "_8reg";
+
+// Each engine and, after it, its eight-register twin.
 std::vector<Entry> engines() {
   std::vector<Entry> all;
-  for (const char* name : {"reference", "portable", "avx2", "avx512"}) {
-    if (PassBatchFn passes = pass_engine(name)) all.push_back({name, passes});
+  for (const char* name : {"reference", "portable", "sse2", "avx2", "avx512"}) {
+    if (PassBatchFn passes = pass_engine(name)) {
+      all.push_back({name, passes});
+      all.push_back({name + std::string(eight_register_suffix), eight_register_engine(name, 0)});
+    }
   }
-#if defined(__x86_64__)
+  const std::pair<const char*, PassBatchFn (*)(int)> vector_engines[] = {
+      {"sse2", sse2_passes_in_flight},
+      {"avx2", avx2_passes_in_flight},
+      {"avx512", avx512_passes_in_flight}};
   for (int depth : {8, 16, 32, 64}) {
-    if (pass_engine("avx2")) {
-      all.push_back({"avx2/" + std::to_string(depth) + "_in_flight", avx2_passes_in_flight(depth)});
-    }
-    if (pass_engine("avx512")) {
-      all.push_back(
-          {"avx512/" + std::to_string(depth) + "_in_flight", avx512_passes_in_flight(depth)});
+    for (const auto& [name, in_flight] : vector_engines) {
+      if (!pass_engine(name)) continue;
+      const std::string label = name + std::string("/") + std::to_string(depth) + "_in_flight";
+      all.push_back({label, in_flight(depth)});
+      all.push_back({label + eight_register_suffix, eight_register_engine(name, depth)});
     }
   }
-#endif
   return all;
 }
 
@@ -104,6 +116,19 @@ int main(int argc, char** argv) {
       const double ratio = ref == reporter.best_rate.end() ? 0 : it->second / ref->second;
       std::printf("%-26s %10d %14.4g %12.3f %10.2f\n", e.name.c_str(), digits, it->second,
                   1e9 / it->second, ratio);
+    }
+  }
+
+  std::printf("\n%-26s %10s %14s %14s %12s\n", "engine", "digits", "ns/update", "8reg ns/update",
+              "8reg speed");
+  for (int digits : sizes) {
+    for (const Entry& e : all) {
+      const auto normal = reporter.best_rate.find(bench_name(e.name, digits));
+      const auto eight =
+          reporter.best_rate.find(bench_name(e.name + eight_register_suffix, digits));
+      if (normal == reporter.best_rate.end() || eight == reporter.best_rate.end()) continue;
+      std::printf("%-26s %10d %14.3f %14.3f %12.2f\n", e.name.c_str(), digits, 1e9 / normal->second,
+                  1e9 / eight->second, eight->second / normal->second);
     }
   }
   return 0;

@@ -13,12 +13,12 @@
 #include "companions/bandwidth/cache_size.h"
 #include "companions/bandwidth/copy_kernels.h"
 #include "companions/bandwidth/copy_team.h"
-#include "suite/processors.h"
-#include "suite/program_info.h"
-#include "results/record/record_append.h"
 #include "companions/common/summary.h"
 #include "results/conditions/condition_flags.h"
 #include "results/conditions/conditions_sampler.h"
+#include "results/record/record_append.h"
+#include "suite/processors.h"
+#include "suite/program_info.h"
 
 namespace {
 

@@ -5,17 +5,17 @@
 #include <system_error>
 #include <vector>
 
+#include "companions/common/summary.h"
 #include "companions/factorize/factor_lines.h"
 #include "companions/factorize/factor_run.h"
 #include "companions/factorize/factor_stream.h"
+#include "results/conditions/condition_flags.h"
+#include "results/conditions/conditions_sampler.h"
+#include "results/record/record_append.h"
 #include "suite/grouping.h"
 #include "suite/processors.h"
 #include "suite/program_info.h"
-#include "results/record/record_append.h"
-#include "companions/common/summary.h"
 #include "companions/factorize/per_core_run.h"
-#include "results/conditions/condition_flags.h"
-#include "results/conditions/conditions_sampler.h"
 
 namespace {
 

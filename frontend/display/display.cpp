@@ -77,6 +77,19 @@ int32_t Display::load_picture(const std::string& path) {
   return surfaces_.add(std::move(picture));
 }
 
+int32_t Display::load_decoded_picture() {
+  load_error_.clear();
+  if (!decoding_) {
+    load_error_ = "no picture is being decoded";
+    return -1;
+  }
+  Image picture;
+  const bool loaded = decoding_->take(picture, load_error_);
+  decoding_.reset();
+  if (!loaded) return -1;
+  return surfaces_.add(std::move(picture));
+}
+
 void Display::free_image(int32_t h) {
   if (!surfaces_.find_or_fault(h, "Free image")) return;
   if (h == 0 || h == screen()) {
@@ -252,7 +265,7 @@ int Display::row_height() {
 // --- window --------------------------------------------------------------
 
 void Display::pump_window() {
-  if (!platform_.pump_events(queues_)) platform_.end_program(0);
+  if (!platform_.pump_events(queues_)) end_program(0);
 }
 
 void Display::set_title(const std::string& title) { platform_.set_title(title); }

@@ -9,6 +9,7 @@
 #include "frontend/platform/input_queues.h"
 #include "frontend/platform/platform.h"
 #include "frontend/raster/image.h"
+#include "frontend/raster/picture_decoding.h"
 #include "frontend/raster/text.h"
 
 namespace display {
@@ -44,6 +45,11 @@ class Display {
   int32_t create_image(int w, int h);               // all pixels 0x00000000
   int32_t load_picture(const std::string& path);    // -1 on failure, reason in last_load_error()
   const std::string& last_load_error() const { return load_error_; }
+  // A picture decoding on a thread of its own while the program goes on, in
+  // place of any earlier one; ending the program waits for it.
+  void start_decoding(std::unique_ptr<PictureDecoding> decoding) { decoding_ = std::move(decoding); }
+  const PictureDecoding* decoding() const { return decoding_.get(); }
+  int32_t load_decoded_picture();  // waits for it; then as load_picture
   void free_image(int32_t h);  // the screen image cannot be freed; a freed destination gives way to the screen image
   int width(int32_t h);
   int height(int32_t h);
@@ -133,6 +139,7 @@ class Display {
   std::string command_line();
   int file_exists(const std::string& path);
   std::string current_directory();
+  std::optional<uint64_t> available_memory() { return platform_.available_memory(); }
   std::string time_of_day();  // "HH:MM:SS", local
   std::string date();         // "MM-DD-YYYY", local
   void shell(const std::string& command_line);
@@ -157,6 +164,7 @@ class Display {
   Surfaces surfaces_;
   int32_t dest_ = 0;
   std::string load_error_;
+  std::unique_ptr<PictureDecoding> decoding_;
   // The screen image the window shows and its change count then.
   int32_t shown_screen_ = 0;
   uint64_t shown_changes_ = 0;

@@ -52,6 +52,7 @@ void Display::shell(const std::string& command_line) {
 }
 
 void Display::end_program(int status) {
+  decoding_.reset();
   platform_.end_program(status);
   // Never reached: the compiler cannot see through the virtual call that it does not return.
   std::abort();

@@ -6,11 +6,18 @@
 namespace display {
 namespace {
 
+std::string path_in(const std::string& folder, const std::string& path) {
+  if (folder.empty() || path.empty() || path[0] == '/') return path;
+  return folder + "/" + path;
+}
+
 // Opens the file at its end, so that its position tells the size.
-bool open_regular_file(const std::string& path, std::ifstream& in, uint64_t& size, std::string& reason) {
+bool open_regular_file(const std::string& path, const std::string& folder, std::ifstream& in, uint64_t& size,
+                       std::string& reason) {
   namespace fs = std::filesystem;
+  const std::string opened = path_in(folder, path);
   std::error_code error;
-  const fs::file_status status = fs::status(path, error);
+  const fs::file_status status = fs::status(opened, error);
   // A name with a NUL byte would reach the system cut short, naming another file.
   if (path.find('\0') != std::string::npos || !fs::exists(status)) {
     reason = "cannot open " + path + ": no such file";
@@ -20,7 +27,7 @@ bool open_regular_file(const std::string& path, std::ifstream& in, uint64_t& siz
     reason = "cannot open " + path + ": not a regular file";
     return false;
   }
-  in.open(path, std::ios::binary | std::ios::ate);
+  in.open(opened, std::ios::binary | std::ios::ate);
   const std::streamoff length = in ? std::streamoff(in.tellg()) : -1;
   if (length < 0) {
     reason = "cannot read " + path;
@@ -36,16 +43,16 @@ bool open_regular_file(const std::string& path, std::ifstream& in, uint64_t& siz
 
 }  // namespace
 
-bool regular_file_size(const std::string& path, uint64_t& size, std::string& reason) {
+bool regular_file_size(const std::string& path, uint64_t& size, std::string& reason, const std::string& folder) {
   std::ifstream in;
-  return open_regular_file(path, in, size, reason);
+  return open_regular_file(path, folder, in, size, reason);
 }
 
 bool read_file_bytes(const std::string& path, size_t max_bytes, std::vector<unsigned char>& out,
-                     std::string& reason) {
+                     std::string& reason, const std::string& folder) {
   std::ifstream in;
   uint64_t length = 0;
-  if (!open_regular_file(path, in, length, reason)) return false;
+  if (!open_regular_file(path, folder, in, length, reason)) return false;
   if (length > max_bytes) {
     reason = path + " is too large (" + std::to_string(length) + " bytes)";
     return false;

@@ -11,10 +11,12 @@
 #include <stb/stb_image.h>
 
 #include "frontend/raster/file_bytes.h"
+#include "frontend/raster/jpeg_decoder.h"
 #include "frontend/raster/jpeg_tables.h"
 #include "frontend/raster/memory_need.h"
 #include "frontend/raster/picture_layout.h"
 #include "frontend/raster/picture_limits.h"
+#include "frontend/raster/png_decoder.h"
 
 namespace display {
 namespace {
@@ -111,9 +113,9 @@ extern "C" void picture_decoder_free(void* p) { std::free(p); }
 namespace display {
 
 bool load_picture_file(const std::string& path, Image& out, std::string& reason,
-                       std::optional<uint64_t> memory_available) {
+                       std::optional<uint64_t> memory_available, const std::string& folder) {
   uint64_t size = 0;
-  if (!regular_file_size(path, size, reason)) return false;
+  if (!regular_file_size(path, size, reason, folder)) return false;
   if (size > max_file_bytes) {
     reason = path + " is " + std::to_string(size) + " bytes, more than the decoder's " +
              std::to_string(max_file_bytes) + "-byte limit";
@@ -125,7 +127,7 @@ bool load_picture_file(const std::string& path, Image& out, std::string& reason,
     return false;
   }
   std::vector<unsigned char> bytes;
-  if (!read_file_bytes(path, max_file_bytes, bytes, reason)) return false;
+  if (!read_file_bytes(path, max_file_bytes, bytes, reason, folder)) return false;
   if (memory_available) *memory_available -= std::min<uint64_t>(*memory_available, bytes.size());
   if (decode_picture(bytes.data(), bytes.size(), out, reason, memory_available)) return true;
   reason = path + ": " + reason;
@@ -147,15 +149,25 @@ bool decode_picture(const unsigned char* bytes, size_t size, Image& out, std::st
   reason = refusal_before_decoding(layout, memory_available);
   if (!reason.empty()) return false;
 
+  if (layout.format == PictureFormat::jpeg && jpeg_decoder_takes(layout))
+    return decode_jpeg(bytes, size, out, reason);
+
   int w = 0, h = 0, channels = 0;
   const int asked = channels_to_ask(layout);
   std::unique_ptr<stbi_uc, StbiFree> decoded;
   {
-    DecoderRequestLimit limit(largest_decoder_request(layout));
+    const uint64_t largest = largest_decoder_request(layout);
+    DecoderRequestLimit limit(layout.format == PictureFormat::png ? std::max(largest, png_ancillary_bytes) : largest);
+    const std::string expands = "its pixel data expands beyond what " + std::to_string(layout.w) + " x " +
+                                std::to_string(layout.h) + " pixels need";
+    if (layout.format == PictureFormat::png) {
+      if (decode_png(bytes, size, out, reason)) return true;
+      if (decoder_request_refused) reason = expands;
+      return false;
+    }
     decoded.reset(stbi_load_from_memory(bytes, int(size), &w, &h, &channels, asked));
     if (!decoded && decoder_request_refused) {
-      reason = "its pixel data expands beyond what " + std::to_string(layout.w) + " x " + std::to_string(layout.h) +
-               " pixels need";
+      reason = expands;
       return false;
     }
   }

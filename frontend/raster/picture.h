@@ -15,9 +15,10 @@ namespace display {
 // and a picture whose decoding needs more than memory_available bytes (when
 // known) are refused, each with its reason, before anything is allocated for
 // the pixels; data that expands beyond what the declared pixels need is
-// refused as it expands. out is left as it was on failure.
+// refused as it expands. out is left as it was on failure. A relative path is
+// read from folder when one is given (see file_bytes.h).
 bool load_picture_file(const std::string& path, Image& out, std::string& reason,
-                       std::optional<uint64_t> memory_available = std::nullopt);
+                       std::optional<uint64_t> memory_available = std::nullopt, const std::string& folder = "");
 
 // The same for a file's bytes already in memory.
 bool decode_picture(const unsigned char* bytes, size_t size, Image& out, std::string& reason,

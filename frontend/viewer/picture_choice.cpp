@@ -104,6 +104,13 @@ std::optional<std::string> file_uri_path(const std::string& clipboard) {
   return percent_decoded(rest.substr(slash));
 }
 
+std::string command_line_candidate(const std::string& command_line, const std::string& start_directory,
+                                   const std::function<bool(const std::string&)>& names_file) {
+  if (command_line[0] == '/' || start_directory.empty() || names_file(command_line)) return command_line;
+  std::string from_start = start_directory + "/" + command_line;
+  return names_file(from_start) ? from_start : command_line;
+}
+
 bool has_picture_ending(const std::string& path) {
   if (path.size() < 4) return false;
   std::string ending = path.substr(path.size() - 4);
@@ -129,4 +136,19 @@ float growth_size(float benchmark_mode, int desktop_width) {
   // 1,650 and less, and the widths up to 1,919 too: the 1,792-pixel canvas of
   // the next size would not fit on them.
   return 10;
+}
+
+std::string picture_candidate(const std::string& command_line, const std::string& clipboard,
+                              const std::string& start_directory,
+                              const std::function<bool(const std::string&)>& file_exists) {
+  if (!command_line.empty()) return command_line_candidate(command_line, start_directory, file_exists);
+  std::string candidate = first_line(clipboard);
+  if (!file_exists(candidate)) {
+    if (auto path = file_uri_path(clipboard)) candidate = *path;
+  }
+  return candidate;
+}
+
+bool opens_viewer(const std::string& candidate, const std::function<bool(const std::string&)>& file_exists) {
+  return file_exists(candidate) && has_picture_ending(candidate);
 }

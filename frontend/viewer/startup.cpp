@@ -1,6 +1,7 @@
 #include "frontend/viewer/startup.h"
 
 #include <cstdlib>
+#include <memory>
 
 #include "frontend/view_rects.h"
 #include "frontend/viewer/epoch_time.h"
@@ -17,24 +18,12 @@ const char* const viewer_title =
     "{Space|LeftButton}+MouseMove=Arrows; MouseWheel-MagScopeSize";
 const char* const report_font = "Grivatol-Regular-V01.02b.ttf";
 
-// The picture path candidate: the command line if there is one, else the
-// clipboard's first line. A relative command-line path that names nothing here
-// but a file in the directory the user started from means that file; a
-// clipboard whose first line names no file may carry a file manager's URI.
-std::string picture_candidate(display::Display& d, const State& s) {
-  const std::string clipboard = d.clipboard_text();
-  std::string candidate = first_line(clipboard);
-  const std::string command_line = d.command_line();
-  if (!command_line.empty()) {
-    candidate = command_line;
-    if (candidate[0] != '/' && !s.start_directory.empty() && !d.file_exists(candidate)) {
-      std::string from_start = s.start_directory + "/" + candidate;
-      if (d.file_exists(from_start)) candidate = from_start;
-    }
-  } else if (!d.file_exists(candidate)) {
-    if (auto path = file_uri_path(clipboard)) candidate = *path;
-  }
-  return candidate;
+// Whether decoding reads the file that path names from the working directory
+// (the program's own, program_directory, with its trailing "/").
+bool decodes(const display::PictureDecoding* decoding, const std::string& path,
+             const std::string& program_directory) {
+  if (!decoding || decoding->path() != path) return false;
+  return path[0] == '/' || decoding->folder() + "/" == program_directory;
 }
 
 // One growth step: a new black canvas becomes the screen image, so the window
@@ -86,10 +75,12 @@ void start_up(display::Display& d, State& s) {
   s.PSPLIKE = d.current_directory();
   if (s.PSPLIKE.empty() || s.PSPLIKE.back() != '/') s.PSPLIKE += '/';
 
-  s.GETFIRSTLINEOFCLP = picture_candidate(d, s);
+  const auto file_exists = [&d](const std::string& path) { return d.file_exists(path) != 0; };
+  const std::string clipboard = d.clipboard_text();
+  s.GETFIRSTLINEOFCLP = picture_candidate(d.command_line(), clipboard, s.start_directory, file_exists);
 
   std::string picture_path;
-  if (d.file_exists(s.GETFIRSTLINEOFCLP) && has_picture_ending(s.GETFIRSTLINEOFCLP)) {
+  if (opens_viewer(s.GETFIRSTLINEOFCLP, file_exists)) {
     picture_path = s.GETFIRSTLINEOFCLP;
   } else {
     s.BENCHMARKMODE = 1;
@@ -99,8 +90,10 @@ void start_up(display::Display& d, State& s) {
     picture_path = s.PSPLIKE + backdrop.file;
     s.FOXGIRLVEROFF = backdrop.offset;
   }
-  s.SOURCE_HANDLE = d.load_picture(picture_path);
-  const std::string load_error = d.last_load_error();
+  // The picture decodes while the window grows; main may have started it
+  // before the window opened.
+  if (!decodes(d.decoding(), picture_path, s.PSPLIKE))
+    d.start_decoding(std::make_unique<display::PictureDecoding>(picture_path, d.available_memory()));
 
   d.set_title(s.BENCHMARKMODE == 1 ? benchmark_title : viewer_title);
   viewer_settings(s);
@@ -113,8 +106,9 @@ void start_up(display::Display& d, State& s) {
 
   build_mask(d, s);
 
+  s.SOURCE_HANDLE = d.load_decoded_picture();
   if (s.SOURCE_HANDLE >= -1) {
-    d.report_failure("cannot load the picture " + picture_path + ": " + load_error);
+    d.report_failure("cannot load the picture " + picture_path + ": " + d.last_load_error());
     d.end_program(1);
   }
 

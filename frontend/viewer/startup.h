@@ -6,7 +6,11 @@
 // title and the settings, grows the window to its final size, builds the
 // magnifier's mask, shows the first view and, in benchmark mode, loads the
 // report font. A picture that does not load ends the program with status 1
-// after reporting the failure (one line on standard error).
+// after reporting the failure (one line on standard error). The picture
+// decodes on a thread of its own while the window grows, joined where the
+// loaded picture is first needed; a decoding already started on d of the
+// very file start-up chooses (as main starts one for the command line) is
+// taken over.
 void start_up(display::Display& d, State& s);
 
 // What start-up hands to the viewer loop, around a picture and a canvas that

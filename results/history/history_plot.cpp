@@ -10,8 +10,8 @@
 #include <cstring>
 #include <map>
 
-#include "results/history/record_text.h"
 #include "results/history/comparison.h"
+#include "results/history/record_text.h"
 #include "results/history/per_core_table.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <map>
 #include <vector>
 
-#include "results/record/record.h"
-#include "results/history/record_text.h"
 #include "results/history/comparison.h"
+#include "results/history/record_text.h"
+#include "results/record/record.h"
 
 namespace {
 

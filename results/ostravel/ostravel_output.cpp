@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 namespace {
 
 // "1,000,000" and the like after `key`; -1 when no such number follows it.
@@ -42,6 +44,13 @@ void OstravelOutputReader::line_ended() {
     if (digits >= 0) {
       output_.started = true;
       output_.announced_digits = digits;
+      output_.threads = std::max<int64_t>(0, grouped_after(line_, "' with "));
+    }
+  } else if (line_.rfind("Stopped by ", 0) == 0) {
+    const int64_t kept = grouped_after(line_, " holds ");
+    if (kept >= 0) {
+      output_.stopped = true;
+      output_.digits_kept = kept;
     }
   } else {
     const int64_t digits = grouped_after(line_, "; Digits-So-Far = ");

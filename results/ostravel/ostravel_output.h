@@ -3,16 +3,21 @@
 #include <cstdint>
 #include <string>
 
-// What Ostravel's console output tells about its run: the announced size
-// ("Dumping 1,000,000 digits to ...") and the last progress line
-// ("|; Digits-So-Far = N; Digits-Per-Second = N DPS; ETA: ..."), each line
+// What Ostravel's console output tells about its run: the announced size and
+// thread count ("Dumping 1,000,000 digits to ... with 4 threads ..."), the
+// last progress line ("|; Digits-So-Far = N; Digits-Per-Second = N DPS; ETA:
+// ...") and, for a run stopped by a signal, the count of digits its file keeps
+// ("Stopped by SIGINT: Ostravel_CIFRITCHKI.txt holds N digits."), each line
 // ended by "\r" or "\n".
 struct OstravelOutput {
   bool started = false;         // the dumping line came
   int64_t announced_digits = 0;
+  int64_t threads = 0;          // 0: a run without --threads, which names none
   bool progressed = false;      // at least one progress line came
   int64_t digits = 0;           // Digits-So-Far of the last progress line
   int64_t digits_per_second = 0;
+  bool stopped = false;         // the stop line came
+  int64_t digits_kept = 0;      // the digits it says the file holds
 };
 
 // Reads the output as it arrives, in pieces of any size, keeping only the

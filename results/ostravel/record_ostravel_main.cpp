@@ -13,11 +13,11 @@
 #include <cstring>
 #include <string>
 
+#include "results/conditions/conditions_sampler.h"
 #include "results/ostravel/ostravel_output.h"
-#include "suite/program_info.h"
 #include "results/record/record_append.h"
 #include "suite/processors.h"
-#include "results/conditions/conditions_sampler.h"
+#include "suite/program_info.h"
 
 namespace {
 
@@ -50,15 +50,26 @@ bool write_all(int fd, const char* bytes, size_t count) {
 // The shell's way of telling a signal in a status.
 int exit_status_of(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
 
+pid_t child = 0;
+
+// A SIGTERM meant for the run (from kill, timeout or a session's end) goes on
+// to Ostravel, which keeps its digits and ends by it; the run is then recorded
+// and this program ends the same way.
+extern "C" void pass_on_termination(int) { kill(child, SIGTERM); }
+
 void record(const OstravelOutput& output, double seconds, int exit_status, const RunConditions& conditions) {
   const DigitsFile file = check_digits_file(digits_file, output.announced_digits);
   Measurement measurement;
   measurement.program = "Ostravel";
-  measurement.measured = {{"digits", output.digits},
+  // A stopped run says what its file kept; that is the run's count.
+  measurement.measured = {{"digits", output.stopped ? output.digits_kept : output.digits},
                           {"announced_digits", output.announced_digits},
                           {"seconds", std::nearbyint(seconds * 1000) / 1000},
                           {"complete", exit_status == 0 && file.complete && output.digits >= output.announced_digits},
                           {"exit_status", exit_status}};
+  // Only runs that asked for threads carry a count, so that a single-thread
+  // run stays of one kind with every earlier run, which named none.
+  if (output.threads > 0) measurement.measured["threads"] = output.threads;
   measurement.figure = static_cast<double>(output.digits_per_second);
   measurement.unit = "DPS";
   record_measurement(measurement, conditions);
@@ -98,7 +109,7 @@ int main(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);
 
   const auto start = std::chrono::steady_clock::now();
-  const pid_t child = fork();
+  child = fork();
   if (child < 0) {
     std::fprintf(stderr, "%s: cannot start %s: %s\n", program, argv[1], std::strerror(errno));
     return 1;
@@ -115,6 +126,10 @@ int main(int argc, char** argv) {
   close(pipe_ends[1]);
   // Started after the fork, so Ostravel starts from a process of one thread.
   ConditionsSampler sampler("/", usable_processors());
+  struct sigaction pass_on {};
+  pass_on.sa_handler = pass_on_termination;
+  sigemptyset(&pass_on.sa_mask);
+  sigaction(SIGTERM, &pass_on, nullptr);
 
   OstravelOutputReader reader;
   bool passing_on = true;

@@ -6,9 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "results/record/machine.h"
 #include "results/conditions/condition_flags.h"
 #include "results/conditions/conditions_sampler.h"
+#include "results/record/machine.h"
 
 // Repeated figures of one measurement: the repetitions of a copy, or the
 // per-second rates of a factorization run.

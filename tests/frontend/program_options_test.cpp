@@ -17,6 +17,7 @@ TEST(ProgramOption, OnlyAWholeCommandLineThatNamesNoFileIsAnOption) {
       {"--help", {}, ProgramOption::Help},
       {"-h", {}, ProgramOption::Help},
       {"--version", {}, ProgramOption::Version},
+      {"--mode", {}, ProgramOption::Mode},
       // Anything else is a picture path or, naming none, benchmark mode.
       {"", {}, ProgramOption::None},
       {"--help --version", {}, ProgramOption::None},
@@ -29,6 +30,8 @@ TEST(ProgramOption, OnlyAWholeCommandLineThatNamesNoFileIsAnOption) {
       // A file of that name is the user's picture path, not the option.
       {"--help", {"--help"}, ProgramOption::None},
       {"--version", {"--version"}, ProgramOption::None},
+      {"--mode", {"--mode"}, ProgramOption::None},
+      {"--mode ", {}, ProgramOption::None},
       {"-h", {"--help"}, ProgramOption::Help},
   };
   for (const Row& row : rows) {
@@ -41,7 +44,9 @@ TEST(ProgramOption, OnlyAWholeCommandLineThatNamesNoFileIsAnOption) {
 TEST(ProgramOption, TextsNameTheProgramAndEndWithALineFeed) {
   EXPECT_EQ(version_text(), std::string("Quorvist (Quorvist benchmark suite) ") + QUORVIST_VERSION + "\n");
   const std::string usage = usage_text();
-  EXPECT_EQ(usage.rfind("Usage: Quorvist [PICTURE]\n", 0), 0u) << usage;
+  EXPECT_EQ(usage.rfind("Usage: quorvist [PICTURE | --benchmark]\n", 0), 0u) << usage;
+  for (const char* says : {"bin/Quorvist", "~/.local/state/quorvist/run/", "results.jsonl"})
+    EXPECT_NE(usage.find(says), std::string::npos) << says << " in\n" << usage;
   EXPECT_EQ(usage.back(), '\n');
   for (size_t start = 0, end; (end = usage.find('\n', start)) != std::string::npos; start = end + 1)
     EXPECT_LE(end - start, 80u) << "a usage line wider than a terminal: " << usage.substr(start, end - start);

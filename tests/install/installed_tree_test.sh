@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # The suite installed into a scratch prefix, as `cmake --install` leaves it:
-# the launchers answer --version, the desktop entries validate, the man pages
-# render without warnings, and the suite folder holds what Quorvist expects
-# beside itself.
+# the launchers answer --version, the quorvist launcher stops a mistyped
+# picture name and a user sudo refuses before any window, the desktop entries
+# validate, the man pages render without warnings, and the suite folder holds
+# what Quorvist expects beside itself.
 #   installed_tree_test.sh BUILD_DIR VERSION
 set -u
 build=$1
 version=$2
 support=$(cd "$(dirname "$0")/../support" && pwd)
 work=$(mktemp -d)
+chmod 755 "$work"
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
 home=$work/home
@@ -34,6 +36,44 @@ for launcher in quorvist ostravel quorvist-results; do
   out=$("$support/with-stand-ins" "$home" "$prefix/bin/$launcher" --help 2>/dev/null)
   [ $? = 0 ] && [ -n "$out" ] || fail "$launcher --help printed no usage"
 done
+
+# Mistakes the launcher catches before sudo and before any window: without a
+# display, a Quorvist it started anyway would fail with a message of its own.
+# As root the checks run as nobody, since sudo and file rights do not bind root.
+as_plain_user() {
+  if [ "$(id -u)" = 0 ]; then
+    setpriv --reuid=nobody --regid=nogroup --clear-groups "$@"
+  else
+    "$@"
+  fi
+}
+user_home=$work/user-home
+mkdir -p "$user_home" "$work/pictures/album.jpg"
+[ "$(id -u)" = 0 ] && chown nobody:nogroup "$user_home"
+cp "$prefix/lib/quorvist/backdrop-1.png" "$work/pictures/locked.png"
+chmod 000 "$work/pictures/locked.png"
+refused="quorvist: sudo refused, so the benchmark cannot run: it needs root or a user who may use sudo (pictures open without it: quorvist PICTURE)"
+while IFS='|' read -r sudo_answer arguments expected; do
+  # shellcheck disable=SC2086 # the arguments are words
+  out=$(cd "$work/pictures" && as_plain_user env -u DISPLAY STAND_IN_SUDO="$sudo_answer" \
+    "$support/with-stand-ins" "$user_home" "$prefix/bin/quorvist" $arguments 2>&1)
+  status=$?
+  [ "$status" = 1 ] || fail "quorvist $arguments ended with status $status, not 1: $out"
+  [ "$(tail -n1 <<<"$out")" = "$expected" ] || fail "quorvist $arguments said: $out (expected: $expected)"
+  [ ! -e "$user_home/.local/state/quorvist/run/Quorvist.log" ] || fail "quorvist $arguments started Quorvist"
+done <<CASES
+allow|nothere.png|quorvist: $work/pictures/nothere.png: no such picture
+allow|Holiday 12.JPEG|quorvist: $work/pictures/Holiday 12.JPEG: no such picture
+allow|/nowhere/cat.jpe|quorvist: /nowhere/cat.jpe: no such picture
+allow|album.jpg|quorvist: $work/pictures/album.jpg is a folder, not a picture
+allow|locked.png|quorvist: $work/pictures/locked.png cannot be read: no permission
+refuse|--benchmark|$refused
+refuse||$refused
+refuse|photo.gif|$refused
+CASES
+out=$(cd "$work/pictures" && as_plain_user env -u DISPLAY STAND_IN_SUDO=refuse \
+  "$support/with-stand-ins" "$user_home" "$prefix/bin/quorvist" --benchmark 2>&1)
+grep -q 'dmidecode.*nice -n -20' <<<"$out" || fail "quorvist --benchmark does not say why it needs sudo: $out"
 
 for entry in quorvist.desktop quorvist-benchmark.desktop; do
   file=$prefix/share/applications/$entry
@@ -64,6 +104,22 @@ for page in quorvist ostravel quorvist-results; do
 done
 MANWIDTH=80 man -l "$prefix/share/man/man1/quorvist.1.gz" 2>/dev/null | grep -q 'Glenwarp.elf \[SECONDS\]' ||
   fail "quorvist(1) does not describe the benchmark programs' arguments"
+
+metainfo=$prefix/share/metainfo/org.example.quorvist.metainfo.xml
+if [ ! -f "$metainfo" ]; then
+  fail "the AppStream entry is not installed"
+elif command -v appstreamcli >/dev/null; then
+  out=$(appstreamcli validate --no-net "$metainfo" 2>&1) || fail "appstreamcli refuses the AppStream entry: $out"
+  for entry in quorvist.desktop quorvist-benchmark.desktop; do
+    grep -q "<launchable type=\"desktop-id\">$entry</launchable>" "$metainfo" ||
+      fail "the AppStream entry does not launch $entry"
+  done
+else
+  echo "appstreamcli is not installed: the AppStream check is skipped"
+fi
+for file in copyright changelog.gz; do
+  [ -f "$prefix/share/doc/quorvist/$file" ] || fail "share/doc/quorvist/$file is not installed"
+done
 
 suite=$prefix/lib/quorvist
 for file in Quorvist Ostravel Ruvalto.elf Femsorid.elf Glenwarp.elf record-ostravel; do

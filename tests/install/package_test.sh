@@ -42,7 +42,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Version)" = "$version" ] || fail "package version $(field Version)"
 [ "$(field Architecture)" = amd64 ] || fail "architecture $(field Architecture)"
 depends=$(field Depends)
-for needed in sudo dmidecode fonts-dejavu-core libglut libGLEW libfreetype libx11; do
+for needed in sudo dmidecode fonts-dejavu-core libglut libGLEW libfreetype libx11 libturbojpeg libspng; do
   grep -qi "$needed" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 [ -n "$(field Description)" ] || fail "no description"
@@ -51,9 +51,20 @@ for path in ./usr/bin/quorvist ./usr/bin/ostravel ./usr/lib/quorvist/Quorvist ./
   ./usr/lib/quorvist/Ruvalto.elf ./usr/lib/quorvist/Femsorid.elf ./usr/lib/quorvist/Glenwarp.elf \
   ./usr/lib/quorvist/backdrop-6.png ./usr/lib/quorvist/Grivatol-Regular-V01.02b.ttf \
   ./usr/share/applications/quorvist.desktop ./usr/share/icons/hicolor/48x48/apps/quorvist.png \
-  ./usr/share/man/man1/quorvist.1.gz ./usr/share/man/man1/ostravel.1.gz; do
+  ./usr/share/man/man1/quorvist.1.gz ./usr/share/man/man1/ostravel.1.gz \
+  ./usr/share/doc/quorvist/copyright ./usr/share/doc/quorvist/changelog.gz \
+  ./usr/share/metainfo/org.example.quorvist.metainfo.xml; do
   grep -qx "$path" <<<"$files" || fail "the package lacks $path"
 done
+
+# Debian's policy checks, with no overrides to quiet them.
+grep -q '^./usr/share/lintian/' <<<"$files" && fail "the package carries lintian overrides"
+if command -v lintian >/dev/null; then
+  tags=$(lintian --no-cfg "$deb" 2>&1 | grep -E '^[EW]: ')
+  [ -z "$tags" ] || fail "lintian reports: $tags"
+else
+  echo "lintian is not installed: the policy check is skipped"
+fi
 
 # The installed tree, read-only, and a home of the user's own.
 root=$work/root
@@ -76,10 +87,11 @@ fi
 # The stand-in wrapper and tools where nobody can reach them.
 cp -r "$support/with-stand-ins" "$support/stand-ins" "$work/"
 # Runs the installed launcher as nobody among the stand-in tools, in the
-# background, from the user's home.
+# background, from the user's home. STAND_IN_SUDO=refuse makes the stand-in
+# sudo turn the user away (tests/support/stand-ins/tools/sudo).
 as_user() {
   (cd "$home" && exec setpriv --reuid=nobody --regid=nogroup --clear-groups \
-    env -i PATH="$PATH" DISPLAY="$DISPLAY" LANG=C.UTF-8 \
+    env -i PATH="$PATH" DISPLAY="$DISPLAY" LANG=C.UTF-8 STAND_IN_SUDO="${STAND_IN_SUDO:-}" \
     "$work/with-stand-ins" "$home" "$root/usr/bin/quorvist" "$@" >"$work/out.txt" 2>"$work/err.txt") &
   quorvist_pid=$!
 }
@@ -102,12 +114,28 @@ quit_and_wait() {
 }
 
 xdotool mousemove 0 0
-as_user "$work/My Picture.png"
+# Quorvist itself knows JPEG pictures by ".jpg"; the launcher opens a ".jpeg" too.
+convert "$work/My Picture.png" "$work/My Photo.jpeg"
+chmod 644 "$work/My Photo.jpeg"
+for picture in "$work/My Picture.png" "$work/My Photo.jpeg"; do
+  STAND_IN_SUDO=refuse as_user "$picture"
+  if wait_for 60 window_titled "Pervatino: Duvreko"; then
+    quit_and_wait "viewer on ${picture##*/}"
+  else
+    fail "the viewer's window did not open on ${picture##*/}: $(cat "$work/err.txt")"
+  fi
+done
+# A bare start takes the clipboard's picture, as Quorvist does, without sudo.
+xclip -quiet -selection clipboard -i <<<"$work/My Picture.png" >/dev/null 2>&1 &
+clipboard_pid=$!
+STAND_IN_SUDO=refuse as_user
 if wait_for 60 window_titled "Pervatino: Duvreko"; then
-  quit_and_wait "viewer"
+  quit_and_wait "viewer on the clipboard's picture"
 else
-  fail "the viewer's window did not open: $(cat "$work/err.txt")"
+  fail "the viewer's window did not open on the clipboard's picture: $(cat "$work/err.txt")"
 fi
+kill "$clipboard_pid"
+wait "$clipboard_pid" 2>/dev/null
 
 pointer_at_end() { "$support/report-finished" "$window_id"; }
 as_user

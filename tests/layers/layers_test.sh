@@ -10,12 +10,11 @@
 #   frontend/viewer/, report/   the program's stages, over the services
 #   frontend/                   the main program and its program-wide state
 #   pidigits/                   Ostravel (the suite's version constants alone)
-#   results/conditions/         what a measurement ran under, read from /proc and /sys
-#   results/record/             a measurement's record, with its conditions
+#   results/conditions/         the conditions a measurement ran under, a leaf
+#   results/record/             a measurement's record, over the conditions
 #   results/history/, ostravel/ and results/: reading the records; never companions/
 #   companions/                 the benchmark programs, which reach the record
-#                               through its public header alone, and the
-#                               conditions' readers and sampler
+#                               and the conditions through their public headers
 #   tests/support/              what tests share
 #   layers_test.sh REPOSITORY_DIR
 set -u
@@ -44,7 +43,9 @@ allowed() {
     results) echo "results/ suite/" ;;
     companions/common) echo "companions/common/ suite/" ;;
     companions/bandwidth | companions/factorize)
-      echo "$1/ companions/common/ suite/ results/record/record_append.h results/conditions/" ;;
+      echo "$1/ companions/common/ suite/ results/record/record_append.h" \
+        "results/conditions/conditions_sampler.h results/conditions/condition_flags.h" \
+        "results/conditions/kernel_files.h" ;;
     tests/support) echo "tests/support/ frontend/raster/image.h suite/" ;;
   esac
 }

@@ -1,12 +1,17 @@
 // Runs small builds of Ostravel, and the start of the shipped one, as real
 // programs in scratch directories.
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -17,6 +22,7 @@
 
 namespace {
 
+using namespace std::chrono_literals;
 using support::Command;
 using support::Outcome;
 using support::read_file;
@@ -111,6 +117,50 @@ TEST(OstravelContent, TenThousandDigitsMatchDebiansPi) {
   EXPECT_EQ(pi.out, digits + "\n");
 }
 
+// Every thread count 1 to 8 writes the single-thread run's file and progress
+// lines, on arrays of 331 to 33,334 cells: blocks uneven, smaller than a batch
+// of passes, and (99 digits on 8 threads) of 41 or 42 cells. The runs of 100
+// digits end inside a group of nines. The single-thread files are checked
+// against pi above.
+TEST(OstravelThreads, EveryThreadCountWritesTheSameDigitsAndLines) {
+  for (const char* program : {OSTRAVEL_99, OSTRAVEL_100, OSTRAVEL_10000, OSTRAVEL_100_WIN32_RULES}) {
+    SCOPED_TRACE(program);
+    ScratchFolder single_dir;
+    const Outcome single = run_in(program, single_dir.path);
+    ASSERT_EQ(single.status, 0);
+    const std::string digits = read_file(single_dir.path + "/" + output_name);
+    const Console single_console = split_console(single.out);
+    for (int threads = 1; threads <= 8; ++threads) {
+      SCOPED_TRACE(std::to_string(threads) + " threads");
+      ScratchFolder dir;
+      const Outcome run = run_in_with_args({program, "--threads", std::to_string(threads)}, dir.path);
+      ASSERT_EQ(run.how(), "exit 0") << run.err;
+      EXPECT_EQ(read_file(dir.path + "/" + output_name), digits);
+      const Console console = split_console(run.out);
+      const std::string announcement = single_console.header.substr(0, single_console.header.size() - 5) +
+                                       " with " + std::to_string(threads) +
+                                       (threads == 1 ? " thread" : " threads") + " ...\n";
+      EXPECT_EQ(console.header, announcement);
+      ASSERT_EQ(console.progress.size(), single_console.progress.size());
+      for (size_t n = 0; n < console.progress.size(); ++n) {
+        ASSERT_EQ(digits_so_far(console.progress[n]), digits_so_far(single_console.progress[n])) << n;
+      }
+      EXPECT_EQ(console.tail, "\n");
+    }
+  }
+}
+
+// "all" is the processors the program may run on, not those the machine has.
+TEST(OstravelThreads, AllMeansTheProcessorsInTheAffinityMask) {
+  ScratchFolder dir;
+  const Outcome run = run_in_with_args({"taskset", "-c", "0", OSTRAVEL_99, "--threads", "all"}, dir.path);
+  ASSERT_EQ(run.how(), "exit 0") << run.err;
+  EXPECT_NE(run.out.find("Dumping 99 digits to 'Ostravel_CIFRITCHKI.txt' with 1 thread ...\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(read_file(dir.path + "/" + output_name), pi_99);
+}
+
 TEST(OstravelConsole, PrintsPriorityAnnouncementAndOneLinePerDigit) {
   ScratchFolder dir;
   const Outcome run = run_in(OSTRAVEL_100, dir.path);
@@ -198,35 +248,123 @@ INSTANTIATE_TEST_SUITE_P(
                                     Place::name_taken_by_directory}),
     [](const testing::TestParamInfo<OpenFailureCase>& info) { return info.param.name; });
 
+// Where the file's writes fail: /dev/full refuses the first one the stream
+// flushes, a 16 KiB tmpfs the one past its size, as a full disk does.
+enum class FullPlace { dev_full, small_tmpfs };
+
 struct WriteFailureCase {
   const char* name;
   const char* program;
   bool priority_line;
+  FullPlace place;
+  const char* announced;
+  // The last line shown: all digits for a run that fits in one stream
+  // buffer, the first line when every line flushes the file, else at most
+  // the file's room and a buffer or two more, well before the run's end.
+  int shown_at_least, shown_at_most;
+  const char* threads = nullptr;  // the --threads argument, if any
 };
 
 void PrintTo(const WriteFailureCase& c, std::ostream* os) { *os << c.name; }
 
 class OstravelWriteFailure : public testing::TestWithParam<WriteFailureCase> {};
 
-TEST_P(OstravelWriteFailure, FullDeviceIsReportedWithSeven) {
-  const WriteFailureCase& c = GetParam();
-  ScratchFolder dir;
-  std::filesystem::create_symlink("/dev/full", dir.path + "/" + output_name);
+// A small tmpfs under the scratch folder, unmounted when this goes.
+struct SmallTmpfs {
+  std::string path;
+  bool mounted = false;
+  explicit SmallTmpfs(const std::string& where) : path(where) {
+    std::filesystem::create_directory(path);
+    mounted = support::run({{"mount", "-t", "tmpfs", "-o", "size=16k", "tmpfs", path}}).status == 0;
+  }
+  ~SmallTmpfs() {
+    if (mounted) support::run({{"umount", path}});
+  }
+};
 
-  const Outcome run = run_in(c.program, dir.path);
-  EXPECT_EQ(run.status, 7);
+TEST_P(OstravelWriteFailure, StopsAtTheFirstFailedWriteWithItsReasonAndSeven) {
+  const WriteFailureCase& c = GetParam();
+  ScratchFolder scratch;
+  std::string dir = scratch.path;
+  std::optional<SmallTmpfs> tmpfs;
+  if (c.place == FullPlace::dev_full) {
+    std::filesystem::create_symlink("/dev/full", dir + "/" + output_name);
+  } else {
+    tmpfs.emplace(scratch.file("full"));
+    if (!tmpfs->mounted) GTEST_SKIP() << "mounting a tmpfs needs root";
+    dir = tmpfs->path;
+  }
+
+  std::vector<std::string> argv = {c.program};
+  if (c.threads) argv.insert(argv.end(), {"--threads", c.threads});
+  const Outcome run = run_in_with_args(argv, dir);
+  EXPECT_EQ(run.status, 7) << run.how();
   const Console console = split_console(run.out);
   const std::string header = c.priority_line ? after_priority_line(console.header) : console.header;
-  EXPECT_EQ(header, "Dumping 100 digits to 'Ostravel_CIFRITCHKI.txt' ...\n");
+  const std::string on_threads = c.threads ? std::string(" with ") + c.threads + " threads" : "";
+  EXPECT_EQ(header, std::string("Dumping ") + c.announced + " digits to 'Ostravel_CIFRITCHKI.txt'" +
+                        on_threads + " ...\n");
   ASSERT_FALSE(console.progress.empty()) << run.out;
-  EXPECT_EQ(digits_so_far(console.progress.back()), 101);
-  EXPECT_EQ(console.tail, "\nGortashime: Can't write file Ostravel_CIFRITCHKI.txt.\n");
+  const int shown = digits_so_far(console.progress.back());
+  EXPECT_GE(shown, c.shown_at_least);
+  EXPECT_LE(shown, c.shown_at_most);
+  EXPECT_EQ(console.tail, "\nGortashime: Can't write file Ostravel_CIFRITCHKI.txt: No space left on device.\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Builds, OstravelWriteFailure,
-                         testing::Values(WriteFailureCase{"linux", OSTRAVEL_100, true},
-                                         WriteFailureCase{"win32_rules", OSTRAVEL_100_WIN32_RULES, false}),
-                         [](const testing::TestParamInfo<WriteFailureCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Places, OstravelWriteFailure,
+    testing::Values(
+        WriteFailureCase{"linux", OSTRAVEL_100, true, FullPlace::dev_full, "100", 101, 101},
+        WriteFailureCase{"win32_rules", OSTRAVEL_100_WIN32_RULES, false, FullPlace::dev_full, "100", 1, 1},
+        WriteFailureCase{"shipped_dev_full", OSTRAVEL_SHIPPED, true, FullPlace::dev_full, "1,000,000", 1,
+                         65'536},
+        WriteFailureCase{"shipped_small_tmpfs", OSTRAVEL_SHIPPED, true, FullPlace::small_tmpfs, "1,000,000",
+                         16'384, 16'384 + 65'536},
+        WriteFailureCase{"shipped_small_tmpfs_on_threads", OSTRAVEL_SHIPPED, true, FullPlace::small_tmpfs,
+                         "1,000,000", 16'384, 16'384 + 65'536, "3"}),
+    [](const testing::TestParamInfo<WriteFailureCase>& info) { return info.param.name; });
+
+// Stopped by a signal, the run writes out every digit it has shown, says how
+// many the file holds, and ends by the signal, so a shell or script sees it.
+TEST(OstravelStopped, FileHoldsEveryDigitShownAndTheSignalEndsIt) {
+  const Outcome pi = support::run({{"pi", "100000"}});
+  ASSERT_EQ(pi.status, 0) << pi.err;
+  // The threaded run stops the same way, its threads still sweeping.
+  for (const auto& [signal, arguments] : {std::pair<int, std::vector<std::string>>{SIGINT, {}},
+                                          {SIGTERM, {}},
+                                          {SIGINT, {"--threads", "3"}}}) {
+    SCOPED_TRACE(strsignal(signal) + std::string(arguments.empty() ? "" : " on threads"));
+    ScratchFolder dir;
+    Command shipped{{OSTRAVEL_SHIPPED}};
+    shipped.argv.insert(shipped.argv.end(), arguments.begin(), arguments.end());
+    shipped.dir = dir.path;
+    support::Running running(shipped);
+    ASSERT_TRUE(running.started());
+    // The output reaches its file a buffer at a time; the first buffer
+    // holds dozens of progress lines.
+    bool sent = false;
+    const Outcome early = running.finish(60s, [&] {
+      if (!sent && running.out().find('\r') != std::string::npos) sent = kill(running.pid(), signal) == 0;
+      return false;
+    });
+    ASSERT_TRUE(early.signalled && !early.killed) << early.how() << "\n" << early.out;
+    EXPECT_EQ(early.status, 128 + signal);
+
+    const Console console = split_console(early.out);
+    ASSERT_FALSE(console.progress.empty()) << early.out;
+    const int shown = digits_so_far(console.progress.back());
+    ASSERT_GT(shown, 0);
+    ASSERT_LT(shown, 100'000) << "the run should have stopped long before";
+    char count[32];
+    std::snprintf(count, sizeof count, "%d", shown);
+    std::string grouped = count;
+    for (int at = int(grouped.size()) - 3; at > 0; at -= 3) grouped.insert(size_t(at), ",");
+    EXPECT_EQ(console.tail, "\nStopped by " + std::string(signal == SIGINT ? "SIGINT" : "SIGTERM") +
+                                ": Ostravel_CIFRITCHKI.txt holds " + grouped + " digits.\n");
+    // "3." and the decimals shown, each the digit of pi it should be.
+    EXPECT_EQ(read_file(dir.file(output_name)), pi.out.substr(0, size_t(shown) + 1));
+  }
+}
 
 // The command line: --help and --version alone are answered; anything else is
 // refused with its reason and the usage. Either way no run starts.
@@ -244,9 +382,14 @@ std::string usage_of(const char* program) {
 TEST(OstravelUsage, SaysWhatItDoesWhereItWritesAndItsStatuses) {
   for (const Build& build : builds) {
     const std::string usage = usage_of(build.program);
-    EXPECT_EQ(usage.rfind("Usage: Ostravel [--help | --version]\n", 0), 0u) << usage;
+    // Linux users type the installed launcher's name; the Windows program is run by its own.
+    const char* usage_line = build.priority_step
+                                 ? "Usage: ostravel [--threads N | --threads all | --help | --version]\n"
+                                 : "Usage: Ostravel [--threads N | --threads all | --help | --version]\n";
+    EXPECT_EQ(usage.rfind(usage_line, 0), 0u) << usage;
     for (const char* says : {"100 digits of pi", "Ostravel_CIFRITCHKI.txt", "current directory",
-                             "Exit status: 0", "7 when", "2 for"}) {
+                             "Exit status: 0", "7 when", "2 for", "one thread", "--threads N",
+                             "N processors", "--threads all", "affinity"}) {
       EXPECT_NE(usage.find(says), std::string::npos) << says << " in\n" << usage;
     }
     // Only the Linux build has a priority step to tell of.
@@ -260,7 +403,7 @@ struct ArgumentsCase {
   const char* name;
   std::vector<std::string> args;
   Answer answer;
-  const char* unexpected;  // named in the refusal
+  const char* refusal;  // the line before the usage
 };
 
 void PrintTo(const ArgumentsCase& c, std::ostream* os) { *os << c.name; }
@@ -290,8 +433,7 @@ TEST_P(OstravelArguments, AnswersOrRefusesWithoutRunning) {
       case Answer::refused:
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, "Ostravel: unexpected argument '" + std::string(c.unexpected) +
-                               "': the benchmark takes no arguments.\n\n" + usage);
+        EXPECT_EQ(run.err, "Ostravel: " + std::string(c.refusal) + ".\n\n" + usage);
         break;
     }
     EXPECT_FALSE(std::filesystem::exists(dir.path + "/" + output_name)) << "no run";
@@ -300,14 +442,30 @@ TEST_P(OstravelArguments, AnswersOrRefusesWithoutRunning) {
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLines, OstravelArguments,
-    testing::Values(ArgumentsCase{"help", {"--help"}, Answer::usage, ""},
-                    ArgumentsCase{"version", {"--version"}, Answer::version, ""},
-                    ArgumentsCase{"short_help", {"-h"}, Answer::refused, "-h"},
-                    ArgumentsCase{"word", {"run"}, Answer::refused, "run"},
-                    ArgumentsCase{"empty", {""}, Answer::refused, ""},
-                    ArgumentsCase{"help_and_version", {"--help", "--version"}, Answer::refused, "--version"},
-                    ArgumentsCase{"version_and_word", {"--version", "x"}, Answer::refused, "x"},
-                    ArgumentsCase{"word_then_help", {"x", "--help"}, Answer::refused, "x"}),
+    testing::Values(
+        ArgumentsCase{"help", {"--help"}, Answer::usage, ""},
+        ArgumentsCase{"version", {"--version"}, Answer::version, ""},
+        ArgumentsCase{"short_help", {"-h"}, Answer::refused, "unexpected argument '-h'"},
+        ArgumentsCase{"word", {"run"}, Answer::refused, "unexpected argument 'run'"},
+        ArgumentsCase{"empty", {""}, Answer::refused, "unexpected argument ''"},
+        ArgumentsCase{"help_and_version", {"--help", "--version"}, Answer::refused,
+                      "unexpected argument '--version'"},
+        ArgumentsCase{"version_and_word", {"--version", "x"}, Answer::refused, "unexpected argument 'x'"},
+        ArgumentsCase{"word_then_help", {"x", "--help"}, Answer::refused, "unexpected argument 'x'"},
+        ArgumentsCase{"threads_without_count", {"--threads"}, Answer::refused,
+                      "a thread count (1 to 1024, or all) must follow '--threads'"},
+        ArgumentsCase{"threads_zero", {"--threads", "0"}, Answer::refused,
+                      "--threads takes a whole number from 1 to 1024 or 'all', not '0'"},
+        ArgumentsCase{"threads_too_many", {"--threads", "1025"}, Answer::refused,
+                      "--threads takes a whole number from 1 to 1024 or 'all', not '1025'"},
+        ArgumentsCase{"threads_signed", {"--threads", "+2"}, Answer::refused,
+                      "--threads takes a whole number from 1 to 1024 or 'all', not '+2'"},
+        ArgumentsCase{"threads_trailing_text", {"--threads", "2x"}, Answer::refused,
+                      "--threads takes a whole number from 1 to 1024 or 'all', not '2x'"},
+        ArgumentsCase{"threads_then_word", {"--threads", "2", "x"}, Answer::refused,
+                      "unexpected argument 'x'"},
+        ArgumentsCase{"help_then_threads", {"--help", "--threads", "2"}, Answer::refused,
+                      "unexpected argument '--threads'"}),
     [](const testing::TestParamInfo<ArgumentsCase>& info) { return info.param.name; });
 
 // The shipped program runs for minutes; its first line is enough. With its

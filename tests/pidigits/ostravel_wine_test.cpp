@@ -1,7 +1,9 @@
 // The 32-bit Windows build of a 100-digit Ostravel, run under wine.
+#include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -61,6 +63,22 @@ TEST_F(OstravelWine, WritesTheLinuxDigitsAndTheWindowsProgressLine) {
   EXPECT_EQ(windows.out.substr(windows.out.size() - 3), "\r\r\n") << "the last line stays on screen";
 }
 
+// The threads' hand-offs use the posix thread model's std::thread and
+// condition variables on Windows too.
+TEST_F(OstravelWine, EveryThreadCountWritesTheLinuxDigits) {
+  ScratchFolder linux_dir;
+  Command linux_run{{OSTRAVEL_100}};
+  linux_run.dir = linux_dir.path;
+  ASSERT_EQ(run(linux_run).status, 0);
+  for (const char* threads : {"1", "3", "8", "all"}) {
+    SCOPED_TRACE(threads);
+    ScratchFolder dir;
+    const Outcome windows = run(under_wine({OSTRAVEL_WIN32_EXE, "--threads", threads}, dir.path));
+    ASSERT_EQ(windows.status, 0) << windows.out;
+    EXPECT_EQ(read_file(dir.path + output_name), read_file(linux_dir.path + output_name));
+  }
+}
+
 // The command line as the Linux build answers it; the console turns "\n" into CR LF.
 TEST_F(OstravelWine, AnswersVersionAndRefusesArguments) {
   ScratchFolder dir;
@@ -74,6 +92,35 @@ TEST_F(OstravelWine, AnswersVersionAndRefusesArguments) {
   // wine may add lines of its own, such as the creation of its prefix.
   EXPECT_NE(refused.err.find("Ostravel: unexpected argument 'run'"), std::string::npos) << refused.err;
   EXPECT_FALSE(std::filesystem::exists(dir.path + output_name)) << "no run, no file";
+}
+
+// The vector engines as the Windows program runs them, each one this processor
+// has, against the reference and the digits of Debian's pi.
+TEST_F(OstravelWine, EnginesGiveTheDigitsOfPi) {
+  ScratchFolder dir;
+  Command pi{{"pi", "1400"}};
+  const Outcome digits = run(pi);
+  ASSERT_EQ(digits.status, 0);
+  write_file(dir.path + "/pi.txt", digits.out);
+
+  const Outcome check = run(under_wine({ENGINE_CHECK_WIN32_EXE, "pi.txt"}, dir.path));
+  std::printf("%s", check.out.c_str());
+  EXPECT_EQ(check.status, 0) << check.out << check.err;
+  const std::string line = "Engines checked in the 32-bit build: portable, sse2";
+  EXPECT_NE(check.out.find(line), std::string::npos) << check.out;
+}
+
+// Runs on a bare Windows: the threads library is linked in, not a DLL beside
+// the program. Checked on every machine, since wine may not run here.
+TEST(OstravelWindowsImports, OnlyKernel32AndMsvcrt) {
+  const Outcome dump = run({{"i686-w64-mingw32-objdump", "-p", OSTRAVEL_WIN32_EXE}});
+  ASSERT_EQ(dump.status, 0) << dump.err;
+  static const std::regex dll_line("\\s*DLL Name: (\\S+)");
+  std::vector<std::string> dlls;
+  for (std::sregex_iterator m(dump.out.begin(), dump.out.end(), dll_line), end; m != end; ++m) {
+    dlls.push_back((*m)[1]);
+  }
+  EXPECT_EQ(dlls, (std::vector<std::string>{"KERNEL32.dll", "msvcrt.dll"})) << dump.out;
 }
 
 }  // namespace

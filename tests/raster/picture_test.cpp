@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <stb/stb_image_write.h>
+#include <turbojpeg.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -254,6 +255,100 @@ TEST(Picture, LargePicturesLoadPixelExact) {
   }
 }
 
+// The PNG kinds whose pixels a decoder could change: palette indices with
+// their tRNS alpha, a gAMA chunk that must not bend the samples, and 16-bit
+// samples that keep their high byte instead of being rounded.
+TEST(Picture, PngKindsLoadPixelExact) {
+  const auto file = [](uint8_t depth, uint8_t colour_type, const std::vector<std::pair<const char*, Bytes>>& chunks,
+                       const Bytes& rows, uint32_t w, uint32_t h) {
+    Bytes b = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    Bytes ihdr;
+    put_be32(ihdr, w);
+    put_be32(ihdr, h);
+    ihdr.insert(ihdr.end(), {depth, colour_type, 0, 0, 0});
+    png_chunk(b, "IHDR", ihdr);
+    for (const auto& [type, data] : chunks) png_chunk(b, type, data);
+    png_chunk(b, "IDAT", zlib_stream(rows));
+    png_chunk(b, "IEND", {});
+    return b;
+  };
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    std::vector<uint32_t> pixels;
+  };
+  const Case cases[] = {
+      {"palette with tRNS",
+       file(8, 3, {{"PLTE", {10, 20, 30, 40, 50, 60, 70, 80, 90}}, {"tRNS", {255, 128}}}, {0, 0, 1, 0, 2, 0}, 2, 2),
+       {0xFF0A141E, 0x8028323C, 0xFF46505A, 0xFF0A141E}},
+      {"RGB with a gAMA of 1.0", file(8, 2, {{"gAMA", {0, 1, 0x86, 0xA0}}}, {0, 100, 150, 200}, 1, 1), {0xFF6496C8}},
+      {"16-bit grey", file(16, 0, {}, {0, 0x12, 0xFF, 0xAB, 0x80}, 2, 1), {0xFF121212, 0xFFABABAB}},
+      {"16-bit RGBA", file(16, 6, {}, {0, 0x12, 0xFF, 0x34, 0x80, 0x56, 0x7F, 0x9A, 0xBC}, 1, 1), {0x9A123456}},
+  };
+  for (const Case& c : cases) {
+    Image img;
+    std::string reason;
+    ASSERT_TRUE(decode_picture(c.bytes.data(), c.bytes.size(), img, reason)) << c.name << ": " << reason;
+    EXPECT_EQ(img.px, c.pixels) << c.name;
+  }
+}
+
+// The JPEG kinds, each made by libjpeg-turbo from four flat quadrants. JPEG
+// is lossy and decoders round differently, so each quadrant's middle must
+// come within 8 levels a channel of the colour it was made from.
+TEST(Picture, JpegKindsLoadWithinEightLevels) {
+  constexpr int side = 32;
+  const uint8_t colours[4][3] = {{220, 30, 30}, {30, 200, 40}, {30, 30, 220}, {128, 128, 128}};
+  struct Case {
+    const char* name;
+    int subsampling, flags;
+    bool grey, cmyk;
+  };
+  const Case cases[] = {
+      {"baseline 4:2:0", TJSAMP_420, 0, false, false},
+      {"4:4:4", TJSAMP_444, 0, false, false},
+      {"progressive", TJSAMP_420, TJFLAG_PROGRESSIVE, false, false},
+      {"grey", TJSAMP_GRAY, 0, true, false},
+      {"CMYK", TJSAMP_444, 0, false, true},
+  };
+  for (const Case& c : cases) {
+    // Adobe's CMYK stores inverted inks: a colour is ink x black / 255, so
+    // black 255 and inks equal to the colour give the colour itself.
+    const int channels = c.grey ? 1 : c.cmyk ? 4 : 3;
+    Bytes px;
+    for (int y = 0; y < side; ++y)
+      for (int x = 0; x < side; ++x) {
+        const uint8_t* rgb = colours[(y >= side / 2) * 2 + (x >= side / 2)];
+        if (c.grey) px.push_back(rgb[0]);
+        else px.insert(px.end(), rgb, rgb + 3);
+        if (c.cmyk) px.push_back(255);
+      }
+    tjhandle tj = tjInitCompress();
+    unsigned char* jpeg = nullptr;
+    unsigned long size = 0;
+    const int format = c.grey ? TJPF_GRAY : c.cmyk ? TJPF_CMYK : TJPF_RGB;
+    ASSERT_EQ(tjCompress2(tj, px.data(), side, side * channels, side, format, &jpeg, &size, c.subsampling, 95,
+                          c.flags), 0) << c.name << ": " << tjGetErrorStr2(tj);
+    Image img;
+    std::string reason;
+    const bool loaded = decode_picture(jpeg, size, img, reason);
+    tjFree(jpeg);
+    tjDestroy(tj);
+    ASSERT_TRUE(loaded) << c.name << ": " << reason;
+    ASSERT_EQ(img.w, side);
+    ASSERT_EQ(img.h, side);
+    for (int q = 0; q < 4; ++q) {
+      const uint32_t p = img.at(q % 2 * side / 2 + side / 4, q / 2 * side / 2 + side / 4);
+      const uint8_t* rgb = colours[q];
+      for (int ch = 0; ch < 3; ++ch) {
+        const int want = c.grey ? rgb[0] : rgb[ch];
+        EXPECT_NEAR(int(p >> (16 - 8 * ch) & 255), want, 8) << c.name << ", quadrant " << q << ", channel " << ch;
+      }
+      EXPECT_EQ(p >> 24, 255u) << c.name;
+    }
+  }
+}
+
 // Each refusal names its true cause, never "unknown type" for a file of a
 // known type, and leaves the image as it was.
 TEST(Picture, RefusalsNameTheirTrueCause) {
@@ -267,8 +362,14 @@ TEST(Picture, RefusalsNameTheirTrueCause) {
   // 48,000,000 for the image made from it and a mebibyte for the decoder's
   // small blocks, 82 MiB rounded up.
   const Bytes photo = deflated_png(4000, 3000, 2, coordinate_rgb_row);
-  // A 1 x 1 picture whose data inflates to 16 MB.
+  // A 1 x 1 picture whose data inflates to 16 MB, and one whose text chunk does.
   const Bytes bomb_data = zlib_stream(Bytes(16 << 20, 0));
+  Bytes text_bomb = png(1, 1, zlib_stream(Bytes{0, 1, 2, 3}));
+  Bytes text = {'k', 0, 0};
+  text.insert(text.end(), bomb_data.begin(), bomb_data.end());
+  Bytes text_chunk;
+  png_chunk(text_chunk, "zTXt", text);
+  text_bomb.insert(text_bomb.begin() + 33, text_chunk.begin(), text_chunk.end());  // after IHDR
   Bytes unknown_bmp = bmp_header(2, 2, 24);
   unknown_bmp[14] = 64;  // a header size the decoder does not read
 
@@ -313,8 +414,9 @@ TEST(Picture, RefusalsNameTheirTrueCause) {
        "holds 0 bytes of pixel data, too few for 13 x 9568279 pixels (at least 497550508)"},
       // Memory, as the platform says it is available.
       {"more than the memory available", photo, 64 * mib, "4000 x 3000 needs 82 MiB, more than the 64 MiB available"},
-      // The per-request bound: data that expands past the declared pixels.
-      {"1 x 1 png inflating to 16 MB", png(1, 1, bomb_data), plenty, "its pixel data expands beyond what 1 x 1 pixels need"},
+      // The bound on what a PNG's text and profile chunks may inflate to.
+      {"1 x 1 png with a text chunk inflating to 16 MB", text_bomb, plenty,
+       "cannot be decoded (reached chunk/cache limits)"},
       // Not a picture the decoder reads.
       {"text", Bytes{'h', 'e', 'l', 'l', 'o', '\n'}, plenty, "not a PNG, JPEG or BMP picture"},
       {"bmp of an unknown kind", unknown_bmp, plenty, "a BMP with a header of 64 bytes, a kind the decoder does not read"},
@@ -331,6 +433,11 @@ TEST(Picture, RefusalsNameTheirTrueCause) {
   Image img;
   std::string reason;
   EXPECT_TRUE(decode_picture(photo.data(), photo.size(), img, reason, 82 * mib)) << reason;
+  // Pixel data that would inflate past the declared pixels is read no further
+  // than they need.
+  const Bytes pixel_bomb = png(1, 1, bomb_data);
+  ASSERT_TRUE(decode_picture(pixel_bomb.data(), pixel_bomb.size(), img, reason)) << reason;
+  EXPECT_EQ(img.px, std::vector<uint32_t>{0xFF000000});
 }
 
 // Reading a file takes memory too: a file larger than the memory available is

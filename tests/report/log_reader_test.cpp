@@ -52,33 +52,38 @@ TEST(ReadBackProbe, FillsTheVariablesByPosition) {
     const char* name;
     std::string log;
     std::vector<std::string> expected;
-    int failures;
+    std::string short_log;  // what the one message for a short log says, after the path
   };
   const std::vector<std::string> none(14, "");
   const Case cases[] = {
-      {"fourteen lines", lines(1, 14), names(1, 14), 0},
-      {"fifteen lines: the last is never read", lines(1, 15), names(1, 14), 0},
-      {"thirteen lines", lines(1, 13), concat(names(1, 13), {"L3 cache: NONE"}), 0},
+      {"fourteen lines", lines(1, 14), names(1, 14), ""},
+      {"fifteen lines: the last is never read", lines(1, 15), names(1, 14), ""},
+      {"thirteen lines", lines(1, 13), concat(names(1, 13), {"L3 cache: NONE"}), ""},
       {"one-byte fourteenth line", lines(1, 13) + "x\n",
-       concat(names(1, 13), {"L3 cache: NONE"}), 0},
-      {"two-byte fourteenth line", lines(1, 13) + "xy\n", concat(names(1, 13), {"xy"}), 0},
-      {"CR LF endings", lines(1, 14, "\r\n"), names(1, 14), 0},
+       concat(names(1, 13), {"L3 cache: NONE"}), ""},
+      {"two-byte fourteenth line", lines(1, 13) + "xy\n", concat(names(1, 13), {"xy"}), ""},
+      {"CR LF endings", lines(1, 14, "\r\n"), names(1, 14), ""},
       {"only the last CR goes", lines(1, 13, "\r\n") + "end\r\r\n",
-       concat(names(1, 13), {"end\r"}), 0},
-      {"no final line feed", lines(1, 13) + "last line", concat(names(1, 13), {"last line"}), 0},
+       concat(names(1, 13), {"end\r"}), ""},
+      {"no final line feed", lines(1, 13) + "last line", concat(names(1, 13), {"last line"}), ""},
       {"no final line feed keeps its CR", lines(1, 13) + "last\r", concat(names(1, 13), {"last\r"}),
-       0},
-      {"empty log", "", none, 0},
+       ""},
+      {"empty log", "", none, ""},
       {"only the nine lscpu lines", nine_lscpu_lines,
        {"Model name:                      Fakon", "Thread(s) per core:              2",
         "Core(s) per socket:              4", "Socket(s):                       1",
         "CPU max MHz:                     4700.0000", "L1d cache:                       192 KiB",
         "L1i cache:                       128 KiB", "L2 cache:                        5 MiB",
         "L3 cache:                        12 MiB", "", "", "", "", "L3 cache: NONE"},
-       4},
+       ": Input past end of file: the log held 9 lines of the 13 the report reads, so report rows 9 to 12 "
+       "stay empty"},
       {"a single byte", "x", concat({"x"}, concat(std::vector<std::string>(12, ""), {"L3 cache: NONE"})),
-       12},
-      {"empty lines count", "\n\n\n\n" + lines(5, 14), concat({"", "", "", ""}, names(5, 14)), 0},
+       ": Input past end of file: the log held 1 line of the 13 the report reads, so report rows 1 and 3 to "
+       "12 stay empty"},
+      {"twelve lines", lines(1, 12), concat(names(1, 12), {"", "L3 cache: NONE"}),
+       ": Input past end of file: the log held 12 lines of the 13 the report reads, so report row 12 stays "
+       "empty"},
+      {"empty lines count", "\n\n\n\n" + lines(5, 14), concat({"", "", "", ""}, names(5, 14)), ""},
   };
   for (const Case& c : cases) {
     ScratchFolder dir;
@@ -88,9 +93,9 @@ TEST(ReadBackProbe, FillsTheVariablesByPosition) {
     read_back_probe(s, dir.file("Quorvist.log"),
                     [&](const std::string& m) { failures.push_back(m); });
     EXPECT_EQ(probe_variables(s), c.expected) << c.name;
-    EXPECT_EQ(int(failures.size()), c.failures) << c.name;
-    for (const std::string& m : failures)
-      EXPECT_NE(m.find("Input past end of file"), std::string::npos) << m;
+    const std::vector<std::string> expected_failures =
+        c.short_log.empty() ? std::vector<std::string>{} : std::vector<std::string>{dir.file("Quorvist.log") + c.short_log};
+    EXPECT_EQ(failures, expected_failures) << c.name;
   }
 }
 

@@ -3,8 +3,8 @@
 #include <sstream>
 #include <string>
 
-#include "results/history/history.h"
 #include "results/history/comparison.h"
+#include "results/history/history.h"
 #include "results/history/visible_text.h"
 
 namespace {

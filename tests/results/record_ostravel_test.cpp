@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <csignal>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -33,6 +35,9 @@ TEST(OstravelOutput, ReadsTheAnnouncementAndTheLastProgressLine) {
     int64_t announced;
     bool progressed;
     int64_t digits, rate;
+    bool stopped = false;
+    int64_t kept = 0;
+    int64_t threads = 0;
   };
   const std::string head = "Current priority is -20.\nDumping 1,000,000 digits to 'Ostravel_CIFRITCHKI.txt' ...\n";
   const Case cases[] = {
@@ -47,7 +52,18 @@ TEST(OstravelOutput, ReadsTheAnnouncementAndTheLastProgressLine) {
                                       "-; Digits-So-Far = 12,345; Digits-Per-Second = 1,234 DPS; ETA: 000,799 seconds\r"
                                       "\\; Digits-So-Far = 12,3",
        true, 1000000, true, 12345, 1234},
+      {"stopped by a signal", head +
+                                  "-; Digits-So-Far = 12,345; Digits-Per-Second = 1,234 DPS; ETA: 000,799 seconds\r\n"
+                                  "Stopped by SIGINT: Ostravel_CIFRITCHKI.txt holds 12,345 digits.\n",
+       true, 1000000, true, 12345, 1234, true, 12345},
       {"no progress yet", head, true, 1000000, false, 0, 0},
+      {"a run on threads",
+       "Dumping 1,000,000 digits to 'Ostravel_CIFRITCHKI.txt' with 12 threads ...\n"
+       "|; Digits-So-Far = 1; Digits-Per-Second = 1 DPS; ETA: 500,000 seconds\r",
+       true, 1000000, true, 1, 1, false, 0, 12},
+      {"a run on one thread of the pipeline",
+       "Dumping 100 digits to 'Ostravel_CIFRITCHKI.txt' with 1 thread ...\n", true, 100, false, 0, 0,
+       false, 0, 1},
       {"no announcement: the file could not be opened",
        "Current priority is 0.\nGortashime: Can't open file Ostravel_CIFRITCHKI.txt.\n", false, 0, false, 0, 0},
       {"another program's words", "Digits-So-Far = 5\r", false, 0, false, 0, 0},
@@ -65,6 +81,9 @@ TEST(OstravelOutput, ReadsTheAnnouncementAndTheLastProgressLine) {
       EXPECT_EQ(out.progressed, c.progressed) << c.name;
       EXPECT_EQ(out.digits, c.digits) << c.name;
       EXPECT_EQ(out.digits_per_second, c.rate) << c.name;
+      EXPECT_EQ(out.stopped, c.stopped) << c.name;
+      EXPECT_EQ(out.digits_kept, c.kept) << c.name;
+      EXPECT_EQ(out.threads, c.threads) << c.name;
     }
   }
 }
@@ -145,6 +164,7 @@ TEST(RecordOstravel, PassesTheOutputOnAndRecordsTheRun) {
     bool signalled;
     bool recorded;
     bool complete;
+    int recorded_digits = 101;
   };
   const Case cases[] = {
       {"a whole run", run_output, run_output_bytes, hundred_decimals, "exit 0", 0, false, true, true},
@@ -153,6 +173,10 @@ TEST(RecordOstravel, PassesTheOutputOnAndRecordsTheRun) {
        false, true, false},
       {"stopped halfway", run_output, run_output_bytes, hundred_decimals.substr(0, 40), "kill -TERM $$", 128 + 15, true,
        true, false},
+      {"stopped by Ctrl-C: the count the stop line gives",
+       run_output + "\\nStopped by SIGINT: Ostravel_CIFRITCHKI.txt holds 41 digits.\\n",
+       run_output_bytes + "\nStopped by SIGINT: Ostravel_CIFRITCHKI.txt holds 41 digits.\n",
+       hundred_decimals.substr(0, 42), "kill -INT $$", 128 + 2, true, true, false, 41},
       {"a short file", run_output, run_output_bytes, hundred_decimals.substr(0, 60), "exit 0", 0, false, true, false},
       {"the file not opened", "Current priority is 0.\\nGortashime: Can\\047t open file Ostravel_CIFRITCHKI.txt.\\n",
        "Current priority is 0.\nGortashime: Can't open file Ostravel_CIFRITCHKI.txt.\n", "", "exit 7", 7, false, false,
@@ -177,7 +201,7 @@ TEST(RecordOstravel, PassesTheOutputOnAndRecordsTheRun) {
     EXPECT_EQ(r.program, "Ostravel");
     EXPECT_EQ(r.unit, "DPS");
     EXPECT_EQ(r.figure, 101);
-    EXPECT_EQ(r.measured["digits"], 101);
+    EXPECT_EQ(r.measured["digits"], c.recorded_digits);
     EXPECT_EQ(r.measured["announced_digits"], 100);
     EXPECT_EQ(r.measured["exit_status"], c.status);
     EXPECT_EQ(r.complete, c.complete);
@@ -206,6 +230,59 @@ TEST(RecordOstravel, TheRealProgramsRunIsRecorded) {
   // One rate for the whole run: nothing to judge its noise by.
   ASSERT_FALSE(r.flags.empty());
   EXPECT_EQ(r.flags.back().name, "no noise estimate");
+}
+
+// A run on threads is recorded with its count; one without names none, as
+// every run did before the option came.
+TEST(RecordOstravel, RecordsTheThreadCountOfARunOnThreads) {
+  for (const char* threads : {"", "3"}) {
+    SCOPED_TRACE(threads);
+    ScratchFolder folder, state;
+    const std::string arguments = OSTRAVEL_SMALL + std::string(*threads ? " --threads " : "") + threads;
+    const Outcome outcome = record_ostravel(folder.path, "XDG_STATE_HOME=" + state.path, arguments);
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    const History history = records_in(state.path);
+    ASSERT_EQ(history.records.size(), 1u);
+    const Record& r = history.records[0];
+    EXPECT_TRUE(r.complete == true);
+    if (*threads) {
+      EXPECT_EQ(r.measured["threads"], 3);
+    } else {
+      EXPECT_FALSE(r.measured.contains("threads")) << r.measured.dump();
+    }
+  }
+}
+
+// kill, timeout and a session's end send SIGTERM to the recorder, the
+// launcher's process: Ostravel gets it too, keeps its digits, and the run is
+// recorded as stopped with what its file holds.
+TEST(RecordOstravel, TerminationReachesOstravelAndTheStoppedRunIsRecorded) {
+  ScratchFolder folder, state;
+  Command command{{RECORD_OSTRAVEL_PATH, OSTRAVEL_SHIPPED}};
+  command.dir = folder.path;
+  command.env = {"XDG_STATE_HOME=" + state.path};
+  Running running(command);
+  ASSERT_TRUE(running.started());
+  bool sent = false;
+  const Outcome outcome = running.finish(std::chrono::seconds(60), [&] {
+    if (!sent && running.out().find('\r') != std::string::npos) sent = kill(running.pid(), SIGTERM) == 0;
+    return false;
+  });
+  ASSERT_TRUE(outcome.signalled && !outcome.killed) << outcome.how() << "\n" << outcome.out;
+  EXPECT_EQ(outcome.status, 128 + SIGTERM);
+
+  OstravelOutputReader reader;
+  reader.feed(outcome.out.data(), outcome.out.size());
+  const OstravelOutput shown = reader.finish();
+  ASSERT_TRUE(shown.stopped) << outcome.out;
+  EXPECT_EQ(shown.digits_kept, shown.digits);
+  EXPECT_EQ(check_digits_file(folder.file("Ostravel_CIFRITCHKI.txt"), 1000000).digits, shown.digits_kept);
+  const History history = records_in(state.path);
+  ASSERT_EQ(history.records.size(), 1u);
+  const Record& r = history.records[0];
+  EXPECT_TRUE(r.complete == false);
+  EXPECT_EQ(r.measured["digits"], shown.digits_kept);
+  EXPECT_EQ(r.measured["exit_status"], 128 + SIGTERM);
 }
 
 TEST(RecordOstravel, ABrokenResultsFileLeavesTheRunAlone) {

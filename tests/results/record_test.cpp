@@ -3,9 +3,9 @@
 #include <sstream>
 #include <string>
 
+#include "results/conditions/start_conditions.h"
 #include "results/history/history.h"
 #include "results/record/record.h"
-#include "results/conditions/start_conditions.h"
 
 namespace {
 

@@ -22,17 +22,18 @@ void PrintTo(const Engine& e, std::ostream* os) { *os << e.name; }
 
 std::vector<Engine> engines() {
   std::vector<Engine> all = {{"portable", pass_engine("portable")},
+                             {"sse2", pass_engine("sse2")},
                              {"avx2", pass_engine("avx2")},
                              {"avx512", pass_engine("avx512")},
                              {"best", best_passes()}};
-#if defined(__x86_64__)
   for (int depth : {8, 16, 32, 64}) {
+    all.push_back({"sse2_" + std::to_string(depth),
+                   pass_engine("sse2") ? sse2_passes_in_flight(depth) : nullptr});
     all.push_back({"avx2_" + std::to_string(depth),
                    pass_engine("avx2") ? avx2_passes_in_flight(depth) : nullptr});
     all.push_back({"avx512_" + std::to_string(depth),
                    pass_engine("avx512") ? avx512_passes_in_flight(depth) : nullptr});
   }
-#endif
   return all;
 }
 
@@ -139,7 +140,10 @@ INSTANTIATE_TEST_SUITE_P(AllPaths, FastEngine, testing::ValuesIn(engines()),
                          [](const testing::TestParamInfo<Engine>& info) { return info.param.name; });
 
 TEST(FastEngine, ProgramGetsTheFastestPathThisProcessorRuns) {
-  const char* fastest = pass_engine("avx512") ? "avx512" : pass_engine("avx2") ? "avx2" : "portable";
+  const char* fastest = pass_engine("avx512") ? "avx512"
+                        : pass_engine("avx2") ? "avx2"
+                        : pass_engine("sse2") ? "sse2"
+                                              : "portable";
   EXPECT_EQ(best_passes(), pass_engine(fastest)) << fastest;
 }
 

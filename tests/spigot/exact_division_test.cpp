@@ -104,21 +104,20 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<BoundCase>& info) { return info.param.what; });
 
 // The tables the engines read: each entry belongs to its cell's divisor, the
-// entries left of cell 0 to the divisor 1, and no reciprocal falls short of 1/d.
+// entries left of cell 0 to the divisor 1, and each reciprocal is the first
+// double at or above 1/d.
 TEST(ExactDivision, TablesHoldTheValuesForEachCell) {
   const uint32_t cells = 1000;
   const DivMagic* magic = div_magic_table(cells);
-#if defined(__x86_64__)
   const double* recip = reciprocal_table(cells);
-#endif
   for (int64_t c = -table_pad; c < int64_t{cells} + table_pad; ++c) {
     const uint32_t d = c < 0 ? 1 : static_cast<uint32_t>(2 * c + 1);
     EXPECT_EQ(magic[c].m, div_magic(d).m) << c;
     EXPECT_EQ(magic[c].shift, div_magic(d).shift) << c;
-#if defined(__x86_64__)
     EXPECT_EQ(recip[c], reciprocal_up(d)) << c;
     EXPECT_GE(std::fma(recip[c], static_cast<double>(d), -1.0), 0.0) << c;
-#endif
+    EXPECT_LT(std::fma(std::nextafter(recip[c], 0.0), static_cast<double>(d), -1.0), 0.0)
+        << c << ": not the nearest double up";
   }
 }
 

@@ -322,6 +322,41 @@ TEST_F(StartUp, PictureThatDoesNotLoadEndsWithStatus1AndOneLine) {
   }
 }
 
+// The program starts decoding a command-line picture before its window opens;
+// start-up takes that decoding over when it reads the very file start-up
+// chooses, and decodes the file itself otherwise. An early decoding given
+// almost no memory tells which: taken over, its refusal ends the program.
+TEST_F(StartUp, TakesOverAnEarlyDecodingOnlyOfTheFileItChooses) {
+  write_backdrops(20);
+  write_png(program_ + "/cat.png", coordinate_picture(4, 3));
+  write_png(start_ + "/cat.png", coordinate_picture(6, 5));
+  struct Case {
+    std::string early_path, early_folder;
+    int status;  // -1: start-up handed over with program/cat.png shown
+  };
+  const Case cases[] = {
+      {"cat.png", program_, 1},
+      {program_ + "/cat.png", start_, -1},  // another path to the same file
+      {"cat.png", start_, -1},              // the same name in another folder
+      {"backdrop-1.png", program_, -1},
+  };
+  for (const auto& c : cases) {
+    auto r = make_run();
+    r->p.arguments = "cat.png";
+    r->d.start_decoding(std::make_unique<display::PictureDecoding>(c.early_path, 8, c.early_folder));
+    testing::internal::CaptureStderr();
+    const int status = r->start();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, c.status) << c.early_path << " in " << c.early_folder << ": " << err;
+    EXPECT_EQ(r->d.decoding(), nullptr);
+    if (status == -1) {
+      EXPECT_EQ(r->d.width(r->s.SOURCE_HANDLE), 4) << c.early_path << " in " << c.early_folder;
+    } else {
+      EXPECT_NE(err.find("cannot load the picture cat.png: cat.png: reading it needs"), std::string::npos) << err;
+    }
+  }
+}
+
 // A panorama far wider than any window, as a user opens it: the view scrolls
 // to the picture's last columns and the magnifier shows them there, pixel for
 // pixel (the positions are single-precision floats, exact far beyond 40,000).

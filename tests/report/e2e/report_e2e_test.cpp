@@ -76,7 +76,7 @@ TEST(BenchmarkModeEndToEnd, StandInToolsFillEveryRow) {
 // This machine's own dmidecode and lscpu print what they print, so here the
 // machine rows come from the probe's log through the report's own read-back
 // and texts; what is checked is that the lines land where they fall and that
-// every read past the log's end was reported.
+// reads past the log's end were reported, once.
 TEST(BenchmarkModeEndToEnd, RealProbeToolsLinesLandWhereTheyFall) {
   run_and_check(true, true, [](const std::string& folder, const std::string& errors) {
     State s;
@@ -85,6 +85,7 @@ TEST(BenchmarkModeEndToEnd, RealProbeToolsLinesLandWhereTheyFall) {
     int reported = 0;
     for (size_t at = 0; (at = errors.find("Input past end of file", at)) != std::string::npos; ++at) ++reported;
     EXPECT_EQ(reported, failed_reads) << errors;
+    EXPECT_LE(reported, 1) << errors;
     // Where dmidecode finds nothing (missing, no rights, no tables), the
     // processor lines move up to the first rows.
     if (run_shell("dmidecode --type 1 2>/dev/null | grep -i -m1 Family:").out.empty()) {

@@ -1,0 +1,40 @@
+#include "frontend/raster/picture_decoding.h"
+
+#include <system_error>
+#include <utility>
+
+#include "frontend/raster/picture.h"
+
+namespace display {
+
+PictureDecoding::PictureDecoding(std::string path, std::optional<uint64_t> memory_available, std::string folder)
+    : path_(std::move(path)), memory_available_(memory_available), folder_(std::move(folder)) {
+  try {
+    thread_ = std::thread([this] { decode(); });
+  } catch (const std::system_error&) {
+    // No thread now: take() decodes in its place, as the program did before.
+  }
+}
+
+PictureDecoding::~PictureDecoding() {
+  if (thread_.joinable()) thread_.join();
+}
+
+void PictureDecoding::decode() {
+  loaded_ = load_picture_file(path_, image_, reason_, memory_available_, folder_);
+  decoded_ = true;
+}
+
+bool PictureDecoding::take(Image& out, std::string& reason) {
+  if (thread_.joinable()) thread_.join();
+  if (!decoded_) decode();
+  if (loaded_) {
+    out = std::move(image_);
+    image_ = Image();
+  } else {
+    reason = reason_;
+  }
+  return loaded_;
+}
+
+}  // namespace display
