@@ -1,12 +1,17 @@
 #pragma once
 #include <ctime>
 #include <string>
+#include <vector>
 
-// quorvist-results [--json | --plot FILE.png | --since TIME | --help | --version]
+// quorvist-results [--json | --plot FILE.png | --since TIME | --html OUT.html] [FILE...]
+//                  | --help | --version
 struct ResultsArgs {
-  enum class Show { table, json, plot, since, help, version } show = Show::table;
+  enum class Show { table, json, plot, since, html, help, version } show = Show::table;
   std::string plot_file;
+  std::string html_file;
   std::time_t since = 0;
+  // Results files gathered from other machines; empty means the user's own.
+  std::vector<std::string> files;
 };
 
 struct ParsedResultsArgs {

@@ -15,17 +15,22 @@
 #include "suite/grouping.h"
 #include "suite/processors.h"
 #include "suite/program_info.h"
+#include "companions/factorize/per_core_run.h"
 
 namespace {
 
 // Long enough for a steady figure, short enough for the front end's wait.
 constexpr double default_seconds = 4.0;
+// A per-core run takes this on every processor in turn.
+constexpr double default_seconds_each = 2.0;
 
 void usage(FILE* to, const char* program) {
   std::fprintf(to,
                "usage: %s [SECONDS]\n"
-               "  SECONDS  how long to factor, 0.01 to 60 (default 4)\n",
-               program);
+               "       %s --per-core [SECONDS]\n"
+               "  SECONDS     how long to factor, 0.01 to 60 (default 4)\n"
+               "  --per-core  one processor at a time, SECONDS on each (default 2)\n",
+               program, program);
 }
 
 std::string rate_text(double rate) { return grouped(static_cast<uint64_t>(std::llround(rate))); }
@@ -39,7 +44,8 @@ int main(int argc, char** argv) {
     case InfoRequest::help:
       std::printf("Glenwarp.elf measures integer factorizations per second: one thread per processor factors\n"
                   "a fixed series of 64-bit products of two 32-bit primes with Pollard-Brent rho and\n"
-                  "checks every result. Each result is also recorded in\n"
+                  "checks every result. With --per-core it factors on one processor at a time and names the\n"
+                  "highest and lowest. Each result is also recorded in\n"
                   "$XDG_STATE_HOME/quorvist/results.jsonl (see quorvist-results).\n");
       usage(stdout, program);
       return 0;
@@ -49,20 +55,25 @@ int main(int argc, char** argv) {
     case InfoRequest::none:
       break;
   }
-  double seconds = default_seconds;
-  if (argc > 2) {
-    std::fprintf(stderr, "%s: too many arguments (at most one)\n", program);
+  const bool per_core = argc > 1 && std::string(argv[1]) == "--per-core";
+  const int first_argument = per_core ? 2 : 1;
+  double seconds = per_core ? default_seconds_each : default_seconds;
+  if (argc > first_argument + 1) {
+    std::fprintf(stderr, "%s: too many arguments (at most %s)\n", program,
+                 per_core ? "--per-core and the seconds" : "one");
     usage(stderr, program);
     return 2;
   }
-  if (argc == 2) {
-    seconds = parse_factor_seconds(argv[1]);
+  if (argc == first_argument + 1) {
+    seconds = parse_factor_seconds(argv[first_argument]);
     if (seconds < 0) {
-      std::fprintf(stderr, "%s: the seconds must be a number from 0.01 to 60, not \"%s\"\n", program, argv[1]);
+      std::fprintf(stderr, "%s: the seconds must be a number from 0.01 to 60, not \"%s\"\n", program,
+                   argv[first_argument]);
       usage(stderr, program);
       return 2;
     }
   }
+  if (per_core) return run_per_core(seconds);
 
   const std::vector<int> processors = usable_processors();
   std::printf("Integer factorization: 64-bit semiprimes with two 32-bit prime factors, a fixed seeded series\n");

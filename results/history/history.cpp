@@ -4,11 +4,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cerrno>
 #include <cstring>
 #include <sstream>
 
 #include "results/record/record.h"
+#include "results/history/visible_text.h"
 
 namespace {
 
@@ -32,6 +34,58 @@ std::optional<bool> truth_field(const Json& object, const char* key) {
   return found->get<bool>();
 }
 
+// The largest figure of each unit that a record may hold: far beyond any
+// machine this suite runs on (100 TB/s of copying, ten billion factorizations
+// or digits a second), so only a record that no run could have written fails.
+double largest_figure(const std::string& unit) {
+  if (unit == "MB/s") return 1e8;
+  if (unit == "FPS" || unit == "DPS") return 1e10;
+  return 1e12;
+}
+
+bool measurable(double figure, const std::string& unit) {
+  return std::isfinite(figure) && figure > 0 && figure <= largest_figure(unit);
+}
+
+// A figure field that is present must hold a figure; an absent one is fine.
+bool absent_or_measurable(const std::optional<double>& figure, const std::string& unit) {
+  return !figure || measurable(*figure, unit);
+}
+
+// The texts of `measured` that the tables show, made visible. Only its own
+// fields: nothing this reader shows lies deeper, and a walk into a line nested
+// 100,000 deep would cost the stack.
+void make_texts_visible(Json& measured) {
+  for (auto& item : measured.items())
+    if (item.value().is_string()) item.value() = visible(item.value().get<std::string>());
+}
+
+// A per-core run's processors; false when an entry is not one a run writes:
+// a measured processor's figure must be a figure the program could measure.
+bool parse_per_processor(const Json& list, const std::string& unit, std::vector<ProcessorEntry>& entries) {
+  if (!list.is_array()) return false;
+  for (const Json& item : list) {
+    if (!item.is_object()) return false;
+    ProcessorEntry entry;
+    const auto processor = number_field(item, "processor");
+    const auto state = text_field(item, "state");
+    if (!processor || !(*processor >= 0 && *processor < 1 << 20) || !state) return false;
+    entry.processor = static_cast<int>(*processor);
+    entry.state = visible(*state);
+    entry.core_type = visible(text_field(item, "core_type").value_or(""));
+    const auto siblings = item.find("siblings");
+    if (siblings != item.end() && siblings->is_array())
+      for (const Json& sibling : *siblings)
+        if (sibling.is_number() && sibling.get<double>() >= 0 && sibling.get<double>() < 1 << 20)
+          entry.siblings.push_back(static_cast<int>(sibling.get<double>()));
+    entry.figure = number_field(item, "figure");
+    if (entry.state == "measured" ? !entry.figure || !measurable(*entry.figure, unit) : entry.figure.has_value())
+      return false;
+    entries.push_back(std::move(entry));
+  }
+  return true;
+}
+
 std::optional<Record> parse_record(const std::string& line) {
   Json json = Json::parse(line, nullptr, false);
   if (!json.is_object()) return std::nullopt;
@@ -46,12 +100,13 @@ std::optional<Record> parse_record(const std::string& line) {
     return std::nullopt;
   const auto processor = text_field(*machine, "processor");
   if (!processor) return std::nullopt;
-  record.program = *program;
-  record.version = text_field(json, "version").value_or("");
+  record.program = visible(*program);
+  record.version = visible(text_field(json, "version").value_or(""));
   const auto measured = json.find("measured");
   record.measured = measured != json.end() && measured->is_object() ? *measured : Json::object();
+  make_texts_visible(record.measured);
   record.figure = *figure;
-  record.unit = *unit;
+  record.unit = visible(*unit);
   record.best = number_field(json, "best");
   record.median = number_field(json, "median");
   record.mean = number_field(json, "mean");
@@ -69,16 +124,32 @@ std::optional<Record> parse_record(const std::string& line) {
     for (const Json& flag : *flags)
       if (flag.is_object())
         if (const auto name = text_field(flag, "flag"))
-          record.flags.push_back({*name, text_field(flag, "reason").value_or("")});
+          record.flags.push_back({visible(*name), visible(text_field(flag, "reason").value_or(""))});
   const auto conditions = json.find("conditions");
   if (conditions != json.end() && conditions->is_object()) record.conditions = *conditions;
-  record.machine.processor = *processor;
-  record.machine.host = text_field(*machine, "host").value_or("");
-  record.machine.processors = static_cast<int>(number_field(*machine, "processors").value_or(0));
-  record.machine.memory_bytes = static_cast<uint64_t>(std::max(0.0, number_field(*machine, "memory_bytes").value_or(0)));
-  record.machine.kernel = text_field(*machine, "kernel").value_or("");
+  // A run cut short may have measured nothing yet; any other run's figure is
+  // a rate it measured. A record that says otherwise was not written by a run.
+  const bool figure_holds = record.complete == false
+                                ? std::isfinite(*figure) && *figure >= 0 && *figure <= largest_figure(*unit)
+                                : measurable(*figure, *unit);
+  if (!figure_holds || !absent_or_measurable(record.best, *unit) || !absent_or_measurable(record.median, *unit) ||
+      !absent_or_measurable(record.mean, *unit) || (record.spread && !(*record.spread >= 0 && *record.spread <= 1)))
+    return std::nullopt;
+  const auto per_processor = json.find("per_processor");
+  if (per_processor != json.end() && !parse_per_processor(*per_processor, *unit, record.per_processor))
+    return std::nullopt;
+  record.machine.processor = visible(*processor);
+  record.machine.host = visible(text_field(*machine, "host").value_or(""));
+  record.machine.processors = static_cast<int>(std::clamp(number_field(*machine, "processors").value_or(0), 0.0, 1e6));
+  record.machine.memory_bytes = static_cast<uint64_t>(std::clamp(number_field(*machine, "memory_bytes").value_or(0), 0.0, 1e18));
+  record.machine.kernel = visible(text_field(*machine, "kernel").value_or(""));
+  record.machine.id = visible(text_field(*machine, "id").value_or(""));
   record.json = std::move(json);
   return record;
+}
+
+std::string key_without_id(const Machine& machine) {
+  return machine.host + "|" + machine.processor + "|" + std::to_string(machine.processors);
 }
 
 std::string field_text(const Json& measured, const char* key) {
@@ -97,6 +168,20 @@ History read_history(std::istream& in) {
     } else {
       ++history.corrupt_lines;
     }
+  }
+  // One file is one machine's history: its records from before the machine
+  // id was recorded belong with the later ones, when only one machine of
+  // theirs has an id.
+  std::map<std::string, std::string> id_of;  // by the key without the id; "\n" where two ids share it
+  for (const Record& record : history.records) {
+    if (record.machine.id.empty()) continue;
+    const auto [found, added] = id_of.emplace(key_without_id(record.machine), record.machine.id);
+    if (!added && found->second != record.machine.id) found->second = "\n";
+  }
+  for (Record& record : history.records) {
+    if (!record.machine.id.empty()) continue;
+    const auto found = id_of.find(key_without_id(record.machine));
+    if (found != id_of.end() && found->second != "\n") record.machine.id = found->second;
   }
   return history;
 }
@@ -122,11 +207,13 @@ bool read_history_file(const std::string& path, History& history, std::string& e
 
 std::string kind_of(const Record& record) {
   return record.program + "|" + record.unit + "|" + field_text(record.measured, "figure") + "|" +
-         field_text(record.measured, "threads") + "|" + field_text(record.measured, "digits");
+         field_text(record.measured, "threads") + "|" + field_text(record.measured, "digits") + "|" +
+         field_text(record.measured, "per_core");
 }
 
 std::string machine_of(const Record& record) {
-  return record.machine.host + "|" + record.machine.processor + "|" + std::to_string(record.machine.processors);
+  if (!record.machine.id.empty()) return "id " + record.machine.id;
+  return key_without_id(record.machine);
 }
 
 std::vector<const Record*> by_time(const History& history) {

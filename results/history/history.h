@@ -9,6 +9,15 @@
 
 #include "results/record/machine.h"
 
+// One processor of a per-core run.
+struct ProcessorEntry {
+  int processor = 0;
+  std::string state;            // "measured", "offline", "not allowed", ...
+  std::string core_type;        // "core", "atom" or ""
+  std::vector<int> siblings;    // the processors of its core, itself included
+  std::optional<double> figure;  // only where measured
+};
+
 // A flag a record carries: "busy", with its reason in words.
 struct RecordFlag {
   std::string name;
@@ -30,6 +39,7 @@ struct Record {
   std::vector<RecordFlag> flags;
   nlohmann::ordered_json conditions;  // an object, or null in records older than the conditions
   Machine machine;
+  std::vector<ProcessorEntry> per_processor;  // a per-core run's processors; empty for other runs
   nlohmann::ordered_json json;  // the whole record as read
 };
 
@@ -49,10 +59,12 @@ History read_history(std::istream& in);
 bool read_history_file(const std::string& path, History& history, std::string& error);
 
 // Records that may be compared: the same program, unit and, where they were
-// recorded, figure (best or mean), threads and digits.
+// recorded, figure (best or mean), threads, digits and being a per-core run.
 std::string kind_of(const Record& record);
 
-// Records of one machine: the same host, processor model and processor count.
+// Records of one machine: the same machine id where the record has one,
+// otherwise (records of older versions) the same host, processor model and
+// processor count.
 std::string machine_of(const Record& record);
 
 // The records ordered by time, records of the same second in the file's order.

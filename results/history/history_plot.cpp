@@ -12,6 +12,7 @@
 
 #include "results/history/comparison.h"
 #include "results/history/record_text.h"
+#include "results/history/per_core_table.h"
 
 namespace {
 
@@ -66,6 +67,7 @@ std::string panel_title(const Record& record) {
   std::string title = record.program + ": " + noun;
   const auto figure = record.measured.find("figure");
   if (figure != record.measured.end() && figure->is_string()) title += ", " + figure->get<std::string>() + " of the copies";
+  if (per_core(record)) title += ", one processor at a time (mean)";
   const auto digits = record.measured.find("digits");
   if (digits != record.measured.end() && digits->is_number())
     title += ", " + measured_text(record).substr(0, measured_text(record).find(" in "));
@@ -73,6 +75,13 @@ std::string panel_title(const Record& record) {
 }
 
 std::string machine_label(const Machine& machine) { return machine.host.empty() ? machine.processor : machine.host; }
+
+// ", 2 threads" where the run says how many threads it used.
+std::string threads_suffix(const nlohmann::ordered_json& measured) {
+  const std::string threads = field(measured, "threads");
+  if (threads.empty()) return "";
+  return ", " + threads + (threads == "1" ? " thread" : " threads");
+}
 
 // 1, 2, 2.5 or 5 times a power of ten, near span / 5.
 double nice_step(double span) {
@@ -115,10 +124,41 @@ void text_at(cairo_t* cr, double x, double y, const std::string& text, double al
   cairo_show_text(cr, text.c_str());
 }
 
-void marker(cairo_t* cr, double x, double y, bool hollow, Rgb colour) {
-  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+void marker_path(cairo_t* cr, double x, double y, MarkerShape shape) {
+  const double r = marker_radius;
   cairo_new_path(cr);
-  cairo_arc(cr, x, y, marker_radius, 0, 2 * M_PI);
+  switch (shape) {
+    case MarkerShape::circle:
+      cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+      return;
+    case MarkerShape::square:
+      cairo_rectangle(cr, x - r * 0.9, y - r * 0.9, r * 1.8, r * 1.8);
+      return;
+    case MarkerShape::triangle:
+      cairo_move_to(cr, x, y - r * 1.2);
+      cairo_line_to(cr, x + r * 1.1, y + r * 0.8);
+      cairo_line_to(cr, x - r * 1.1, y + r * 0.8);
+      break;
+    case MarkerShape::diamond:
+      cairo_move_to(cr, x, y - r * 1.25);
+      cairo_line_to(cr, x + r * 1.25, y);
+      cairo_line_to(cr, x, y + r * 1.25);
+      cairo_line_to(cr, x - r * 1.25, y);
+      break;
+    case MarkerShape::cross: {
+      const double a = r * 0.45, b = r * 1.2;
+      const double xs[] = {-a, a, a, b, b, a, a, -a, -a, -b, -b, -a};
+      const double ys[] = {-b, -b, -a, -a, a, a, b, b, a, a, -a, -a};
+      for (size_t i = 0; i < std::size(xs); ++i) cairo_line_to(cr, x + xs[i], y + ys[i]);
+      break;
+    }
+  }
+  cairo_close_path(cr);
+}
+
+void marker(cairo_t* cr, double x, double y, bool hollow, Rgb colour, MarkerShape shape = MarkerShape::circle) {
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  marker_path(cr, x, y, shape);
   if (hollow) {
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_fill_preserve(cr);
@@ -146,13 +186,13 @@ void flag_ring(cairo_t* cr, double x, double y) {
 
 void draw_legend(cairo_t* cr, const HistoryPlot& plot, double top) {
   cairo_set_font_size(cr, 13);
-  for (size_t i = 0; i < plot.machines.size(); ++i) {
+  for (size_t i = 0; i < plot.legend.size(); ++i) {
     const double y = top + legend_row * static_cast<double>(i) + legend_row / 2;
-    marker(cr, margin + 8, y, false, rgb(machine_colour(i)));
+    marker(cr, margin + 8, y, false, rgb(series_colour(i)), series_marker(i));
     cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
-    text_at(cr, margin + 22, y + 4.5, plot.machines[i]);
+    text_at(cr, margin + 22, y + 4.5, plot.legend[i]);
   }
-  const double y = top + legend_row * static_cast<double>(plot.machines.size()) + legend_row / 2;
+  const double y = top + legend_row * static_cast<double>(plot.legend.size()) + legend_row / 2;
   const Rgb grey{0.45, 0.45, 0.45};
   marker(cr, margin + 8, y, true, grey);
   cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
@@ -241,7 +281,7 @@ void draw_panel(cairo_t* cr, const HistoryPlot& plot, const PlotPanel& panel) {
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   for (const PlotSeries& series : panel.series) {
-    set(cr, pale(machine_colour(series.machine)));
+    set(cr, pale(series_colour(series.style)));
     cairo_set_line_width(cr, 2);
     cairo_new_path(cr);
     for (const PlotPoint& point : series.points)
@@ -259,17 +299,91 @@ void draw_panel(cairo_t* cr, const HistoryPlot& plot, const PlotPanel& panel) {
   for (const PlotSeries& series : panel.series)
     for (const PlotPoint& point : series.points) {
       marker(cr, x_of(plot, area, point.time), y_of(panel, point.figure), point.noisy,
-             rgb(machine_colour(series.machine)));
+             rgb(series_colour(series.style)), series_marker(series.style));
       if (point.flagged) flag_ring(cr, x_of(plot, area, point.time), y_of(panel, point.figure));
     }
   // Which series is which, where a panel shows more than the legend tells.
   cairo_set_font_size(cr, 12);
   double label_y = area.y + 16;
   for (const PlotSeries& series : panel.series) {
-    set(cr, dark(machine_colour(series.machine)));
+    set(cr, dark(series_colour(series.style)));
     text_at(cr, area.x + area.width - 8, label_y, series.label, 1);
     label_y += 15;
   }
+}
+
+std::string core_type_label(const std::string& core_type) {
+  if (core_type == "core") return "P-cores";
+  if (core_type == "atom") return "E-cores";
+  return core_type.empty() ? "processors" : core_type;
+}
+
+void draw_core_panel(cairo_t* cr, const CoreBarPanel& panel) {
+  const PlotBox& area = panel.area;
+  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  cairo_set_font_size(cr, 15);
+  cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
+  text_at(cr, area.x, area.y - 12, panel.title);
+  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  const PlotPanel scale{"", "", area, 0, panel.high, {}};
+  const double step = nice_step(panel.high);
+  cairo_set_font_size(cr, 12);
+  for (double v = 0; v <= panel.high + step * 1e-9; v += step) {
+    const double y = std::round(y_of(scale, v)) + 0.5;
+    cairo_set_source_rgb(cr, 0.9, 0.9, 0.9);
+    cairo_set_line_width(cr, 1);
+    cairo_move_to(cr, area.x, y);
+    cairo_line_to(cr, area.x + area.width, y);
+    cairo_stroke(cr);
+    cairo_set_source_rgb(cr, 0.25, 0.25, 0.25);
+    text_at(cr, area.x - 8, y + 4, value_label(v, step), 1);
+  }
+  cairo_save(cr);
+  cairo_set_font_size(cr, 13);
+  cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
+  cairo_translate(cr, area.x - left_axis + 20, area.y + area.height / 2);
+  cairo_rotate(cr, -M_PI / 2);
+  text_at(cr, 0, 0, panel.unit, 0.5);
+  cairo_restore(cr);
+
+  // A slot per bar and a gap of one slot between core types.
+  size_t slots = panel.bars.size();
+  for (size_t i = 1; i < panel.bars.size(); ++i) slots += panel.bars[i].core_type != panel.bars[i - 1].core_type;
+  // Bars no wider than a machine of many processors would have them.
+  const double slot = std::min(area.width / static_cast<double>(std::max<size_t>(slots, 1)), 60.0);
+  double x = area.x;
+  double group_start = x;
+  for (size_t i = 0; i < panel.bars.size(); ++i) {
+    const CoreBar& bar = panel.bars[i];
+    if (i > 0 && bar.core_type != panel.bars[i - 1].core_type) x += slot;
+    if (i == 0 || bar.core_type != panel.bars[i - 1].core_type) group_start = x;
+    const double left = x + slot * 0.15, width = slot * 0.7;
+    cairo_set_font_size(cr, 12);
+    if (bar.figure) {
+      const double top = y_of(scale, *bar.figure);
+      cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+      set(cr, rgb(core_type_colour(bar.core_type)));
+      cairo_rectangle(cr, std::round(left), std::round(top), std::round(width),
+                      std::round(area.y + area.height) - std::round(top));
+      cairo_fill(cr);
+      cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
+    } else {
+      cairo_set_source_rgb(cr, 0.45, 0.45, 0.45);
+      text_at(cr, x + slot / 2, area.y + area.height - 8, bar.state, 0.5);
+    }
+    cairo_set_source_rgb(cr, 0.25, 0.25, 0.25);
+    text_at(cr, x + slot / 2, area.y + area.height + 16, std::to_string(bar.processor), 0.5);
+    x += slot;
+    if (i + 1 == panel.bars.size() || panel.bars[i + 1].core_type != bar.core_type) {
+      set(cr, dark(core_type_colour(bar.core_type)));
+      text_at(cr, (group_start + x) / 2, area.y + area.height + 34, core_type_label(bar.core_type), 0.5);
+    }
+  }
+  cairo_set_source_rgb(cr, 0.55, 0.55, 0.55);
+  cairo_set_line_width(cr, 1);
+  cairo_rectangle(cr, std::round(area.x) + 0.5, std::round(area.y) + 0.5, std::round(area.width),
+                  std::round(area.height));
+  cairo_stroke(cr);
 }
 
 struct PngOut {
@@ -286,7 +400,19 @@ cairo_status_t write_png(void* closure, const unsigned char* data, unsigned int 
 
 }  // namespace
 
-uint32_t machine_colour(size_t machine) { return palette[machine % std::size(palette)]; }
+uint32_t series_colour(size_t style) { return palette[style % std::size(palette)]; }
+
+uint32_t core_type_colour(const std::string& core_type) {
+  if (core_type == "core") return 0x1f77b4;
+  if (core_type == "atom") return 0xff7f0e;
+  return 0x2ca02c;
+}
+
+MarkerShape series_marker(size_t style) {
+  constexpr MarkerShape shapes[] = {MarkerShape::circle, MarkerShape::square, MarkerShape::triangle,
+                                    MarkerShape::diamond, MarkerShape::cross};
+  return shapes[style % std::size(shapes)];
+}
 
 HistoryPlot plan_history_plot(const History& history) {
   HistoryPlot plot;
@@ -297,33 +423,28 @@ HistoryPlot plan_history_plot(const History& history) {
   plot.first = ordered.front()->time / plot.time_step * plot.time_step;
   plot.last = (ordered.back()->time / plot.time_step + 1) * plot.time_step;
 
-  std::map<std::string, size_t> machine_index, panel_index;
+  std::map<std::string, size_t> style_index, panel_index;
   std::map<std::pair<size_t, std::string>, size_t> series_index;  // by panel, machine and threads
   for (const Record* record : ordered) {
     // An unfinished run's rate is not the figure; the table notes it.
     if (record->complete == false) continue;
-    const auto [machine, new_machine] = machine_index.emplace(machine_of(*record), plot.machines.size());
-    if (new_machine) plot.machines.push_back(machine_text(record->machine));
+    const std::string series_key = machine_of(*record) + "|" + field(record->measured, "threads");
+    const auto [style, new_style] = style_index.emplace(series_key, plot.legend.size());
+    if (new_style) plot.legend.push_back(machine_text(record->machine) + threads_suffix(record->measured));
     const std::string panel_key = record->program + "|" + record->unit + "|" + field(record->measured, "figure") +
-                                  "|" + field(record->measured, "digits");
+                                  "|" + field(record->measured, "digits") + "|" + field(record->measured, "per_core");
     const auto [panel, new_panel] = panel_index.emplace(panel_key, plot.panels.size());
     if (new_panel) plot.panels.push_back({panel_title(*record), record->unit, {}, 0, 0, {}});
     PlotPanel& p = plot.panels[panel->second];
-    const auto [series, new_series] = series_index.emplace(
-        std::make_pair(panel->second, machine_of(*record) + "|" + field(record->measured, "threads")), p.series.size());
-    if (new_series) {
-      std::string label = machine_label(record->machine);
-      const std::string threads = field(record->measured, "threads");
-      if (!threads.empty()) label += ", " + threads + (threads == "1" ? " thread" : " threads");
-      p.series.push_back({machine->second, label, {}});
-    }
+    const auto [series, new_series] = series_index.emplace(std::make_pair(panel->second, series_key), p.series.size());
+    if (new_series) p.series.push_back({style->second, machine_label(record->machine) + threads_suffix(record->measured), {}});
     PlotPoint point{record->time, record->figure, std::nullopt, record->noisy, disturbed(*record)};
     if (record->best && record->spread) point.low = *record->best * (1 - *record->spread);
     p.series[series->second].points.push_back(point);
   }
 
   const double legend_top = margin + title_height;
-  double top = legend_top + legend_row * static_cast<double>(plot.machines.size() + 1) + margin;
+  double top = legend_top + legend_row * static_cast<double>(plot.legend.size() + 1) + margin;
   for (PlotPanel& panel : plot.panels) {
     double low = INFINITY, high = -INFINITY;
     for (const PlotSeries& series : panel.series)
@@ -336,6 +457,24 @@ HistoryPlot plan_history_plot(const History& history) {
     panel.high = high + 0.12 * span;
     panel.area = {margin + left_axis, top + panel_title_height, plot_width - 2 * margin - left_axis,
                   panel_height - panel_title_height - axis_labels};
+    top += panel_height + margin;
+  }
+  for (const PerCoreTable& table : per_core_runs(history)) {
+    const Record* run = table.run;
+    CoreBarPanel panel;
+    panel.title = run->program + ": each processor alone, " + machine_label(run->machine) + ", " + minute_text(run->time);
+    panel.unit = run->unit;
+    for (const char* type : {"core", "atom", ""})
+      for (const ProcessorEntry& entry : run->per_processor) {
+        const bool other = *type == '\0' && entry.core_type != "core" && entry.core_type != "atom";
+        if (entry.core_type != type && !other) continue;
+        panel.bars.push_back({entry.processor, entry.core_type, entry.figure, entry.state});
+        panel.high = std::max(panel.high, entry.figure.value_or(0));
+      }
+    panel.high = panel.high > 0 ? panel.high * 1.12 : 1;
+    panel.area = {margin + left_axis, top + panel_title_height, plot_width - 2 * margin - left_axis,
+                  panel_height - panel_title_height - axis_labels};
+    plot.core_panels.push_back(panel);
     top += panel_height + margin;
   }
   plot.height = static_cast<int>(top);
@@ -354,6 +493,7 @@ std::string draw_history_plot(const HistoryPlot& plot, const std::string& png_fi
   cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   draw_legend(cr, plot, margin + title_height);
   for (const PlotPanel& panel : plot.panels) draw_panel(cr, plot, panel);
+  for (const CoreBarPanel& panel : plot.core_panels) draw_core_panel(cr, panel);
   cairo_destroy(cr);
 
   std::string error;

@@ -21,6 +21,8 @@ const char* const mark_notes[][2] = {
     {"not compared", "not compared: the runs' conditions differ (the notes say how) or a run was disturbed.\n"},
 };
 
+}  // namespace
+
 std::string mark_legend(const std::string& table) {
   std::string legend;
   for (const auto& [mark, note] : mark_notes) {
@@ -31,6 +33,8 @@ std::string mark_legend(const std::string& table) {
   }
   return legend.empty() ? "" : "\n" + legend;
 }
+
+namespace {
 
 // One sample's "0.0%" would read as a steady figure; its note says there is
 // no noise estimate instead.

@@ -22,16 +22,21 @@ std::string size_text(double bytes) {
   return grouped(whole) + " bytes";
 }
 
-std::string threads_text(const nlohmann::ordered_json& measured) {
-  const auto threads = measured.find("threads");
-  if (threads == measured.end() || !threads->is_number()) return "";
-  const long long count = threads->get<long long>();
-  return grouped(count) + (count == 1 ? " thread" : " threads");
-}
-
+// A count or a size that a record may hold, -1 when absent or beyond any a
+// run could give: past 10^15 the rounding to whole numbers below is no longer
+// defined.
 double number(const nlohmann::ordered_json& measured, const char* key) {
   const auto found = measured.find(key);
-  return found != measured.end() && found->is_number() ? found->get<double>() : -1;
+  if (found == measured.end() || !found->is_number()) return -1;
+  const double value = found->get<double>();
+  return std::isfinite(value) && value >= 0 && value <= 1e15 ? value : -1;
+}
+
+std::string threads_text(const nlohmann::ordered_json& measured) {
+  const double threads = number(measured, "threads");
+  if (threads < 0) return "";
+  const long long count = std::llround(threads);
+  return grouped(count) + (count == 1 ? " thread" : " threads");
 }
 
 std::string text(const nlohmann::ordered_json& measured, const char* key) {
@@ -49,6 +54,11 @@ std::string joined(const std::vector<std::string>& parts) {
 }
 
 }  // namespace
+
+bool per_core(const Record& record) {
+  const auto found = record.measured.find("per_core");
+  return found != record.measured.end() && found->is_boolean() && found->get<bool>();
+}
 
 std::string minute_text(std::time_t at) {
   std::tm parts{};
@@ -81,8 +91,32 @@ std::string measured_text(const Record& record) {
     if (number(m, "seconds") >= 0) digits += " in " + grouped(std::llround(number(m, "seconds"))) + " s";
     return digits;
   }
+  if (per_core(record)) {
+    const double each = number(m, "seconds_each");
+    return "one processor at a time" + (each >= 0 ? ", " + one_decimal(each) + " s each" : "");
+  }
   const std::string seconds = number(m, "seconds") >= 0 ? one_decimal(number(m, "seconds")) + " s" : "";
   return joined({seconds, threads_text(m)});
+}
+
+std::string settings_text(const Record& record) {
+  const nlohmann::ordered_json& m = record.measured;
+  const std::string copy = text(m, "copy");
+  const std::string figure = text(m, "figure");
+  const std::string digits = number(m, "digits") >= 0 ? grouped(std::llround(number(m, "digits"))) + " digits" : "";
+  return joined({record.program, copy.empty() ? "" : copy + " copy", figure.empty() ? "" : figure + " of the copies",
+                 threads_text(m), digits, per_core(record) ? "one processor at a time (mean)" : ""});
+}
+
+std::string flags_text(const Record& record) {
+  std::vector<std::string> names;
+  if (record.noisy) names.push_back("noisy");
+  if (record.complete == false) names.push_back("incomplete");
+  for (const RecordFlag& flag : record.flags)
+    if (std::find(names.begin(), names.end(), flag.name) == names.end()) names.push_back(flag.name);
+  std::string out;
+  for (const std::string& name : names) out += (out.empty() ? "" : "; ") + name;
+  return out;
 }
 
 std::string memory_text(uint64_t bytes) { return one_decimal(static_cast<double>(bytes) / (1ull << 30)) + " GiB"; }

@@ -7,6 +7,9 @@
 
 // How the history's texts show a record's parts.
 
+// A run of Glenwarp.elf --per-core: one processor at a time.
+bool per_core(const Record& record);
+
 // "2025-01-02 03:04" (UTC).
 std::string minute_text(std::time_t at);
 
@@ -20,6 +23,15 @@ std::string change_text(const Record& before, const Record& now);
 // 8 threads", "1,000,000 digits in 355 s"; "" when the record says nothing
 // this reader knows.
 std::string measured_text(const Record& record);
+
+// The settings that make runs comparable (kind_of), as a heading:
+// "Femsorid.elf, YMM copy, best of the copies, 8 threads",
+// "Ostravel, 1,000,000 digits".
+std::string settings_text(const Record& record);
+
+// The names of the record's flags ("noisy", "busy", ...) and "incomplete"
+// for a run that did not finish, "; " between them.
+std::string flags_text(const Record& record);
 
 // "bench-box: Fakon Core i7-1165G7 @ 2.80GHz, 8 processors, 15.6 GiB"
 std::string machine_text(const Machine& machine);

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "results/record/machine_id.h"
+
 namespace {
 
 std::string whole_file(const char* path) {
@@ -83,5 +85,6 @@ Machine this_machine() {
     machine.host = names.nodename;
     machine.kernel = names.release;
   }
+  machine.id = machine_id("/");
   return machine;
 }

@@ -10,6 +10,7 @@ struct Machine {
   int processors = 0;     // logical processors
   uint64_t memory_bytes = 0;
   std::string kernel;     // the release, e.g. "6.1.0-18-amd64"
+  std::string id;         // machine_id(): "" where the machine has none
 };
 
 Machine this_machine();

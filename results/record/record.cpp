@@ -108,11 +108,13 @@ std::string record_line(const Measurement& measurement, const Machine& machine, 
   for (const ConditionFlag& flag : measurement_flags(measurement, conditions))
     flags.push_back({{"flag", flag.name}, {"reason", flag.reason}});
   record["flags"] = flags;
+  if (measurement.per_processor.is_array()) record["per_processor"] = measurement.per_processor;
   record["machine"] = {{"host", machine.host},
                        {"processor", machine.processor},
                        {"processors", machine.processors},
                        {"memory_bytes", machine.memory_bytes},
                        {"kernel", machine.kernel}};
+  if (!machine.id.empty()) record["machine"]["id"] = machine.id;
   record["conditions"] = conditions_json(conditions, measurement.code_path);
   // Texts from /proc or uname that are not UTF-8 must not cost the record.
   return record.dump(-1, ' ', false, Json::error_handler_t::replace);

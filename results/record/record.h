@@ -29,13 +29,15 @@ struct Measurement {
   bool noisy = false;                // the spread was above what the program calls noisy
   std::vector<double> samples;       // each repetition's or each second's figure, for judging a change
   std::string code_path;             // the code the figure came from: "YMM copy kernel", "spigot engine avx2"
+  nlohmann::ordered_json per_processor;  // a per-core run's entry for each processor; null otherwise
 };
 
 // The record: one JSON object on one line (no line end), fields in a fixed
 // order: time, program, version, measured, figure, unit, best, median, mean,
-// spread, noisy (these five only with a spread), samples, flags, machine,
-// conditions. Figures are kept to one decimal, the spread to four. What the
-// conditions lack is null, never a guess.
+// spread, noisy (these five only with a spread), samples, flags,
+// per_processor (only for a per-core run), machine, conditions. Figures are
+// kept to one decimal, the spread to four. What the conditions lack is null,
+// never a guess.
 std::string record_line(const Measurement& measurement, const Machine& machine, const RunConditions& conditions,
                         std::time_t at, const std::string& version);
 

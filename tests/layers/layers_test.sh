@@ -44,7 +44,8 @@ allowed() {
     companions/common) echo "companions/common/ suite/" ;;
     companions/bandwidth | companions/factorize)
       echo "$1/ companions/common/ suite/ results/record/record_append.h" \
-        "results/conditions/conditions_sampler.h results/conditions/condition_flags.h" ;;
+        "results/conditions/conditions_sampler.h results/conditions/condition_flags.h" \
+        "results/conditions/kernel_files.h" ;;
     tests/support) echo "tests/support/ frontend/raster/image.h suite/" ;;
   esac
 }

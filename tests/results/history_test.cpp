@@ -5,6 +5,7 @@
 
 #include "results/history/comparison.h"
 #include "results/history/history.h"
+#include "results/history/visible_text.h"
 
 namespace {
 
@@ -47,6 +48,19 @@ TEST(HistoryReader, SkipsAndCountsWhatIsNotARecord) {
       {"a NUL byte", with("\"P\"", std::string("\"P\0\"", 4)) + "\n", 0, 1},
       // Fields of the wrong type that a reader can do without are let go.
       {"a spread as text", with("4010.5,", R"(4010.5,"spread":"wide","noisy":1,)") + "\n", 1, 0},
+      // A newer version's fields are passed over.
+      {"fields this version does not know", with("4010.5,", R"(4010.5,"energy":{"joules":[1,2]},"new":null,)") + "\n", 1, 0},
+      // Figures no run could have measured.
+      {"a figure beyond any machine", with("4010.5", "1e308") + "\n", 0, 1},
+      {"a negative figure", with("4010.5", "-5") + "\n", 0, 1},
+      {"a figure of 0", with("4010.5", "0") + "\n", 0, 1},
+      {"an unfinished run's 0", with("4010.5,", R"(0,"measured":{"complete":false},)") + "\n", 1, 0},
+      {"a negative best", with("4010.5,", R"(4010.5,"best":-1,"spread":0.1,)") + "\n", 0, 1},
+      {"a spread above 1", with("4010.5,", R"(4010.5,"best":4010.5,"spread":5,)") + "\n", 0, 1},
+      {"a processor count beyond any", with(R"({"processor":"P"})", R"({"processor":"P","processors":1e300})") + "\n", 1, 0},
+      {"a per-core run", with("4010.5,", R"(4010.5,"per_processor":[{"processor":0,"state":"measured","figure":4000},{"processor":1,"state":"offline"}],)") + "\n", 1, 0},
+      {"a per-core figure beyond any machine", with("4010.5,", R"(4010.5,"per_processor":[{"processor":0,"state":"measured","figure":1e308}],)") + "\n", 0, 1},
+      {"a per-core processor without a figure", with("4010.5,", R"(4010.5,"per_processor":[{"processor":0,"state":"measured"}],)") + "\n", 0, 1},
   };
   for (const Case& c : cases) {
     std::istringstream in(c.text);
@@ -137,6 +151,42 @@ TEST(HistoryComparison, LatestEarlierRunOfTheSameKindOnTheSameMachine) {
     const Record* before = comparisons[i].before;
     EXPECT_EQ(before == nullptr ? 0 : before->figure, previous[i]) << "record " << i + 1;
   }
+}
+
+// Texts from another machine's records reach the screen with what a terminal
+// or a text renderer would obey made visible, and nothing else changed.
+TEST(VisibleText, ControlsAreShownNotObeyed) {
+  struct Case {
+    std::string text, shown;
+  };
+  const Case cases[] = {
+      {"bench-box", "bench-box"},
+      {"M\xc3\xbcller-PC \xe6\x9c\xba", "M\xc3\xbcller-PC \xe6\x9c\xba"},    // UTF-8 stays
+      {"\x1b[2J", "\\x1b[2J"},                                               // clears the screen
+      {"\x1b]0;owned\x07", "\\x1b]0;owned\\x07"},                           // sets the window title
+      {"a\tb\nc\rd\x7f", "a\\x09b\\x0ac\\x0dd\\x7f"},
+      {"\xc2\x9b" "2J", "\\u009b2J"},                                       // the one-byte CSI, as UTF-8
+      {"abc\xe2\x80\xae" "gpj.exe", "abc\\u202egpj.exe"},                  // right-to-left override
+      {"\xe2\x80\x94", "\xe2\x80\x94"},                                     // an em dash is text
+      {"back\\slash", "back\\slash"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(visible(c.text), c.shown) << c.shown;
+}
+
+TEST(HistoryReader, RecordTextsAreReadVisible) {
+  std::istringstream in(
+      R"({"time":"2025-01-02T03:04:05Z","program":"Glenwarp\u001b[2J.elf","measured":{"copy":"\u001b]0;x\u0007"},"figure":1,"unit":"FPS","machine":{"host":"\u001b[31mred","processor":"P\u009b","kernel":"6\r1","id":"\u0007"}})"
+      "\n");
+  const History history = read_history(in);
+  ASSERT_EQ(history.records.size(), 1u);
+  const Record& r = history.records[0];
+  EXPECT_EQ(r.program, "Glenwarp\\x1b[2J.elf");
+  EXPECT_EQ(r.measured["copy"], "\\x1b]0;x\\x07");
+  EXPECT_EQ(r.machine.host, "\\x1b[31mred");
+  EXPECT_EQ(r.machine.processor, "P\\u009b");
+  EXPECT_EQ(r.machine.kernel, "6\\x0d1");
+  EXPECT_EQ(r.machine.id, "\\x07");
 }
 
 // A Glenwarp.elf record of one machine, at `hour` o'clock, with its

@@ -150,6 +150,40 @@ TEST(ProgramRecords, EachRunLeavesOneRecordThatReadsBack) {
   }
 }
 
+// A per-core run: a line for every processor the kernel knows, a last line
+// the front end's cut keeps as a figure, and one record holding each
+// processor's own figure.
+TEST(ProgramRecords, PerCoreRunRecordsEveryProcessor) {
+  ScratchFolder state;
+  const Outcome outcome = run("XDG_STATE_HOME=" + state.path, std::string(GLENWARP_PATH) + " --per-core 0.1");
+  ASSERT_EQ(outcome.status, 0) << outcome.out << outcome.err;
+  const Machine machine = this_machine();
+  for (int processor = 0; processor < machine.processors; ++processor)
+    EXPECT_NE(outcome.out.find("\nprocessor " + std::to_string(processor) + "  "), std::string::npos) << outcome.out;
+  EXPECT_EQ(outcome.last_line().rfind("Factorizations per second, one processor at a time: lowest ", 0), 0u)
+      << outcome.last_line();
+
+  const History history = history_at(state.path + "/quorvist/results.jsonl");
+  ASSERT_EQ(history.records.size(), 1u);
+  const Record& r = history.records[0];
+  EXPECT_EQ(r.measured["per_core"], true);
+  const auto& processors = r.json["per_processor"];
+  ASSERT_EQ(processors.size(), static_cast<size_t>(machine.processors)) << r.json.dump();
+  double sum = 0;
+  for (const auto& entry : processors) {
+    ASSERT_EQ(entry["state"], "measured") << entry.dump();
+    EXPECT_GT(entry["figure"].get<double>(), 0);
+    EXPECT_TRUE(entry["conditions"].is_object());
+    sum += entry["figure"].get<double>();
+  }
+  EXPECT_NEAR(r.figure, sum / static_cast<double>(processors.size()), 0.1);
+
+  for (const char* arguments : {" --per-core 0", " --per-core 1 2", " --per-core soon", " 1 --per-core"}) {
+    const Outcome refused = run("XDG_STATE_HOME=" + state.path, std::string(GLENWARP_PATH) + arguments);
+    EXPECT_EQ(refused.status, 2) << arguments;
+  }
+}
+
 // The processor time a process has used so far, in ticks; -1 when it is gone.
 long long used_ticks(pid_t pid) {
   const std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");

@@ -34,7 +34,7 @@ std::string numbered_line(int writer, int n) {
   nlohmann::ordered_json record = {{"time", "2025-01-02T03:04:05Z"},
                                    {"program", "writer"},
                                    {"measured", {{"writer", writer}, {"n", n}}},
-                                   {"figure", n},
+                                   {"figure", n + 1},
                                    {"unit", "MB/s"},
                                    {"machine", {{"processor", std::string(500 + 97 * ((writer + n) % 40), 'x')}}}};
   return record.dump();

@@ -104,6 +104,7 @@ TEST(Record, TextsThatAreNotUtf8StillMakeARecord) {
   machine.processor = "Fakon \xff\xfe Core";
   Measurement m;
   m.program = "Glenwarp.elf";
+  m.figure = 12345;
   m.unit = "FPS";
   std::istringstream in(record_line(m, machine, RunConditions(), 0, "1") + "\n");
   const History history = read_history(in);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <set>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -183,7 +184,7 @@ TEST(ResultsCommand, PlotShowsEveryRunOfEverySeries) {
       // Markers are a bit wider than the frame's inside; take in their edges.
       PlotBox box = panel.area;
       box.x -= 8, box.y -= 8, box.width += 16, box.height += 16;
-      EXPECT_EQ(regions_of(png, machine_colour(panel.series[s].machine), box),
+      EXPECT_EQ(regions_of(png, series_colour(panel.series[s].style), box),
                 static_cast<int>(points_per_series[p][s]))
           << panel.title << ", " << panel.series[s].label;
     }
@@ -332,7 +333,7 @@ TEST(ResultsCommand, ArgumentsHelpAndVersion) {
     const char* error_part;   // on standard error
   };
   const Case cases[] = {
-      {" --help", 0, "usage: " QUORVIST_RESULTS_PATH " [--json | --plot FILE.png | --since TIME]", ""},
+      {" --help", 0, "usage: " QUORVIST_RESULTS_PATH " [--json | --plot FILE.png | --since TIME | --html OUT.html] [FILE...]", ""},
       {" -h", 0, "--since TIME", ""},
       {" --version", 0, "quorvist-results (Quorvist benchmark suite) " QUORVIST_VERSION "\n", ""},
       {" --table", 2, "", "unknown argument \"--table\""},
@@ -357,6 +358,157 @@ TEST(ResultsCommand, ArgumentsHelpAndVersion) {
     }
   }
   EXPECT_FALSE(fs::exists(state.path + "/quorvist")) << "asking for help made the folder";
+}
+
+const std::string many = FIXTURES "/many/";
+
+// Two machines' files (one written here, one copied with another machine's
+// block, a newer version and a field this one does not know): a table per
+// program and settings with a row per machine, whichever order they come in.
+TEST(ResultsCommand, ManyFilesGiveOneRowPerMachine) {
+  ScratchFolder state;
+  const Outcome outcome = results_command(state, " " + many + "this-vm.jsonl " + many + "other-vm.jsonl");
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_EQ(outcome.out, R"(Machines
+  vm (id 3f9e1b7c)  Intel(R) Xeon(R) Platinum 8481C CPU @ 2.70GHz, 2 processors, 7.8 GiB, kernel 6.1.0-27-cloud-amd64
+  vm (id ca5800e3)  AMD EPYC, 2 processors, 23.5 GiB, kernel 6.18.44-fc-v1607
+
+Femsorid.elf, YMM copy, best of the copies, 2 threads (MB/s)
+  Machine           Time (UTC)        Measured                                    Result  Change  Spread  Notes
+  vm (id 3f9e1b7c)  2026-12-12 21:46  best of 3 copies of 64 MiB, 2 threads  66,767 MB/s   first   87.9%  noisy; busy; virtual machine
+  vm (id ca5800e3)  2026-12-13 06:16  best of 3 copies of 64 MiB, 2 threads  80,443 MB/s   first   87.9%  noisy; busy; virtual machine
+
+Glenwarp.elf, 2 threads (FPS)
+  Machine           Time (UTC)        Measured             Result  Change  Spread  Notes
+  vm (id 3f9e1b7c)  2026-12-12 21:46  1.0 s, 2 threads  1,467 FPS   first    0.0%  busy; virtual machine; no noise estimate
+  vm (id ca5800e3)  2026-12-13 06:16  1.0 s, 2 threads  1,768 FPS   first    0.0%  busy; virtual machine; no noise estimate
+
+Glenwarp.elf, one processor at a time (mean) (FPS)
+  Machine           Time (UTC)        Measured                                Result  Change  Spread  Notes
+  vm (id 3f9e1b7c)  2026-12-12 21:46  one processor at a time, 0.5 s each  1,201 FPS   first          busy; virtual machine
+  vm (id ca5800e3)  2026-12-13 06:16  one processor at a time, 0.5 s each  1,447 FPS   first          busy; virtual machine
+
+Per-core run of 2026-12-12 21:46 UTC on vm (id 3f9e1b7c): Intel(R) Xeon(R) Platinum 8481C CPU @ 2.70GHz, 2 processors, 7.8 GiB, one processor at a time, 0.5 s each, the first
+  Processor  Core  Type     Result
+          0  0-1         1,290 FPS
+          1  0-1         1,112 FPS
+  highest: processor 0, 1,290 FPS; lowest: processor 1, 1,112 FPS (13.8% below)
+
+Per-core run of 2026-12-13 06:16 UTC on vm (id ca5800e3): AMD EPYC, 2 processors, 23.5 GiB, one processor at a time, 0.5 s each, the first
+  Processor  Core  Type     Result
+          0  0           1,554 FPS
+          1  1           1,339 FPS
+  highest: processor 0, 1,554 FPS; lowest: processor 1, 1,339 FPS (13.8% below)
+)");
+  for (const char* files : {"other-vm.jsonl this-vm.jsonl", "this-vm.jsonl other-vm.jsonl this-vm.jsonl"}) {
+    std::string arguments;
+    std::istringstream names(files);
+    for (std::string name; names >> name;) arguments += " " + many + name;
+    EXPECT_EQ(results_command(state, arguments).out, outcome.out) << files;
+  }
+  EXPECT_FALSE(fs::exists(results_of(state))) << "the user's own file was read or made";
+
+  // A file named that is not there is a mistake, not an empty history.
+  const Outcome missing = results_command(state, " " + many + "this-vm.jsonl " + state.file("lab.jsonl"));
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.out, "");
+  EXPECT_EQ(missing.err, "quorvist-results: cannot read " + state.file("lab.jsonl") + ": No such file or directory\n");
+}
+
+// Records as another machine's user could make them by hand.
+const std::string hostile_records =
+    R"({"time":"2025-01-02T10:00:00Z","program":"Glenwarp.elf","measured":{"threads":2},"figure":4000,"unit":"FPS","machine":{"host":"\u001b[2J\u001b]0;owned\u0007<script>alert(1)</script>","processor":"P & Q","processors":2}})" "\n"
+    R"({"time":"2025-01-03T10:00:00Z","program":"Glenwarp.elf","measured":{"threads":2},"figure":1e308,"unit":"FPS","machine":{"host":"h","processor":"P","processors":2}})" "\n"
+    R"({"time":"2025-01-04T10:00:00Z","program":"Glenwarp.elf","measured":{"threads":2},"figure":-5,"unit":"FPS","machine":{"host":"h","processor":"P","processors":2}})" "\n";
+
+TEST(ResultsCommand, OtherMachinesTextsAreShownNotObeyed) {
+  ScratchFolder state;
+  write_file(state.file("theirs.jsonl"), hostile_records);
+  const Outcome table = results_command(state, " " + state.file("theirs.jsonl"));
+  EXPECT_EQ(table.status, 0);
+  EXPECT_EQ(table.err, "quorvist-results: skipped 2 corrupt lines of " + state.file("theirs.jsonl") + "\n");
+  EXPECT_EQ(table.out.find('\x1b'), std::string::npos) << table.out;
+  EXPECT_EQ(table.out.find('\x07'), std::string::npos) << table.out;
+  EXPECT_NE(table.out.find(R"(\x1b[2J\x1b]0;owned\x07<script>)"), std::string::npos) << table.out;
+  // The same in the user's own history, and in what --json gives back.
+  hold(state, hostile_records);
+  const Outcome own = results_command(state, "");
+  EXPECT_EQ(own.out.find('\x1b'), std::string::npos) << own.out;
+  EXPECT_EQ(own.err, skipped_note(state, "2 corrupt lines"));
+  const Outcome json = results_command(state, " --json");
+  EXPECT_EQ(json.out.find('\x1b'), std::string::npos) << json.out;
+  EXPECT_NE(json.out.find(R"(\u001b[2J)"), std::string::npos) << json.out;
+
+  const std::string page = state.file("page.html");
+  ASSERT_EQ(results_command(state, " --html " + page + " " + state.file("theirs.jsonl")).status, 0);
+  const std::string html = read_file(page);
+  EXPECT_EQ(html.find("<script"), std::string::npos);
+  EXPECT_EQ(html.find('\x1b'), std::string::npos);
+  EXPECT_NE(html.find(R"(\x1b[2J\x1b]0;owned\x07&lt;script&gt;alert(1)&lt;/script&gt;)"), std::string::npos);
+  EXPECT_NE(html.find("P &amp; Q"), std::string::npos);
+  // Nothing to fetch: no sources, links, style imports or URLs.
+  for (const char* fetch : {"src=", "href=", "url(", "@import", "<link"})
+    EXPECT_EQ(html.find(fetch), std::string::npos) << fetch;
+}
+
+// The output says only what it shows: the "~" note only under a "~", and no
+// empty plot where no run finished.
+TEST(ResultsCommand, SaysOnlyWhatItShows) {
+  const std::string run =
+      R"({"time":"2025-01-0%DT10:00:00Z","program":"Ostravel","measured":{"digits":1000,"complete":%C},"figure":%F,"unit":"DPS","best":%F,"spread":0.01,"machine":{"processor":"P"}})";
+  const auto line = [&](const char* day, const char* complete, const char* figure) {
+    std::string text = run;
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"%D", day}, {"%C", complete}, {"%F", figure}})
+      for (size_t at; (at = text.find(from)) != std::string::npos;) text.replace(at, from.size(), to);
+    return text + "\n";
+  };
+  struct Case {
+    const char* name;
+    std::string history;
+    bool noise_note;
+  };
+  const Case cases[] = {
+      {"far apart", line("1", "true", "1000") + line("2", "true", "2000"), false},
+      {"within the noise", line("1", "true", "1000") + line("2", "true", "1005"), true},
+      {"one run", line("1", "true", "1000"), false},
+  };
+  for (const Case& c : cases) {
+    ScratchFolder state;
+    hold(state, c.history);
+    const std::string out = results_command(state, "").out;
+    EXPECT_EQ(out.find("~ the change lies within") != std::string::npos, c.noise_note) << c.name << "\n" << out;
+    EXPECT_EQ(out.find(" ~") != std::string::npos, c.noise_note) << c.name << "\n" << out;
+  }
+  ScratchFolder state;
+  hold(state, line("1", "false", "5") + line("2", "false", "12"));
+  const Outcome plot = results_command(state, " --plot " + state.file("p.png"));
+  EXPECT_EQ(plot.status, 1);
+  EXPECT_EQ(plot.err, "quorvist-results: nothing to plot: no run in " + results_of(state) + " finished\n");
+  EXPECT_FALSE(fs::exists(state.file("p.png")));
+}
+
+// Every series of a panel (thread counts, machines) has a colour and marker
+// of its own.
+TEST(ResultsPlot, EverySeriesOfAPanelHasItsOwnLook) {
+  std::string lines;
+  for (const char* host : {"a", "b", "c"})
+    for (const char* threads : {"1", "2", "4"})
+      lines += std::string(R"({"time":"2025-01-02T10:00:00Z","program":"Glenwarp.elf","measured":{"threads":)") +
+               threads + R"(},"figure":4000,"unit":"FPS","machine":{"host":")" + host + R"(","processor":"P"}})" "\n";
+  std::istringstream in(lines + read_file(many + "this-vm.jsonl") + read_file(many + "other-vm.jsonl"));
+  const HistoryPlot plan = plan_history_plot(read_history(in));
+  for (const PlotPanel& panel : plan.panels) {
+    std::set<std::pair<uint32_t, MarkerShape>> looks;
+    for (const PlotSeries& series : panel.series)
+      EXPECT_TRUE(looks.emplace(series_colour(series.style), series_marker(series.style)).second)
+          << panel.title << ": " << series.label;
+  }
+  ASSERT_EQ(plan.panels.size(), 3u);
+  EXPECT_EQ(plan.panels[0].series.size(), 9u + 2u);
+  // The latest per-core run of each machine, as bars.
+  ASSERT_EQ(plan.core_panels.size(), 2u);
+  for (const CoreBarPanel& bars : plan.core_panels) EXPECT_EQ(bars.bars.size(), 2u) << bars.title;
 }
 
 }  // namespace

@@ -1,0 +1,8 @@
+#pragma once
+
+// Glenwarp.elf --per-core: the factorization on one processor at a time,
+// `seconds_each` on each, pinned in turn to every processor the machine has
+// online and this process may use; the others are reported as not measured.
+// Prints a line per processor, the highest and lowest, and the last line the
+// front end's cut rule reads, and records the run. Returns the exit status.
+int run_per_core(double seconds_each);

@@ -1,0 +1,44 @@
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include "results/history/history.h"
+
+// Results gathered from several machines' files, side by side.
+
+// The records of several files as one history: exact copies of a record
+// (the same file given twice, a record copied into two files) kept once,
+// and the order fixed by the records themselves, so that the same files in
+// any order give the same history. Corrupt lines add up.
+History gathered(const std::vector<History>& histories);
+
+// A short name for each machine (by machine_of): its host name, with the
+// start of its id, or its processor where no id tells it apart, when two
+// machines share a host name.
+std::map<std::string, std::string> machine_names(const History& history);
+
+// A machine as the many-machines views list it, with its latest record.
+struct MachineLine {
+  std::string name;         // machine_names'
+  std::string description;  // "AMD EPYC, 2 processors, 23.5 GiB, kernel 6.1.0-18-amd64"
+  const Record* latest = nullptr;
+};
+
+// Every machine, ordered by name.
+std::vector<MachineLine> machine_lines(const History& history);
+
+// One program and settings (kind_of): a row per machine with its latest run
+// beside the earlier run of that machine that compare_runs sets it beside.
+struct KindTable {
+  std::string heading;  // settings_text and the unit
+  std::vector<const Record*> records;  // every run of the kind, for a chart
+  std::vector<std::vector<std::string>> rows;  // the column names first, then the machines by name
+};
+
+// The tables, ordered by heading.
+std::vector<KindTable> kind_tables(const History& history);
+
+// The machines, one line each, then every kind's table, as text, and the
+// notes on the marks the tables show. "" for an empty history.
+std::string machines_table(const History& history);
