@@ -10,6 +10,7 @@
 #include "frontend/program_options.h"
 #include "frontend/state.h"
 #include "frontend/viewer/picture_choice.h"
+#include "suite/help_texts.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ int main(int argc, char** argv) {
     return display::is_regular_file(program_directory + "/" + path) || display::is_regular_file(path);
   });
   switch (option) {
-    case ProgramOption::Help: std::fputs(usage_text().c_str(), stdout); return 0;
+    case ProgramOption::Help: std::fputs(quorvist_usage().c_str(), stdout); return 0;
     case ProgramOption::Version: std::fputs(version_text().c_str(), stdout); return 0;
     case ProgramOption::Mode: std::fputs(mode_from_clipboard(program_directory, s.start_directory), stdout); return 0;
     case ProgramOption::None: break;

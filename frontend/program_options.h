@@ -15,5 +15,4 @@ enum class ProgramOption { None, Help, Version, Mode };
 ProgramOption program_option(const std::string& command_line,
                              const std::function<bool(const std::string&)>& names_file);
 
-std::string usage_text();
 std::string version_text();

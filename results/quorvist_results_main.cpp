@@ -11,12 +11,13 @@
 #include "results/history/history.h"
 #include "results/history/history_plot.h"
 #include "results/history/history_table.h"
-#include "suite/program_info.h"
-#include "results/results_args.h"
-#include "results/record/results_location.h"
 #include "results/history/html_page.h"
 #include "results/history/machines_table.h"
 #include "results/history/per_core_table.h"
+#include "results/record/results_location.h"
+#include "results/results_args.h"
+#include "suite/help_texts.h"
+#include "suite/program_info.h"
 
 namespace {
 

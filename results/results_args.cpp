@@ -53,17 +53,3 @@ ParsedResultsArgs parse_results_args(int argc, const char* const* argv) {
   return parsed;
 }
 
-std::string results_usage(const std::string& program) {
-  return "usage: " + program +
-         " [--json | --plot FILE.png | --since TIME | --html OUT.html] [FILE...]\n"
-         "  (none)          the history as a table, grouped by machine, each run beside the\n"
-         "                  previous one of its kind (~: the change lies within their noise)\n"
-         "  --json          the records again, one JSON object a line\n"
-         "  --plot FILE.png each figure over time, per machine, drawn into FILE.png\n"
-         "  --since TIME    the runs recorded at or after TIME beside the runs before them;\n"
-         "                  TIME is 2025-01-02T03:04:05Z or 2025-01-02 (UTC)\n"
-         "  --html OUT.html one page to share: each machine, each figure's table and chart\n"
-         "  FILE...         results files gathered from several machines instead of your own;\n"
-         "                  the table then has one row per machine for each program and settings\n"
-         "  --help, --version\n";
-}

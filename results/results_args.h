@@ -25,5 +25,3 @@ ParsedResultsArgs parse_results_args(int argc, const char* const* argv);
 // prints, and the records' own form) or a day, "2025-01-02", from its start.
 bool parse_since(const std::string& text, std::time_t& at);
 
-// The usage paragraph.
-std::string results_usage(const std::string& program);

@@ -55,11 +55,3 @@ ParsedBandwidthArgs parse_bandwidth_args(int argc, const char* const* argv) {
   return parsed;
 }
 
-std::string bandwidth_usage(const std::string& program) {
-  return "usage: " + program +
-         " [REPETITIONS [max|avg [MIB]]]\n"
-         "  REPETITIONS  timed copies, 1 to 100 (default 6)\n"
-         "  max | avg    report the best repetition or the mean of all (default max)\n"
-         "  MIB          size of each of the two buffers in MiB (default: together\n"
-         "               at least four times the last-level cache)\n";
-}

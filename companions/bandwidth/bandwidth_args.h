@@ -21,5 +21,3 @@ struct ParsedBandwidthArgs {
 
 ParsedBandwidthArgs parse_bandwidth_args(int argc, const char* const* argv);
 
-// One paragraph on the arguments, for the error stream.
-std::string bandwidth_usage(const std::string& program);

@@ -17,6 +17,7 @@
 #include "results/conditions/condition_flags.h"
 #include "results/conditions/conditions_sampler.h"
 #include "results/record/record_append.h"
+#include "suite/help_texts.h"
 #include "suite/processors.h"
 #include "suite/program_info.h"
 

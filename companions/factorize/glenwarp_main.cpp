@@ -9,13 +9,14 @@
 #include "companions/factorize/factor_lines.h"
 #include "companions/factorize/factor_run.h"
 #include "companions/factorize/factor_stream.h"
+#include "companions/factorize/per_core_run.h"
 #include "results/conditions/condition_flags.h"
 #include "results/conditions/conditions_sampler.h"
 #include "results/record/record_append.h"
 #include "suite/grouping.h"
+#include "suite/help_texts.h"
 #include "suite/processors.h"
 #include "suite/program_info.h"
-#include "companions/factorize/per_core_run.h"
 
 namespace {
 
@@ -23,15 +24,6 @@ namespace {
 constexpr double default_seconds = 4.0;
 // A per-core run takes this on every processor in turn.
 constexpr double default_seconds_each = 2.0;
-
-void usage(FILE* to, const char* program) {
-  std::fprintf(to,
-               "usage: %s [SECONDS]\n"
-               "       %s --per-core [SECONDS]\n"
-               "  SECONDS     how long to factor, 0.01 to 60 (default 4)\n"
-               "  --per-core  one processor at a time, SECONDS on each (default 2)\n",
-               program, program);
-}
 
 std::string rate_text(double rate) { return grouped(static_cast<uint64_t>(std::llround(rate))); }
 
@@ -47,7 +39,7 @@ int main(int argc, char** argv) {
                   "checks every result. With --per-core it factors on one processor at a time and names the\n"
                   "highest and lowest. Each result is also recorded in\n"
                   "$XDG_STATE_HOME/quorvist/results.jsonl (see quorvist-results).\n");
-      usage(stdout, program);
+      std::fputs(glenwarp_usage(program).c_str(), stdout);
       return 0;
     case InfoRequest::version:
       std::printf("%s\n", version_line("Glenwarp.elf").c_str());
@@ -61,7 +53,7 @@ int main(int argc, char** argv) {
   if (argc > first_argument + 1) {
     std::fprintf(stderr, "%s: too many arguments (at most %s)\n", program,
                  per_core ? "--per-core and the seconds" : "one");
-    usage(stderr, program);
+    std::fputs(glenwarp_usage(program).c_str(), stderr);
     return 2;
   }
   if (argc == first_argument + 1) {
@@ -69,7 +61,7 @@ int main(int argc, char** argv) {
     if (seconds < 0) {
       std::fprintf(stderr, "%s: the seconds must be a number from 0.01 to 60, not \"%s\"\n", program,
                    argv[first_argument]);
-      usage(stderr, program);
+      std::fputs(glenwarp_usage(program).c_str(), stderr);
       return 2;
     }
   }

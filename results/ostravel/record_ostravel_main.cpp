@@ -16,6 +16,7 @@
 #include "results/conditions/conditions_sampler.h"
 #include "results/ostravel/ostravel_output.h"
 #include "results/record/record_append.h"
+#include "suite/help_texts.h"
 #include "suite/processors.h"
 #include "suite/program_info.h"
 
@@ -23,16 +24,6 @@ namespace {
 
 constexpr const char* program_name = "record-ostravel";
 constexpr const char* digits_file = "Ostravel_CIFRITCHKI.txt";
-
-void usage(FILE* to, const char* program) {
-  std::fprintf(to,
-               "usage: %s PROGRAM [ARGUMENT...]\n"
-               "  Runs PROGRAM (Ostravel) with its arguments, passes its output on unchanged and,\n"
-               "  after a run that began computing, records it in $XDG_STATE_HOME/quorvist/results.jsonl:\n"
-               "  digits, seconds, digits per second from the last progress line, and whether\n"
-               "  %s in the current folder is complete. Ends with PROGRAM's exit status.\n",
-               program, digits_file);
-}
 
 // Everything, unless the reader has gone: then as little as Ostravel would
 // have managed itself.
@@ -81,7 +72,7 @@ int main(int argc, char** argv) {
   const char* program = argc > 0 ? argv[0] : program_name;
   switch (info_request(argc, argv)) {
     case InfoRequest::help:
-      usage(stdout, program);
+      std::fputs(record_ostravel_usage(program, digits_file).c_str(), stdout);
       return 0;
     case InfoRequest::version:
       std::printf("%s\n", version_line(program_name).c_str());
@@ -91,7 +82,7 @@ int main(int argc, char** argv) {
   }
   if (argc < 2) {
     std::fprintf(stderr, "%s: the program to run is missing\n", program);
-    usage(stderr, program);
+    std::fputs(record_ostravel_usage(program, digits_file).c_str(), stderr);
     return 2;
   }
 

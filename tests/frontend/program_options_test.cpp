@@ -1,4 +1,5 @@
 #include "frontend/program_options.h"
+#include "suite/help_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +44,7 @@ TEST(ProgramOption, OnlyAWholeCommandLineThatNamesNoFileIsAnOption) {
 
 TEST(ProgramOption, TextsNameTheProgramAndEndWithALineFeed) {
   EXPECT_EQ(version_text(), std::string("Quorvist (Quorvist benchmark suite) ") + QUORVIST_VERSION + "\n");
-  const std::string usage = usage_text();
+  const std::string usage = quorvist_usage();
   EXPECT_EQ(usage.rfind("Usage: quorvist [PICTURE | --benchmark]\n", 0), 0u) << usage;
   for (const char* says : {"bin/Quorvist", "~/.local/state/quorvist/run/", "results.jsonl"})
     EXPECT_NE(usage.find(says), std::string::npos) << says << " in\n" << usage;
