@@ -21,3 +21,15 @@ bool pin_to_processor(int processor) {
   CPU_SET(processor, &set);
   return pthread_setaffinity_np(pthread_self(), sizeof(set), &set) == 0;
 }
+
+std::string processor_list_text(const std::vector<int>& processors) {
+  std::string text;
+  for (size_t i = 0; i < processors.size();) {
+    size_t j = i;
+    while (j + 1 < processors.size() && processors[j + 1] == processors[j] + 1) ++j;
+    text += (text.empty() ? "" : ",") + std::to_string(processors[i]);
+    if (j > i) text += "-" + std::to_string(processors[j]);
+    i = j + 1;
+  }
+  return text;
+}

@@ -6,6 +6,7 @@
 
 #include "companions/factorize/factor_lines.h"
 #include "suite/grouping.h"
+#include "suite/processors.h"
 
 namespace {
 
@@ -41,18 +42,6 @@ std::string extremes_text(const Extremes& e) {
 }
 
 }  // namespace
-
-std::string processor_list_text(const std::vector<int>& processors) {
-  std::string text;
-  for (size_t i = 0; i < processors.size();) {
-    size_t j = i;
-    while (j + 1 < processors.size() && processors[j + 1] == processors[j] + 1) ++j;
-    text += (text.empty() ? "" : ",") + std::to_string(processors[i]);
-    if (j > i) text += "-" + std::to_string(processors[j]);
-    i = j + 1;
-  }
-  return text;
-}
 
 std::vector<std::string> per_core_lines(const std::vector<ProcessorFigure>& figures) {
   std::vector<std::string> lines;

@@ -13,9 +13,6 @@ struct ProcessorFigure {
   double spread = 0;              // of its per-second rates
 };
 
-// "0-1" for {0, 1}, "0,2,4" for {0, 2, 4}: the kernel's own list form.
-std::string processor_list_text(const std::vector<int>& processors);
-
 // One line per processor, in order: "processor 3  core 2-3  E-core  11,900
 // FPS  spread 1.2%", or "processor 4  offline: not measured".
 std::vector<std::string> per_core_lines(const std::vector<ProcessorFigure>& figures);

@@ -7,20 +7,9 @@
 #include "results/history/comparison.h"
 #include "results/history/machines_table.h"
 #include "results/history/record_text.h"
+#include "suite/processors.h"
 
 namespace {
-
-std::string list_text(const std::vector<int>& processors) {
-  std::string text;
-  for (size_t i = 0; i < processors.size();) {
-    size_t j = i;
-    while (j + 1 < processors.size() && processors[j + 1] == processors[j] + 1) ++j;
-    text += (text.empty() ? "" : ",") + std::to_string(processors[i]);
-    if (j > i) text += "-" + std::to_string(processors[j]);
-    i = j + 1;
-  }
-  return text;
-}
 
 std::string type_text(const std::string& core_type) {
   if (core_type == "core") return "P-core";
@@ -94,7 +83,7 @@ std::vector<PerCoreTable> per_core_runs(const History& history) {
     table.rows = {{"Processor", "Core", "Type", "Result"}};
     if (table.earlier != nullptr) table.rows[0].insert(table.rows[0].end(), {"Previous", "Change"});
     for (const ProcessorEntry& entry : run->per_processor) {
-      std::vector<std::string> row = {std::to_string(entry.processor), list_text(entry.siblings),
+      std::vector<std::string> row = {std::to_string(entry.processor), processor_list_text(entry.siblings),
                                       type_text(entry.core_type),
                                       entry.figure ? rate_text(*entry.figure, run->unit) : entry.state};
       if (table.earlier != nullptr) {

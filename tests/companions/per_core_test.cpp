@@ -6,6 +6,7 @@
 
 #include "companions/factorize/per_core_lines.h"
 #include "companions/factorize/processor_layout.h"
+#include "suite/processors.h"
 
 namespace {
 
