@@ -14,8 +14,9 @@ set(OSTRAVEL_ENGINE_SOURCES
 
 # Flags that leave the engines no vector register above the eighth, so that an
 # x86-64 build allocates and spills as the 32-bit build does and can stand in
-# for it in tests and benchmarks.
-set(OSTRAVEL_EIGHT_REGISTER_FLAGS)
+# for it in tests and benchmarks; the definition makes the engines choose the
+# code they choose for the 32-bit build.
+set(OSTRAVEL_EIGHT_REGISTER_FLAGS -DOSTRAVEL_EIGHT_VECTOR_REGISTERS)
 foreach(register RANGE 8 31)
   list(APPEND OSTRAVEL_EIGHT_REGISTER_FLAGS -ffixed-xmm${register})
 endforeach()

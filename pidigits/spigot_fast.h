@@ -17,6 +17,15 @@
 static_assert(OSTRAVEL_TABLE_DIGITS <= largest_run_digits, "tables beyond exact pass arithmetic");
 constexpr uint32_t fast_cell_capacity = cells_for_digits(OSTRAVEL_TABLE_DIGITS);
 
+// The 32-bit build has eight vector registers. The x86-64 build held to eight,
+// which stands in for it in tests and benchmarks, is compiled with
+// OSTRAVEL_EIGHT_VECTOR_REGISTERS, so that both run the same code.
+#if defined(__i386__) || defined(OSTRAVEL_EIGHT_VECTOR_REGISTERS)
+constexpr bool eight_vector_registers = true;
+#else
+constexpr bool eight_vector_registers = false;
+#endif
+
 // Plain C++ with eight passes in flight and 32-bit integer arithmetic plus one
 // 32x32->64 multiply, so that it runs the same on the 32-bit Windows build.
 void portable_passes(uint32_t* a, uint32_t cells, bool first, int count, int64_t* out);

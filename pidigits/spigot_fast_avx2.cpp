@@ -9,6 +9,9 @@ namespace {
 struct Avx2 {
   using V = __m256d;
   static constexpr int lanes = 4;
+  // One step at a time: visiting two (see spigot_fast_wavefront.h) gained
+  // nothing that stood out of the noise with eight vector registers.
+  static constexpr int steps_per_visit = 1;
 
   static FAST_TARGET V set1(double x) { return _mm256_set1_pd(x); }
   static FAST_TARGET V iota(double base) {

@@ -14,6 +14,11 @@ namespace {
 struct Avx512 {
   using V = __m512d;
   static constexpr int lanes = 8;
+  // How many steps a vector takes each time its cells and carries are in
+  // registers. Two halve the stack traffic with eight vector registers
+  // (0.194 -> 0.137 ns a cell update on a Zen 5 held to eight), but cost a
+  // tenth with all 32, where one step at a time keeps every chain busy.
+  static constexpr int steps_per_visit = eight_vector_registers ? 2 : 1;
 
   static FAST_TARGET V set1(double x) { return _mm512_set1_pd(x); }
   static FAST_TARGET V iota(double base) {

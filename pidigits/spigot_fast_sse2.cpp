@@ -13,6 +13,9 @@ namespace {
 struct Sse2 {
   using V = __m128d;
   static constexpr int lanes = 2;
+  // One step at a time: visiting two (see spigot_fast_wavefront.h) was slower
+  // with eight vector registers (0.92 -> 0.77 of the x86-64 build's speed).
+  static constexpr int steps_per_visit = 1;
 
   static FAST_TARGET V set1(double x) { return _mm_set1_pd(x); }
   static FAST_TARGET V iota(double base) { return _mm_setr_pd(base, base + 1); }

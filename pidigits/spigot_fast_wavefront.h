@@ -101,6 +101,61 @@ FAST_INLINE void sweep_block(typename Ops::V (&A)[K], typename Ops::V (&Q)[K], t
   }
 }
 
+// One step of a vector of passes over cells with the given i, divisor and
+// reciprocals: the carries q come in, and the quotients go on.
+template <class Ops>
+FAST_INLINE void update_cells(typename Ops::V& a, typename Ops::V& q, typename Ops::V i,
+                              typename Ops::V d, const double* recip) {
+  const typename Ops::V v = Ops::fmadd(a, Ops::set1(10.0), Ops::mul(q, i));
+  q = Ops::floor(Ops::mul(v, Ops::loadu(recip)));
+  a = Ops::fnmadd(q, d, v);
+}
+
+// The same steps inside the block, for an instruction set whose vectors visit
+// two steps at a time (Ops::steps_per_visit == 2): vector by vector, lowest
+// first, each takes two steps before the next. A vector takes from the one
+// below it the top lanes that one had before and after its first step, so its
+// cells and carries are loaded and stored once per two steps. With eight vector
+// registers they live on the stack, and one step at a time puts a store and a
+// reload of both into every step of every pass's chain.
+template <class Ops, int K>
+FAST_INLINE void sweep_block_in_pairs(typename Ops::V (&A)[K], typename Ops::V (&Q)[K],
+                                      typename Ops::V& in, typename Ops::V& leaving,
+                                      const typename Ops::V (&lane_offset)[K],
+                                      const double* recip, std::ptrdiff_t hi, std::ptrdiff_t s0) {
+  using V = typename Ops::V;
+  constexpr int L = Ops::lanes;
+  static_assert(L % 2 == 0, "a block of lanes steps holds whole pairs");
+  const V one = Ops::set1(1.0);
+  const V minus_two = Ops::set1(-2.0);
+  for (int u = 0; u < L; u += 2) {
+    const std::ptrdiff_t c0 = hi - 1 - (s0 + u);  // lane 0's cell at the first step
+    const V cell0 = Ops::set1(static_cast<double>(c0));
+    V below_before = in;
+    V below_between = Ops::shift_in(in, in);
+    in = Ops::shift_in(below_between, below_between);
+    for (int k = 0; k < K; ++k) {
+      // At the second step every cell is one lower: its i is the first
+      // step's cell, its divisor two less.
+      const V cell = Ops::add(cell0, lane_offset[k]);
+      const V i = Ops::add(cell, one);
+      const V d = Ops::add(cell, i);
+      const V before = A[k];
+      V a = Ops::shift_in(before, below_before);
+      V q = Q[k];
+      update_cells<Ops>(a, q, i, d, recip + c0 + k * L);
+      const V between = a;
+      a = Ops::shift_in(between, below_between);
+      update_cells<Ops>(a, q, cell, Ops::add(d, minus_two), recip + c0 - 1 + k * L);
+      A[k] = a;
+      Q[k] = q;
+      below_before = before;
+      below_between = between;
+    }
+    leaving = Ops::shift_in(Ops::shift_in(leaving, below_before), below_between);
+  }
+}
+
 // K vectors of passes (K * lanes passes) in one sweep over the block lo .. hi-1.
 template <class Ops, int K>
 FAST_TARGET void wavefront_sweep(uint32_t* a, std::ptrdiff_t lo, std::ptrdiff_t hi,
@@ -125,13 +180,20 @@ FAST_TARGET void wavefront_sweep(uint32_t* a, std::ptrdiff_t lo, std::ptrdiff_t 
 
   // The last lane leaves cell lo at step cells+G-2; one more step shifts it out.
   const std::ptrdiff_t steps = cells + G;
+  // Cells entering lane 0 in a block of steps, lowest first, read a block
+  // ahead: vector 0 needs them first when the vectors go in pairs of steps.
+  V next_in = load_cells<Ops>(a, lo, hi, hi - L);
   for (std::ptrdiff_t s0 = 0; s0 < steps; s0 += L) {
-    // Cells entering lane 0 in this block of steps, lowest first.
     const std::ptrdiff_t from = hi - s0 - L;
-    in = load_cells<Ops>(a, lo, hi, from);
+    in = next_in;
+    next_in = load_cells<Ops>(a, lo, hi, from - L);
     // Until step G-1 the last lanes have not reached the block.
     if (from >= lo && s0 >= G) {
-      sweep_block<Ops, K, false>(A, Q, in, leaving, lane_offset, carry, recip, lo, hi, s0);
+      if constexpr (Ops::steps_per_visit == 2) {
+        sweep_block_in_pairs<Ops, K>(A, Q, in, leaving, lane_offset, recip, hi, s0);
+      } else {
+        sweep_block<Ops, K, false>(A, Q, in, leaving, lane_offset, carry, recip, lo, hi, s0);
+      }
     } else {
       sweep_block<Ops, K, true>(A, Q, in, leaving, lane_offset, carry, recip, lo, hi, s0);
     }

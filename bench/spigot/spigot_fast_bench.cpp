@@ -1,4 +1,5 @@
-// Cell updates per second of each engine at 20,000 and 100,000 digits, and
+// Cell updates per second of each engine at 20,000 to 1,000,000 digits (arrays
+// from the second-level cache's size to well past the last level's), and
 // their ratio to the reference engine measured in the same run. Each engine
 // also runs with 8 to 64 passes in flight, to show how the wavefront's depth
 // pays. Beside each runs its twin held to eight vector registers ("8reg"),
@@ -20,7 +21,7 @@
 
 namespace {
 
-constexpr int sizes[] = {20'000, 100'000};
+constexpr int sizes[] = {20'000, 100'000, 200'000, 1'000'000};
 
 
 // Batches of passes from the state after the run's first batch, as the program
