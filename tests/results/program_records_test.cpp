@@ -14,11 +14,11 @@
 #include <functional>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include "results/history/history.h"
 #include "results/record/machine.h"
 #include "tests/support/files.h"
+#include "tests/support/poll.h"
 #include "tests/support/run.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/scratch_state.h"
@@ -209,10 +209,9 @@ TEST(ProgramRecords, AMeasurementBesideABusyLoopIsFlaggedBusy) {
   Running loop(Command({"taskset", "-c", std::to_string(processor), "sh", "-c", "while :; do :; done"}));
   ASSERT_TRUE(loop.started());
   // Measure only once the loop is spinning: a tenth of a second of its own processor time.
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (used_ticks(loop.pid()) < sysconf(_SC_CLK_TCK) / 10 && std::chrono::steady_clock::now() < until)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  ASSERT_GE(used_ticks(loop.pid()), sysconf(_SC_CLK_TCK) / 10) << "the busy loop never ran";
+  ASSERT_TRUE(support::wait_until(std::chrono::seconds(30), [&] {
+    return used_ticks(loop.pid()) >= sysconf(_SC_CLK_TCK) / 10;
+  }, std::chrono::milliseconds(20))) << "the busy loop never ran";
 
   ScratchFolder state;
   const Outcome outcome = run("XDG_STATE_HOME=" + state.path, pin + GLENWARP_PATH + " 1");

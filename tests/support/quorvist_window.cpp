@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <cstdio>
-#include <thread>
+#include <utility>
+
+#include "tests/support/poll.h"
 
 namespace support {
 
@@ -31,13 +33,14 @@ bool pointer_at_end(const std::string& id) {
 
 std::string wait_for_window(Running& quorvist, const std::function<bool(const std::string& id)>& ready) {
   std::string id;
-  const auto until = std::chrono::steady_clock::now() + 120s;
-  while (quorvist.running() && std::chrono::steady_clock::now() < until) {
+  std::string found;
+  wait_until(120s, [&] {
+    if (!quorvist.running()) return true;
     if (id.empty()) id = quorvist_window();
-    if (!id.empty() && ready(id)) return id;
-    std::this_thread::sleep_for(100ms);
-  }
-  return "";
+    if (!id.empty() && ready(id)) found = id;
+    return !found.empty();
+  });
+  return found;
 }
 
 display::Image screenshot(const std::string& id) {
@@ -56,13 +59,13 @@ display::Image screenshot(const std::string& id) {
 }
 
 display::Image steady_screenshot(const std::string& id) {
-  display::Image last = screenshot(id);
-  for (int tries = 0; tries < 100; ++tries) {
-    std::this_thread::sleep_for(100ms);
+  display::Image last;
+  wait_until(10s, [&] {
     display::Image now = screenshot(id);
-    if (now.w > 0 && now.w == last.w && now.px == last.px) return now;
-    last = now;
-  }
+    const bool steady = now.w > 0 && now.w == last.w && now.px == last.px;
+    last = std::move(now);
+    return steady;
+  });
   return last;
 }
 
