@@ -6,17 +6,16 @@
 // busy machine weighs on all of them alike.
 //
 //   whole_run_speed [--runs N] PROGRAM...
-#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "bench/pidigits/program_runs.h"
 
 namespace {
 
@@ -45,65 +44,27 @@ long long last_digits(const std::string& out) {
 }
 
 Run run_program(const std::string& program) {
-  std::string dir = (std::filesystem::temp_directory_path() / "whole-run-XXXXXX").string();
-  if (mkdtemp(dir.data()) == nullptr) {
-    std::perror("mkdtemp");
-    std::exit(1);
-  }
-  int fds[2];
-  if (pipe(fds) != 0) {
-    std::perror("pipe");
-    std::exit(1);
-  }
   const Clock::time_point start = Clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(fds[1], STDOUT_FILENO);
-    close(fds[0]);
-    close(fds[1]);
-    if (chdir(dir.c_str()) != 0) _exit(126);
-    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(fds[1]);
+  Started started = start_in_scratch_folder({program});
   std::string out;
   char chunk[4096];
   ssize_t n;
-  while ((n = read(fds[0], chunk, sizeof chunk)) > 0) out.append(chunk, static_cast<size_t>(n));
-  close(fds[0]);
+  while ((n = read(started.out, chunk, sizeof chunk)) > 0) out.append(chunk, static_cast<size_t>(n));
   Run run;
-  waitpid(pid, &run.status, 0);
+  run.status = finish(started);
   run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
   run.digits = last_digits(out);
-  std::filesystem::remove_all(dir);
   return run;
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const size_t h = v.size() / 2;
-  return v.size() % 2 ? v[h] : (v[h - 1] + v[h]) / 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  int runs = 3;
-  std::vector<std::string> programs;
-  std::vector<std::string> names;  // as given, for the table
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
-      runs = std::max(1, std::atoi(argv[++i]));
-    } else {
-      // The programs start in scratch directories.
-      programs.push_back(std::filesystem::absolute(argv[i]).string());
-      names.push_back(argv[i]);
-    }
-  }
-  if (programs.empty()) {
-    std::fprintf(stderr, "usage: whole_run_speed [--runs N] PROGRAM...\n");
-    return 2;
-  }
+  ProgramRuns given{3, {}, {}};
+  if (!read_program_runs(argc, argv, "whole_run_speed [--runs N] PROGRAM...", given)) return 2;
+  const int runs = given.runs;
+  const std::vector<std::string>& programs = given.programs;
+  const std::vector<std::string>& names = given.names;
 
   std::vector<std::vector<double>> speeds(programs.size());
   for (int r = 0; r < runs; ++r) {
