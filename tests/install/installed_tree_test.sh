@@ -49,6 +49,9 @@ as_plain_user() {
 }
 user_home=$work/user-home
 mkdir -p "$user_home" "$work/pictures/album.jpg"
+# The stand-in wrapper and tools where nobody can reach them: a checkout may
+# sit in a folder only its owner can enter.
+cp -r "$support/with-stand-ins" "$support/stand-ins" "$work/"
 [ "$(id -u)" = 0 ] && chown nobody:nogroup "$user_home"
 cp "$prefix/lib/quorvist/backdrop-1.png" "$work/pictures/locked.png"
 chmod 000 "$work/pictures/locked.png"
@@ -56,7 +59,7 @@ refused="quorvist: sudo refused, so the benchmark cannot run: it needs root or a
 while IFS='|' read -r sudo_answer arguments expected; do
   # shellcheck disable=SC2086 # the arguments are words
   out=$(cd "$work/pictures" && as_plain_user env -u DISPLAY STAND_IN_SUDO="$sudo_answer" \
-    "$support/with-stand-ins" "$user_home" "$prefix/bin/quorvist" $arguments 2>&1)
+    "$work/with-stand-ins" "$user_home" "$prefix/bin/quorvist" $arguments 2>&1)
   status=$?
   [ "$status" = 1 ] || fail "quorvist $arguments ended with status $status, not 1: $out"
   [ "$(tail -n1 <<<"$out")" = "$expected" ] || fail "quorvist $arguments said: $out (expected: $expected)"
@@ -72,7 +75,7 @@ refuse||$refused
 refuse|photo.gif|$refused
 CASES
 out=$(cd "$work/pictures" && as_plain_user env -u DISPLAY STAND_IN_SUDO=refuse \
-  "$support/with-stand-ins" "$user_home" "$prefix/bin/quorvist" --benchmark 2>&1)
+  "$work/with-stand-ins" "$user_home" "$prefix/bin/quorvist" --benchmark 2>&1)
 grep -q 'dmidecode.*nice -n -20' <<<"$out" || fail "quorvist --benchmark does not say why it needs sudo: $out"
 
 for entry in quorvist.desktop quorvist-benchmark.desktop; do
