@@ -1,11 +1,11 @@
-// Any bytes through the decoder the viewer uses for its pictures: our checks
-// in front of stb_image, then stb_image itself, as compiled for the program.
+// Any bytes through the decoding the viewer uses for its pictures: our checks
+// in front of the decoders, then each format's decoder, as the program has them.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
-#include "frontend/raster/picture.h"
+#include "frontend/picture/picture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   display::Image img;

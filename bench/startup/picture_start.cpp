@@ -32,7 +32,7 @@
 #include <thread>
 #include <vector>
 
-#include "frontend/raster/picture.h"
+#include "frontend/picture/picture.h"
 
 namespace {
 

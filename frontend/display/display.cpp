@@ -3,9 +3,10 @@
 #include <cstdio>
 #include <new>
 
-#include "frontend/raster/memory_need.h"
-#include "frontend/raster/picture.h"
+#include "frontend/display/font_file.h"
 #include "frontend/display/truth.h"
+#include "frontend/picture/memory_need.h"
+#include "frontend/picture/picture.h"
 #include "frontend/raster/raster.h"
 
 namespace display {
@@ -210,7 +211,7 @@ int32_t Display::load_font(const std::string& path, int size) {
     return -1;
   }
   load_error_.clear();
-  std::unique_ptr<Font> font = display::load_font(path, size, load_error_);
+  std::unique_ptr<Font> font = load_font_file(path, size, load_error_);
   if (!font) return -1;
   return surfaces_.add_font(std::move(font));
 }

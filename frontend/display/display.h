@@ -9,7 +9,7 @@
 #include "frontend/platform/input_queues.h"
 #include "frontend/platform/platform.h"
 #include "frontend/raster/image.h"
-#include "frontend/raster/picture_decoding.h"
+#include "frontend/picture/picture_decoding.h"
 #include "frontend/raster/text.h"
 
 namespace display {

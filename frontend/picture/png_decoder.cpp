@@ -1,4 +1,4 @@
-#include "frontend/raster/png_decoder.h"
+#include "frontend/picture/png_decoder.h"
 
 #include <spng.h>
 
@@ -6,12 +6,8 @@
 #include <memory>
 #include <new>
 
-#include "frontend/raster/decoder_limits.h"
-
-// The decoders' allocations, limited for the picture being decoded (picture.cpp).
-extern "C" void* picture_decoder_malloc(size_t n);
-extern "C" void* picture_decoder_realloc(void* p, size_t n);
-extern "C" void picture_decoder_free(void* p);
+#include "frontend/picture/decoder_allocation.h"
+#include "frontend/picture/decoder_limits.h"
 
 namespace display {
 namespace {

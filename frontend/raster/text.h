@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "frontend/raster/image.h"
 
@@ -39,9 +40,11 @@ class Font {
   int size_, advance_, baseline_;
 };
 
-// nullptr and a reason when the size is outside 1..2048, or the file is
-// unreadable or holds no scalable font.
-std::unique_ptr<Font> load_font(const std::string& path, int size, std::string& reason);
+// The font in a font file's bytes, which it keeps (FreeType reads glyphs
+// from them on demand); name says which file in a reason. nullptr and a
+// reason when the size is outside 1..2048 or the bytes hold no scalable font.
+std::unique_ptr<Font> load_font(std::vector<unsigned char> file, const std::string& name, int size,
+                                std::string& reason);
 
 // Cell size of a font; nullptr means the built-in 8 x 16 font, whose glyphs
 // cover bytes 32..126 and 160..255.

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "frontend/picture/picture_decoding.h"
 #include "frontend/view_rects.h"
 #include "frontend/viewer/epoch_time.h"
 #include "frontend/viewer/magnifier.h"

@@ -4,7 +4,8 @@
 # cannot see this: every backend is linked into the one program, and a header
 # needs no library. The layers, from the bottom:
 #   suite/                      the parts every program shares; nothing of ours
-#   frontend/raster/            images, text, pictures
+#   frontend/raster/            images and text: no file, thread or system header
+#   frontend/picture/           picture files, their decoders and the decoding thread
 #   frontend/platform/          the seam to the machine and its backends
 #   frontend/display/           the services, over the seam (no backend)
 #   frontend/viewer/, report/   the program's stages, over the services
@@ -26,13 +27,14 @@ allowed() {
   case $1 in
     suite) echo "suite/" ;;
     frontend/raster) echo "frontend/raster/" ;;
+    frontend/picture) echo "frontend/picture/ frontend/raster/" ;;
     frontend/platform) echo "frontend/platform/ frontend/raster/" ;;
     frontend/display)
-      echo "frontend/display/ frontend/raster/ frontend/platform/platform.h frontend/platform/clock.h" \
-        "frontend/platform/input_queues.h" ;;
+      echo "frontend/display/ frontend/picture/ frontend/raster/ frontend/platform/platform.h" \
+        "frontend/platform/clock.h frontend/platform/input_queues.h" ;;
     frontend/viewer | frontend/report)
-      echo "$1/ frontend/display/ frontend/raster/ frontend/platform/platform.h frontend/state.h" \
-        "frontend/view_rects.h" ;;
+      echo "$1/ frontend/display/ frontend/picture/ frontend/raster/ frontend/platform/platform.h" \
+        "frontend/state.h frontend/view_rects.h" ;;
     frontend/assets) echo "frontend/assets/ frontend/raster/" ;;
     frontend) echo "frontend/ suite/" ;;
     pidigits) echo "pidigits/ suite/version.h" ;;
@@ -50,7 +52,7 @@ allowed() {
   esac
 }
 
-layers="suite frontend/raster frontend/platform frontend/display frontend/viewer frontend/report frontend/assets
+layers="suite frontend/raster frontend/picture frontend/platform frontend/display frontend/viewer frontend/report frontend/assets
         frontend pidigits results/conditions results/record results/history results/ostravel results companions/common
         companions/bandwidth companions/factorize tests/support"
 

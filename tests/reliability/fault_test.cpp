@@ -96,7 +96,9 @@ TEST_P(QuorvistReport, RunsToTheLoopAndShowsWhatTheFaultLeaves) {
             "mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" && exec \"$1/Quorvist\"", "sh",
             folder.path};
   std::string reason;
-  std::unique_ptr<display::Font> font = display::load_font(folder.file("Grivatol-Regular-V01.02b.ttf"), 32, reason);
+  const std::string font_file = support::read_file(folder.file("Grivatol-Regular-V01.02b.ttf"));
+  std::unique_ptr<display::Font> font = display::load_font({font_file.begin(), font_file.end()},
+                                                           folder.file("Grivatol-Regular-V01.02b.ttf"), 32, reason);
   ASSERT_TRUE(font) << reason;
   const std::vector<std::string>& machine_rows = c.probe_logged ? stand_in_machine_rows : empty_machine_rows;
 

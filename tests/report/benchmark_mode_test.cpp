@@ -10,6 +10,7 @@
 
 #include "tests/report/command_line_fixtures.h"
 #include "frontend/display/display.h"
+#include "frontend/display/font_file.h"
 #include "tests/support/files.h"
 #include "frontend/platform/headless_platform.h"
 #include "tests/report/report_oracle.h"
@@ -60,7 +61,7 @@ struct BenchmarkScreen {
       s.FNTHANDLET = d.load_font(mono_font, 32);
       d.select_font(s.FNTHANDLET);
       std::string reason;
-      oracle_font = display::load_font(mono_font, 32, reason);
+      oracle_font = display::load_font_file(mono_font, 32, reason);
     } else {
       s.FNTHANDLET = -1;
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "frontend/display/display.h"
+#include "frontend/display/font_file.h"
 #include "frontend/platform/headless_platform.h"
 #include "frontend/raster/text.h"
 #include "tests/viewer/test_pictures.h"
@@ -546,7 +547,7 @@ TEST(ViewerLoop, HelpOverlayInBothFonts) {
       t.d.select_font(f);
       t.d.set_foreground(c.fg);
       t.d.set_background(c.bg);
-      font = display::load_font(REPORT_FONT_SOURCE, 32, reason);
+      font = display::load_font_file(REPORT_FONT_SOURCE, 32, reason);
     }
     display::Image want = *t.d.image(0);
     draw_help_overlay(t.d, t.s);

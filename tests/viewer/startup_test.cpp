@@ -14,7 +14,7 @@
 #include "tests/support/deflated_png.h"
 #include "frontend/display/display.h"
 #include "frontend/platform/headless_platform.h"
-#include "frontend/raster/picture.h"
+#include "frontend/picture/picture.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/viewer/test_pictures.h"
 #include "frontend/viewer/epoch_time.h"

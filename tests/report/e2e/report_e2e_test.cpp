@@ -10,6 +10,7 @@
 
 #include "tests/support/files.h"
 #include "tests/support/quorvist_window.h"
+#include "frontend/display/font_file.h"
 #include "frontend/report/read_back.h"
 #include "frontend/report/report_rows.h"
 #include "tests/report/report_oracle.h"
@@ -32,7 +33,7 @@ void run_and_check(bool real_probe, bool stand_in_programs, const RowsFor& rows_
   copy_quorvist(folder.path, true);
   if (stand_in_programs) copy_stand_in_benchmarks(folder.path);
   std::string reason;
-  std::unique_ptr<display::Font> font = display::load_font(folder.file("Grivatol-Regular-V01.02b.ttf"), 32, reason);
+  std::unique_ptr<display::Font> font = display::load_font_file(folder.file("Grivatol-Regular-V01.02b.ttf"), 32, reason);
   ASSERT_TRUE(font) << reason;
 
   park_pointer();

@@ -1,9 +1,9 @@
-#include "frontend/raster/picture_decoding.h"
+#include "frontend/picture/picture_decoding.h"
 
 #include <system_error>
 #include <utility>
 
-#include "frontend/raster/picture.h"
+#include "frontend/picture/picture.h"
 
 namespace display {
 

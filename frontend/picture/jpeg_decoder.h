@@ -3,7 +3,7 @@
 #include <string>
 
 #include "frontend/raster/image.h"
-#include "frontend/raster/picture_layout.h"
+#include "frontend/picture/picture_layout.h"
 
 namespace display {
 

@@ -29,7 +29,7 @@
 #define STBI_NO_STDIO
 #include <stb/stb_image.h>
 
-#include "frontend/raster/picture.h"
+#include "frontend/picture/picture.h"
 
 namespace {
 

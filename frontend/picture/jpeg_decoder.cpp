@@ -1,4 +1,4 @@
-#include "frontend/raster/jpeg_decoder.h"
+#include "frontend/picture/jpeg_decoder.h"
 
 #include <turbojpeg.h>
 

@@ -1,6 +1,6 @@
-#include "frontend/raster/jpeg_tables.h"
+#include "frontend/picture/jpeg_tables.h"
 
-#include "frontend/raster/jpeg_walk.h"
+#include "frontend/picture/jpeg_walk.h"
 
 namespace display {
 

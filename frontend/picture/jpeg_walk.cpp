@@ -1,4 +1,4 @@
-#include "frontend/raster/jpeg_walk.h"
+#include "frontend/picture/jpeg_walk.h"
 
 namespace display {
 

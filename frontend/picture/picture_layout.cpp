@@ -1,9 +1,9 @@
-#include "frontend/raster/picture_layout.h"
+#include "frontend/picture/picture_layout.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "frontend/raster/jpeg_walk.h"
+#include "frontend/picture/jpeg_walk.h"
 
 namespace display {
 namespace {
@@ -36,7 +36,6 @@ void read_png(const unsigned char* b, size_t n, PictureLayout& l) {
       if (first && !l.sized) return;
       first = false;
     }
-    if (std::memcmp(type, "tRNS", 4) == 0) l.transparency = true;
     if (std::memcmp(type, "IDAT", 4) == 0) l.data_bytes += present;
     if (std::memcmp(type, "IEND", 4) == 0 || present < length) return;
     pos = body + length + 4;  // and the CRC

@@ -1,4 +1,4 @@
-#include "frontend/raster/picture.h"
+#include "frontend/picture/picture.h"
 
 #include <algorithm>
 #include <climits>
@@ -10,18 +10,20 @@
 #define STBI_NO_STDIO
 #include <stb/stb_image.h>
 
-#include "frontend/raster/file_bytes.h"
-#include "frontend/raster/jpeg_decoder.h"
-#include "frontend/raster/jpeg_tables.h"
-#include "frontend/raster/memory_need.h"
-#include "frontend/raster/picture_layout.h"
-#include "frontend/raster/picture_limits.h"
-#include "frontend/raster/png_decoder.h"
+#include "frontend/picture/decoder_allocation.h"
+#include "frontend/picture/file_bytes.h"
+#include "frontend/picture/jpeg_decoder.h"
+#include "frontend/picture/jpeg_tables.h"
+#include "frontend/picture/memory_need.h"
+#include "frontend/picture/picture_layout.h"
+#include "frontend/picture/picture_limits.h"
+#include "frontend/picture/png_decoder.h"
 
 namespace display {
 namespace {
 
-// The decoder takes a file's length as an int.
+// stb_image takes a file's length as an int; the other decoders are held to
+// the same length, which no picture for a screen comes near.
 constexpr size_t max_file_bytes = INT_MAX;
 
 struct StbiFree {
@@ -51,25 +53,11 @@ bool request_allowed(size_t n) {
   return false;
 }
 
-// The decoder's 8-bit samples (grey, grey and alpha, RGB or RGBA) as
-// 0xAARRGGBB, one loop for each kind.
-void to_argb(const stbi_uc* p, int channels, Image& img) {
+// stb_image's RGBA bytes as 0xAARRGGBB.
+void rgba_to_argb(const stbi_uc* p, Image& img) {
   uint32_t* px = img.px.data();
   const size_t n = img.px.size();
-  switch (channels) {
-    case 1:
-      for (size_t i = 0; i < n; ++i) px[i] = 0xFF000000u | 0x010101u * p[i];
-      break;
-    case 2:
-      for (size_t i = 0; i < n; ++i) px[i] = uint32_t(p[2 * i + 1]) << 24 | 0x010101u * p[2 * i];
-      break;
-    case 3:
-      for (size_t i = 0; i < n; ++i, p += 3) px[i] = 0xFF000000u | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
-      break;
-    default:
-      for (size_t i = 0; i < n; ++i, p += 4)
-        px[i] = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
-  }
+  for (size_t i = 0; i < n; ++i, p += 4) px[i] = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
 }
 
 // The reason a picture of this layout cannot be decoded with the memory
@@ -100,15 +88,15 @@ std::string refusal_before_decoding(const PictureLayout& layout, std::optional<u
 // Zeroed: stb_image 2.27 reads the Huffman tables of a JPEG scan that names a
 // table no segment defined; zeros make that a harmless lookup instead of a
 // walk through whatever the memory held before.
-extern "C" void* picture_decoder_malloc(size_t n) {
+void* picture_decoder_malloc(size_t n) {
   return display::request_allowed(n) ? std::calloc(1, n) : nullptr;
 }
 
-extern "C" void* picture_decoder_realloc(void* p, size_t n) {
+void* picture_decoder_realloc(void* p, size_t n) {
   return display::request_allowed(n) ? std::realloc(p, n) : nullptr;
 }
 
-extern "C" void picture_decoder_free(void* p) { std::free(p); }
+void picture_decoder_free(void* p) { std::free(p); }
 
 namespace display {
 
@@ -153,11 +141,9 @@ bool decode_picture(const unsigned char* bytes, size_t size, Image& out, std::st
     return decode_jpeg(bytes, size, out, reason);
 
   int w = 0, h = 0, channels = 0;
-  const int asked = channels_to_ask(layout);
   std::unique_ptr<stbi_uc, StbiFree> decoded;
   {
-    const uint64_t largest = largest_decoder_request(layout);
-    DecoderRequestLimit limit(layout.format == PictureFormat::png ? std::max(largest, png_ancillary_bytes) : largest);
+    DecoderRequestLimit limit(largest_decoder_request(layout));
     const std::string expands = "its pixel data expands beyond what " + std::to_string(layout.w) + " x " +
                                 std::to_string(layout.h) + " pixels need";
     if (layout.format == PictureFormat::png) {
@@ -165,7 +151,7 @@ bool decode_picture(const unsigned char* bytes, size_t size, Image& out, std::st
       if (decoder_request_refused) reason = expands;
       return false;
     }
-    decoded.reset(stbi_load_from_memory(bytes, int(size), &w, &h, &channels, asked));
+    decoded.reset(stbi_load_from_memory(bytes, int(size), &w, &h, &channels, 4));
     if (!decoded && decoder_request_refused) {
       reason = expands;
       return false;
@@ -183,7 +169,7 @@ bool decode_picture(const unsigned char* bytes, size_t size, Image& out, std::st
 
   try {
     Image img(w, h);
-    to_argb(decoded.get(), asked != 0 ? asked : channels, img);
+    rgba_to_argb(decoded.get(), img);
     out = std::move(img);
     return true;
   } catch (const std::bad_alloc&) {

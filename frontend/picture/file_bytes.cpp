@@ -1,4 +1,4 @@
-#include "frontend/raster/file_bytes.h"
+#include "frontend/picture/file_bytes.h"
 
 #include <filesystem>
 #include <fstream>

@@ -9,8 +9,8 @@
 #include <stb/stb_image_write.h>
 
 #include "tests/support/files.h"
-#include "frontend/raster/picture.h"
-#include "frontend/raster/picture_decoding.h"
+#include "frontend/picture/picture.h"
+#include "frontend/picture/picture_decoding.h"
 #include "tests/support/scratch_folder.h"
 
 namespace display {

@@ -19,7 +19,6 @@ struct PictureLayout {
   int depth = 0;           // bits per sample
   int colour_type = -1;    // 0 grey, 2 RGB, 3 palette, 4 grey and alpha, 6 RGBA
   bool interlaced = false;
-  bool transparency = false;  // a tRNS chunk
 
   // JPEG
   int components = 0;

@@ -1,4 +1,4 @@
-#include "frontend/raster/memory_need.h"
+#include "frontend/picture/memory_need.h"
 
 namespace display {
 namespace {
