@@ -30,7 +30,8 @@ constexpr bool eight_vector_registers = false;
 // 32x32->64 multiply, so that it runs the same on the 32-bit Windows build.
 void portable_passes(uint32_t* a, uint32_t cells, bool first, int count, int64_t* out);
 
-// Each engine's block form (see PassBlockFn), with the same passes in flight.
+// Each engine's block form (see PassBlockFn). It has the same passes in flight
+// as the engine's whole-array form, except SSE2's: 32 instead of 16.
 void portable_block_passes(uint32_t* a, uint32_t lo, uint32_t hi, int count,
                            const int64_t* carry_in, int64_t* carry_out);
 

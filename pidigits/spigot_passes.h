@@ -33,7 +33,7 @@ PassBatchFn pass_engine(const char* name);
 using PassBlockFn = void (*)(uint32_t* a, uint32_t lo, uint32_t hi, int count,
                              const int64_t* carry_in, int64_t* carry_out);
 
-// The block form of an engine by name ("portable", "avx2", "avx512"); nullptr
+// The block form of an engine by name ("portable", "sse2", "avx2", "avx512"); nullptr
 // when the name is unknown or this processor cannot run it. best_block_passes
 // is the fastest one this processor supports.
 PassBlockFn block_pass_engine(const char* name);

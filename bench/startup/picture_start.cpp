@@ -10,7 +10,7 @@
 //
 // Run it on a private display (there is no window manager there, so a window
 // placed at (13, 13) has its first pixel there):
-//   tests/xvfb/with-xvfb build/bench-bin/picture_start [--runs N] [--pictures DIR] bin/Quorvist [OTHER...]
+//   scripts/with-xvfb build/bench-bin/picture_start [--runs N] [--pictures DIR] bin/Quorvist [OTHER...]
 // The pictures are made once into DIR (default: a folder in the temporary
 // directory) and reused from there.
 #include <X11/Xlib.h>
@@ -236,7 +236,7 @@ int main(int argc, char** argv) {
   }
   Display* x = XOpenDisplay(nullptr);
   if (!x) {
-    std::fprintf(stderr, "picture_start: cannot open the display; run it under tests/xvfb/with-xvfb\n");
+    std::fprintf(stderr, "picture_start: cannot open the display; run it under scripts/with-xvfb\n");
     return 1;
   }
 

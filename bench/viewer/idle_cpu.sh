@@ -17,7 +17,7 @@ set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 if [ -z "${IDLE_CPU_ON_XVFB:-}" ]; then
-  IDLE_CPU_ON_XVFB=1 exec "$here/../../tests/xvfb/with-xvfb" "$0" "$@"
+  IDLE_CPU_ON_XVFB=1 exec "$here/../../scripts/with-xvfb" "$0" "$@"
 fi
 
 rounds=3
@@ -69,13 +69,10 @@ cpu_ticks() {
   sed 's/.*) //' "/proc/$1/stat" | awk '{print $12 + $13}'
 }
 
-. "$here/../../tests/support/poll.sh"
+. "$here/../../scripts/poll.sh"
+. "$here/../../scripts/window.sh"
 
-window=
-find_window() {
-  window=$(xdotool search --onlyvisible --name 'Duvreko' 2>/dev/null | head -1)
-  [ -n "$window" ] && xdotool getwindowgeometry "$window" | grep -q 'Geometry: 1344x700'
-}
+find_window() { grown_window 'Pervatino: Duvreko' && window=$window_id; }
 
 # The leftmost ring pixel on the lens's middle row: the wider the lens, the
 # further left; about 22 for size 1300 with the pointer at (672, 350).

@@ -10,7 +10,9 @@ set -u
 build=$1
 version=$2
 support=$(cd "$(dirname "$0")/../support" && pwd)
-. "$support/poll.sh"
+scripts=$(cd "$(dirname "$0")/../../scripts" && pwd)
+. "$scripts/poll.sh"
+. "$scripts/window.sh"
 work=$(mktemp -d)
 chmod 755 "$work"
 quorvist_pid=
@@ -95,11 +97,6 @@ as_user() {
     "$work/with-stand-ins" "$home" "$root/usr/bin/quorvist" "$@" >"$work/out.txt" 2>"$work/err.txt") &
   quorvist_pid=$!
 }
-window_id=
-window_titled() {
-  window_id=$(xdotool search --name "^$1" 2>/dev/null | head -n1)
-  [ -n "$window_id" ] && xdotool getwindowgeometry "$window_id" | grep -q 'Geometry: 1344x700'
-}
 ended() { ! kill -0 "$quorvist_pid" 2>/dev/null; }
 quit_and_wait() {
   xdotool windowfocus --sync "$window_id" key q
@@ -119,7 +116,7 @@ convert "$work/My Picture.png" "$work/My Photo.jpeg"
 chmod 644 "$work/My Photo.jpeg"
 for picture in "$work/My Picture.png" "$work/My Photo.jpeg"; do
   STAND_IN_SUDO=refuse as_user "$picture"
-  if wait_for 60 window_titled "Pervatino: Duvreko"; then
+  if wait_for 60 grown_window "Pervatino: Duvreko"; then
     quit_and_wait "viewer on ${picture##*/}"
   else
     fail "the viewer's window did not open on ${picture##*/}: $(cat "$work/err.txt")"
@@ -129,7 +126,7 @@ done
 xclip -quiet -selection clipboard -i <<<"$work/My Picture.png" >/dev/null 2>&1 &
 clipboard_pid=$!
 STAND_IN_SUDO=refuse as_user
-if wait_for 60 window_titled "Pervatino: Duvreko"; then
+if wait_for 60 grown_window "Pervatino: Duvreko"; then
   quit_and_wait "viewer on the clipboard's picture"
 else
   fail "the viewer's window did not open on the clipboard's picture: $(cat "$work/err.txt")"
@@ -137,9 +134,9 @@ fi
 kill "$clipboard_pid"
 wait "$clipboard_pid" 2>/dev/null
 
-pointer_at_end() { "$support/report-finished" "$window_id"; }
+pointer_at_end() { "$scripts/report-finished" "$window_id"; }
 as_user
-if wait_for 60 window_titled "Pervatino: Quorvist" && wait_for 300 pointer_at_end; then
+if wait_for 60 grown_window "Pervatino: Quorvist" && wait_for 300 pointer_at_end; then
   run_dir=$home/.local/state/quorvist/run
   log=$run_dir/Quorvist.log
   [ "$(stat -c %U "$run_dir" 2>/dev/null)" = nobody ] || fail "the run folder is not the user's own"

@@ -1,83 +1,174 @@
 #!/usr/bin/env bash
-# Every include of ours is written from the repository's top folder, and each
-# folder includes only from itself and the layers below it. Linking alone
-# cannot see this: every backend is linked into the one program, and a header
-# needs no library. The layers, from the bottom:
-#   suite/                      the parts every program shares; nothing of ours
-#   frontend/raster/            images and text: no file, thread or system header
-#   frontend/picture/           picture files, their decoders and the decoding thread
-#   frontend/platform/          the seam to the machine and its backends
-#   frontend/display/           the services, over the seam (no backend)
-#   frontend/viewer/, report/   the program's stages, over the services
-#   frontend/                   the main program and its program-wide state
-#   pidigits/                   Ostravel (the suite's version constants alone)
-#   results/conditions/         the conditions a measurement ran under, a leaf
-#   results/record/             a measurement's record, over the conditions
-#   results/history/, ostravel/ and results/: reading the records; never companions/
-#   companions/                 the benchmark programs, which reach the record
-#                               and the conditions through their public headers
-#   tests/support/              what tests share
+# Every folder of sources is a layer with a rule below: which of our folders
+# its files may include (every path written from the repository's top folder)
+# and which groups of system headers it may use. Linking alone cannot see
+# this: every backend is linked into the one program, and a header needs no
+# library. The folders are found, not listed: a folder of sources without a
+# rule fails, and so does a rule whose folder has no sources.
 #   layers_test.sh REPOSITORY_DIR
 set -u
-repository=$1
+# Rules hold globs ("tests/*", "sys/*") that must stay words, never file names.
+set -f
+repository=${1%/}
 failures=0
-
-# folder: the include paths its files may name (a trailing / allows a folder)
-allowed() {
-  case $1 in
-    suite) echo "suite/" ;;
-    frontend/raster) echo "frontend/raster/" ;;
-    frontend/picture) echo "frontend/picture/ frontend/raster/" ;;
-    frontend/platform) echo "frontend/platform/ frontend/raster/" ;;
-    frontend/display)
-      echo "frontend/display/ frontend/picture/ frontend/raster/ frontend/platform/platform.h" \
-        "frontend/platform/clock.h frontend/platform/input_queues.h" ;;
-    frontend/viewer | frontend/report)
-      echo "$1/ frontend/display/ frontend/picture/ frontend/raster/ frontend/platform/platform.h" \
-        "frontend/state.h frontend/view_rects.h" ;;
-    frontend/assets) echo "frontend/assets/ frontend/raster/" ;;
-    frontend) echo "frontend/ suite/" ;;
-    pidigits) echo "pidigits/ suite/version.h" ;;
-    results/conditions) echo "results/conditions/ suite/" ;;
-    results/record) echo "results/record/ results/conditions/ suite/" ;;
-    results/history) echo "results/history/ results/record/ results/conditions/ suite/" ;;
-    results/ostravel) echo "results/ostravel/ results/record/ results/conditions/ suite/" ;;
-    results) echo "results/ suite/" ;;
-    companions/common) echo "companions/common/ suite/" ;;
-    companions/bandwidth | companions/factorize)
-      echo "$1/ companions/common/ suite/ results/record/record_append.h" \
-        "results/conditions/conditions_sampler.h results/conditions/condition_flags.h" \
-        "results/conditions/kernel_files.h" ;;
-    tests/support) echo "tests/support/ frontend/raster/image.h suite/" ;;
-  esac
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
 }
 
-layers="suite frontend/raster frontend/picture frontend/platform frontend/display frontend/viewer frontend/report frontend/assets
-        frontend pidigits results/conditions results/record results/history results/ostravel results companions/common
-        companions/bandwidth companions/factorize tests/support"
+# Groups of system headers; a header of none of them must be the C++ standard
+# library's (a name without "." or "/") or the C library's below. "*" ends a
+# prefix.
+group_headers() {
+  case $1 in
+    os) echo "thread future mutex condition_variable shared_mutex csignal fstream filesystem unistd.h fcntl.h
+              sys/* pthread.h spawn.h signal.h poll.h pwd.h grp.h dirent.h sched.h malloc.h" ;;
+    windows) echo "windows.h" ;;
+    window) echo "GL/* X11/*" ;;
+    font) echo "ft2build.h freetype/*" ;;
+    pictures) echo "stb/* turbojpeg.h jpeglib.h spng.h png.h zlib.h" ;;
+    json) echo "nlohmann/*" ;;
+    cairo) echo "cairo.h cairo/*" ;;
+    simd) echo "immintrin.h emmintrin.h x86intrin.h cpuid.h" ;;
+    openmp) echo "omp.h" ;;
+    testing) echo "gtest/* gmock/* benchmark/*" ;;
+  esac
+}
+groups="os windows window font pictures json cairo simd openmp testing"
+c_library="stddef.h stdint.h stdio.h stdlib.h string.h inttypes.h limits.h time.h"
 
-for layer in $layers; do
-  # The folder's own files, not those of a deeper layer listed apart.
+# The layers from the bottom up. A folder takes the first rule whose pattern
+# matches it. "ours" lists include paths (a trailing / allows a folder, "*"
+# anything of ours); "system" lists the header groups the folder may use.
+#   folder pattern         | ours                                                     | system
+rules='
+suite                      | suite/                                                     | os
+frontend/raster            | frontend/raster/                                           | font simd
+frontend/picture           | frontend/picture/ frontend/raster/                         | pictures os
+frontend/platform          | frontend/platform/ frontend/raster/                        | os window
+frontend/display           | frontend/display/ frontend/picture/ frontend/raster/ frontend/platform/platform.h frontend/platform/clock.h frontend/platform/input_queues.h |
+frontend/viewer            | frontend/viewer/ frontend/display/ frontend/picture/ frontend/raster/ frontend/platform/platform.h frontend/state.h frontend/view_rects.h |
+frontend/report            | frontend/report/ frontend/display/ frontend/raster/ frontend/platform/platform.h frontend/state.h frontend/view_rects.h | os
+frontend/assets            | frontend/assets/ frontend/raster/                          | pictures
+frontend                   | frontend/ suite/                                           |
+pidigits                   | pidigits/ suite/version.h                                  | os simd windows
+results/conditions         | results/conditions/ suite/                                 | os
+results/record             | results/record/ results/conditions/ suite/                 | os json
+results/history            | results/history/ results/record/ results/conditions/ suite/ | os json cairo
+results/ostravel           | results/ostravel/ results/record/ results/conditions/ suite/ | os json
+results                    | results/ suite/                                            | os
+companions/common          | companions/common/ suite/                                  |
+companions/bandwidth       | companions/bandwidth/ companions/common/ suite/ results/record/record_append.h results/conditions/conditions_sampler.h results/conditions/condition_flags.h results/conditions/kernel_files.h | os simd
+companions/factorize       | companions/factorize/ companions/common/ suite/ results/record/record_append.h results/conditions/conditions_sampler.h results/conditions/condition_flags.h results/conditions/kernel_files.h | os simd
+packaging                  | packaging/                                                 | pictures
+tests/support              | tests/support/ frontend/raster/image.h suite/              | os window pictures testing
+tests/*                    | *                                                          | '"$groups"'
+bench/*                    | *                                                          | '"$groups"'
+fuzz                       | *                                                          | '"$groups"'
+'
+
+# The table as three arrays; read strips the blanks around each field.
+patterns=() rule_ours=() rule_system=()
+while IFS='|' read -r pattern ours system; do
+  read -r pattern <<<"$pattern"
+  [ -n "$pattern" ] || continue
+  read -r ours <<<"$ours"
+  read -r system <<<"$system"
+  patterns+=("$pattern") rule_ours+=("$ours") rule_system+=("$system")
+done <<<"$rules"
+
+# rule_for FOLDER: sets ours and system from the first rule matching FOLDER.
+rule_for() {
+  local i
+  for i in "${!patterns[@]}"; do
+    # shellcheck disable=SC2053  # the pattern is a glob on purpose
+    if [[ $1 == ${patterns[i]} ]]; then
+      ours=${rule_ours[i]} system=${rule_system[i]}
+      return 0
+    fi
+  done
+  return 1
+}
+
+# group_of HEADER: sets group to the group that holds HEADER, or "".
+declare -A group_cache
+group_of() {
+  local name prefix
+  if [ -n "${group_cache[$1]+set}" ]; then
+    group=${group_cache[$1]}
+    return
+  fi
+  group=
+  for name in $groups; do
+    for prefix in $(group_headers "$name"); do
+      if [ "${prefix%\*}" != "$prefix" ]; then
+        [[ $1 == "${prefix%\*}"* ]] && group=$name
+      else
+        [ "$1" = "$prefix" ] && group=$name
+      fi
+      [ -n "$group" ] && break 2
+    done
+  done
+  group_cache[$1]=$group
+}
+
+may_include() {
+  local prefix
+  for prefix in $ours; do
+    [ "$prefix" = "*" ] && return 0
+    case $1 in "$prefix"*) [ "${prefix%/}" != "$prefix" ] || [ "$1" = "$prefix" ] && return 0 ;; esac
+  done
+  return 1
+}
+
+# Every folder that holds sources, outside the build folders and the fixtures.
+folders=$(cd "$repository" && find . \( -name .git -o -name 'build*' -o -name fixtures -o -name regressions \) -prune \
+  -o -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.c' -o -name '*.cc' -o -name '*.cpp' \) -print |
+  sed 's|^\./||; s|/[^/]*$||' | sort -u)
+
+for folder in $folders; do
+  if ! rule_for "$folder"; then
+    fail "$folder/ holds sources but the layer table has no rule for it"
+    continue
+  fi
   files=()
-  for file in "$repository/$layer"/*.h "$repository/$layer"/*.cpp "$repository/$layer"/*.c; do
+  set +f
+  for file in "$repository/$folder"/*.{h,hpp,c,cc,cpp}; do
     [ -f "$file" ] && files+=("$file")
   done
-  [ ${#files[@]} -gt 0 ] || { echo "FAIL: $layer has no sources to check" >&2; failures=$((failures + 1)); continue; }
+  set -f
   while IFS=: read -r file line include; do
-    ok=no
-    for prefix in $(allowed "$layer"); do
-      case $include in "$prefix"*) [ "${prefix%/}" != "$prefix" ] || [ "$include" = "$prefix" ] && ok=yes ;; esac
-    done
-    if [ $ok = no ]; then
-      if [ -e "$repository/$include" ]; then
-        echo "FAIL: ${file#"$repository"/}:$line includes \"$include\", which $layer/ may not reach" >&2
-      else
-        echo "FAIL: ${file#"$repository"/}:$line includes \"$include\", not written from the repository's top folder" >&2
-      fi
-      failures=$((failures + 1))
-    fi
-  done < <(grep -H -n -o '^#include "[^"]*"' "${files[@]}" | sed 's/#include "\(.*\)"$/\1/')
+    file=${file#"$repository"/}
+    case $include in
+      '"'*)
+        include=${include#\"} include=${include%\"}
+        may_include "$include" && [ -e "$repository/$include" ] && continue
+        if [ ! -e "$repository/$include" ]; then
+          fail "$file:$line includes \"$include\", not written from the repository's top folder"
+        else
+          fail "$file:$line includes \"$include\", which $folder/ may not reach"
+        fi
+        ;;
+      '<'*)
+        include=${include#<} include=${include%>}
+        group_of "$include"
+        if [ -n "$group" ]; then
+          case " $system " in *" $group "*) continue ;; esac
+          fail "$file:$line includes <$include>, a header of the group \"$group\", which $folder/ may not use"
+        elif [[ $include == */* || $include == *.* ]] && [[ " $c_library " != *" $include "* ]]; then
+          fail "$file:$line includes <$include>, a system header of no group: give it one in $0"
+        fi
+        ;;
+    esac
+  done < <(grep -H -n -o '^#include [<"][^>"]*[>"]' "${files[@]}" | sed 's/:#include /:/')
 done
 
-[ "$failures" = 0 ] && echo "every folder includes from the top folder, and only from itself and the layers below it"
+# A rule for a folder that is gone says something untrue about the tree.
+for pattern in "${patterns[@]}"; do
+  [[ $pattern == *'*'* ]] && continue
+  grep -qx -- "$pattern" <<<"$folders" || fail "the layer table has a rule for $pattern/, which holds no sources"
+done
+
+[ "$failures" = 0 ] &&
+  echo "every folder of sources has a rule, includes from the top folder, and only from the layers below it"
 exit "$failures"

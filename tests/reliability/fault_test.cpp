@@ -1,5 +1,5 @@
 // The real programs meeting faults: Quorvist in benchmark mode on a private X
-// server (run under tests/xvfb/with-xvfb) among the stand-in tools, in a
+// server (run under scripts/with-xvfb) among the stand-in tools, in a
 // scratch copy of its folder; and the shipped Ostravel in a folder it cannot
 // write.
 #include <fcntl.h>

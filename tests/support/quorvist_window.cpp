@@ -28,7 +28,7 @@ std::string quorvist_window() {
 }
 
 bool pointer_at_end(const std::string& id) {
-  return run({{TEST_SUPPORT_DIR "/report-finished", id}}).status == 0;
+  return run({{SCRIPTS_DIR "/report-finished", id}}).status == 0;
 }
 
 std::string wait_for_window(Running& quorvist, const std::function<bool(const std::string& id)>& ready) {

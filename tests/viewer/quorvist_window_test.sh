@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Quorvist in a real window on a private X server (run under tests/xvfb/with-xvfb):
+# Quorvist in a real window on a private X server (run under scripts/with-xvfb):
 # a picture from the command line and from the clipboard, the title and size,
 # the first view, arrow scrolling, the magnifier, quitting, a corrupt picture,
 # and benchmark mode's window and picture without a picture path. Whatever
@@ -9,7 +9,9 @@ set -u
 quorvist=$1
 bin_dir=$(dirname "$quorvist")
 support=$(cd "$(dirname "$0")/../support" && pwd)
-. "$support/poll.sh"
+scripts=$(cd "$(dirname "$0")/../../scripts" && pwd)
+. "$scripts/poll.sh"
+. "$scripts/window.sh"
 work=$(mktemp -d)
 mkdir "$work/home"
 failures=0
@@ -49,14 +51,6 @@ finish() {
     status=$?
     program_group=
   fi
-}
-
-# Whether a window whose title begins with $1 has grown to 1344 x 700; its id
-# goes to window_id.
-window_id=
-grown_window() {
-  window_id=$(xdotool search --name "^$1" 2>/dev/null | head -1)
-  [ -n "$window_id" ] && xdotool getwindowgeometry "$window_id" | grep -q 'Geometry: 1344x700'
 }
 
 shot() { import -window "$window_id" "png:$work/shot.png" 2>/dev/null; }
