@@ -4,8 +4,8 @@
 #include "frontend/viewer/loop.h"
 #include "frontend/viewer/startup.h"
 
-void run_quorvist(display::Display& d, State& s) {
-  start_up(d, s);
+void run_quorvist(display::Display& d, State& s, const PictureChoice& choice) {
+  start_up(d, s, choice);
   if (s.BENCHMARKMODE == 1) run_benchmark_mode(d, s);
   viewer_loop(d, s);
 }

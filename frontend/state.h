@@ -72,11 +72,6 @@ struct State {
   // Report: the machine report and the benchmark runs.
   std::string L2L3;  // head of report row 3, "RAM Type/Manufacturer: "; machine report
   std::string L;     // a benchmark's last log line, cut to its result; benchmark runs
-
-  // Not one of the program's variables: the directory the program was started
-  // from, noted before the platform moves to the program's own directory, so a
-  // relative path typed on the command line can still name the user's file.
-  std::string start_directory;
 };
 
 // A fractional value becomes an integer by rounding to nearest, halves to even

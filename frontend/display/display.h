@@ -14,11 +14,11 @@
 
 namespace display {
 
-// The raster, text, input, clipboard, clock and process services that the
-// front end's procedures call. Images and fonts are named by handles: -2 and
-// below for images, -1 for a failed create or load, 0 for the screen image,
-// 32 and up for loaded fonts (builtin_font is the built-in one). Truth values
-// are -1 for true and 0 for false. Everything the services cannot do (an
+// The raster, text, input, clock and process services that the front end's
+// procedures call. Images and fonts are named by handles: -2 and below for
+// images, -1 for a failed create or load, 0 for the screen image, 32 and up
+// for loaded fonts (builtin_font is the built-in one). Truth values are -1
+// for true and 0 for false. Everything the services cannot do (an
 // unknown handle, a size of 0) is reported through Platform::report_failure
 // with the operation's name and then ignored; nothing corrupts memory.
 // Every image counts the operations that drew on it, so that work whose
@@ -135,8 +135,6 @@ class Display {
   std::string key_text();
 
   // System.
-  std::string clipboard_text();
-  std::string command_line();
   int file_exists(const std::string& path);
   std::string current_directory();
   std::optional<uint64_t> available_memory() { return platform_.available_memory(); }

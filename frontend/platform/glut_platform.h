@@ -4,17 +4,15 @@
 #include <vector>
 
 #include "frontend/platform/platform.h"
-#include "frontend/platform/x11_clipboard.h"
 
 namespace display {
 
 // The platform of the real program: one freeglut window drawn with OpenGL,
-// polled (never a blocking main loop), the X11 clipboard read with Xlib, and
-// shell commands run through sh. freeglut calls back into plain functions, so
+// polled (never a blocking main loop), and shell commands run through sh. freeglut calls back into plain functions, so
 // there is one instance per process.
 class GlutPlatform : public Platform {
  public:
-  GlutPlatform(int argc, char** argv);
+  explicit GlutPlatform(char* program);
   ~GlutPlatform() override;
   GlutPlatform(const GlutPlatform&) = delete;
   GlutPlatform& operator=(const GlutPlatform&) = delete;
@@ -27,8 +25,6 @@ class GlutPlatform : public Platform {
   bool pump_events(InputQueues& queues) override;
   void set_pointer_shape(PointerShape shape) override;
   void move_pointer(int x, int y) override;
-  std::string clipboard_text() override;
-  std::string command_line() override { return arguments_; }
   bool file_exists(const std::string& path) override;
   std::string current_directory() override;
   std::tm local_time() override;
@@ -61,7 +57,6 @@ class GlutPlatform : public Platform {
   static void on_special_up(int key, int x, int y);
   void push_pointer(int x, int y, int wheel);
 
-  std::string arguments_;
   int window_ = 0;
   bool exposed_ = false;
   bool closed_ = false;  // after the close callback no GLUT call is made
@@ -71,7 +66,6 @@ class GlutPlatform : public Platform {
   std::vector<Tile> tiles_;
   bool left_ = false, right_ = false, middle_ = false;
   InputQueues* feeding_ = nullptr;  // the queues of the pump in progress
-  std::unique_ptr<X11Clipboard> clipboard_;
 };
 
 }  // namespace display

@@ -11,14 +11,12 @@
 namespace display {
 
 // The platform of the tests: an in-memory window, a scripted clock, scripted
-// mouse, keys and clipboard, and a record of everything the program asked of
+// mouse and keys, and a record of everything the program asked of
 // the window, the pointer and the shell. Time passes only when the program
 // sleeps (or a test advances it), so sessions are exactly repeatable.
 class HeadlessPlatform : public Platform {
  public:
   // What a test sets up before the program runs.
-  std::string clipboard;
-  std::string arguments;          // the command line
   std::string directory = "/";    // the current directory (no trailing "/")
   int desktop = 1600;
   // Memory available to images: enough for the tests' pictures, and never
@@ -64,8 +62,6 @@ class HeadlessPlatform : public Platform {
   // Like a real pointer warp, a move to a new position is followed by a
   // motion message there (buttons as in the last message delivered).
   void move_pointer(int x, int y) override;
-  std::string clipboard_text() override { return clipboard; }
-  std::string command_line() override { return arguments; }
   bool file_exists(const std::string& path) override;
   std::string current_directory() override { return directory; }
   std::tm local_time() override;

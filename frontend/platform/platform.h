@@ -24,9 +24,8 @@ struct ProgramEnded {
 };
 
 // The narrow seam between the front end and the machine it runs on. The real
-// backend is freeglut/GLEW/OpenGL with Xlib for the clipboard and sh for shell
-// commands; the headless backend keeps everything in memory and is scripted by
-// tests. Both feed the same input queues; everything above this interface
+// backend is freeglut/GLEW/OpenGL with sh for shell commands; the headless
+// backend keeps everything in memory and is scripted by tests. Both feed the same input queues; everything above this interface
 // (handles, drawing, frame limit, auto-follow) is shared by both. The clock
 // (monotonic_ms, sleep_ms) is the platform's too.
 class Platform : public Clock {
@@ -49,8 +48,6 @@ class Platform : public Clock {
   virtual void move_pointer(int x, int y) = 0;
 
   // System.
-  virtual std::string clipboard_text() = 0;
-  virtual std::string command_line() = 0;
   virtual bool file_exists(const std::string& path) = 0;  // regular files only
   virtual std::string current_directory() = 0;            // no trailing "/" (except for "/")
   virtual std::tm local_time() = 0;

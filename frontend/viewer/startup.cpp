@@ -19,14 +19,6 @@ const char* const viewer_title =
     "{Space|LeftButton}+MouseMove=Arrows; MouseWheel-MagScopeSize";
 const char* const report_font = "Grivatol-Regular-V01.02b.ttf";
 
-// Whether decoding reads the file that path names from the working directory
-// (the program's own, program_directory, with its trailing "/").
-bool decodes(const display::PictureDecoding* decoding, const std::string& path,
-             const std::string& program_directory) {
-  if (!decoding || decoding->path() != path) return false;
-  return path[0] == '/' || decoding->folder() + "/" == program_directory;
-}
-
 // One growth step: a new black canvas becomes the screen image, so the window
 // takes its size, with its corner at (13, 13).
 void grow(display::Display& d, State& s, int w, int h) {
@@ -72,16 +64,13 @@ void first_view(display::Display& d, State& s) {
 
 }  // namespace
 
-void start_up(display::Display& d, State& s) {
+void start_up(display::Display& d, State& s, const PictureChoice& choice) {
   s.PSPLIKE = d.current_directory();
   if (s.PSPLIKE.empty() || s.PSPLIKE.back() != '/') s.PSPLIKE += '/';
 
-  const auto file_exists = [&d](const std::string& path) { return d.file_exists(path) != 0; };
-  const std::string clipboard = d.clipboard_text();
-  s.GETFIRSTLINEOFCLP = picture_candidate(d.command_line(), clipboard, s.start_directory, file_exists);
-
+  s.GETFIRSTLINEOFCLP = choice.candidate;
   std::string picture_path;
-  if (opens_viewer(s.GETFIRSTLINEOFCLP, file_exists)) {
+  if (choice.opens_viewer) {
     picture_path = s.GETFIRSTLINEOFCLP;
   } else {
     s.BENCHMARKMODE = 1;
@@ -91,9 +80,9 @@ void start_up(display::Display& d, State& s) {
     picture_path = s.PSPLIKE + backdrop.file;
     s.FOXGIRLVEROFF = backdrop.offset;
   }
-  // The picture decodes while the window grows; main may have started it
-  // before the window opened.
-  if (!decodes(d.decoding(), picture_path, s.PSPLIKE))
+  // The picture decodes while the window grows; main starts the chosen one's
+  // decoding before the window opens.
+  if (!choice.opens_viewer || !d.decoding())
     d.start_decoding(std::make_unique<display::PictureDecoding>(picture_path, d.available_memory()));
 
   d.set_title(s.BENCHMARKMODE == 1 ? benchmark_title : viewer_title);

@@ -36,8 +36,7 @@ TEST(ProgramOption, OnlyAWholeCommandLineThatNamesNoFileIsAnOption) {
       {"-h", {"--help"}, ProgramOption::Help},
   };
   for (const Row& row : rows) {
-    const ProgramOption got =
-        program_option(row.command_line, [&](const std::string& path) { return row.files.count(path) != 0; });
+    const ProgramOption got = program_option(row.command_line, row.files.count(row.command_line) != 0);
     EXPECT_EQ(int(got), int(row.expected)) << "command line \"" << row.command_line << "\"";
   }
 }

@@ -45,16 +45,24 @@ struct SizeRecordingPlatform : display::HeadlessPlatform {
   }
 };
 
-// One start-up on the headless platform.
+// A path as the program looks it up, from its own folder, the working directory.
+bool program_file_exists(const std::string& path) {
+  std::error_code error;
+  return !path.empty() && std::filesystem::is_regular_file(path, error);
+}
+
+// One start-up on the headless platform, with the picture main would choose
+// for this command line and clipboard.
 struct StartUpRun {
   SizeRecordingPlatform p;
   display::Display d{p};
   State s;
+  std::string arguments, clipboard, start_directory;
 
   // The exit status when the program ended, -1 when start-up handed over.
   int start() {
     try {
-      start_up(d, s);
+      start_up(d, s, choose_picture(arguments, clipboard, start_directory, program_file_exists));
       return -1;
     } catch (const display::ProgramEnded& e) {
       return e.status;
@@ -85,7 +93,7 @@ class StartUp : public ::testing::Test {
     auto r = std::make_unique<StartUpRun>();
     r->p.directory = program_;
     r->p.clock_start.tm_sec = seconds;
-    r->s.start_directory = start_;
+    r->start_directory = start_;
     return r;
   }
 
@@ -135,8 +143,8 @@ TEST_F(StartUp, ModeAndCandidateFromClipboardAndCommandLine) {
   };
   for (const auto& c : cases) {
     auto r = make_run();
-    r->p.clipboard = c.clipboard;
-    r->p.arguments = c.arguments;
+    r->clipboard = c.clipboard;
+    r->arguments = c.arguments;
     ASSERT_EQ(r->start(), -1) << c.clipboard << "|" << c.arguments;
     EXPECT_EQ(r->s.GETFIRSTLINEOFCLP, c.candidate) << c.clipboard << "|" << c.arguments;
     EXPECT_EQ(r->s.BENCHMARKMODE, c.benchmark_mode) << c.clipboard << "|" << c.arguments;
@@ -179,7 +187,7 @@ TEST_F(StartUp, OffsetRuleAndFirstViewPixelForPixel) {
     if (c.benchmark)
       write_png(program_ + "/backdrop-1.png", picture);
     else
-      write_png(program_ + "/view.png", picture), r->p.arguments = "view.png";
+      write_png(program_ + "/view.png", picture), r->arguments = "view.png";
     ASSERT_EQ(r->start(), -1);
     EXPECT_EQ(r->s.SY1, c.sy1);
     EXPECT_EQ(r->s.SX1, 0);
@@ -222,7 +230,7 @@ TEST_F(StartUp, GrowthStepsBySizeWithTheCornerAt13) {
   for (const auto& c : cases) {
     auto r = make_run();
     r->p.desktop = c.desktop;
-    if (!c.benchmark) r->p.arguments = "view.png";
+    if (!c.benchmark) r->arguments = "view.png";
     ASSERT_EQ(r->start(), -1);
     EXPECT_EQ(r->s.MAXX, c.maxx);
     EXPECT_EQ(r->s.I, c.maxx + 3);
@@ -253,7 +261,7 @@ TEST_F(StartUp, SettingsAndFontAtHandOver) {
     else
       std::filesystem::remove(program_ + "/Grivatol-Regular-V01.02b.ttf");
     auto r = make_run();
-    if (!c.benchmark) r->p.arguments = "view.png";
+    if (!c.benchmark) r->arguments = "view.png";
     r->p.mouse_at(0, {600, 300});
     ASSERT_EQ(r->start(), -1);
     State& s = r->s;
@@ -307,7 +315,7 @@ TEST_F(StartUp, PictureThatDoesNotLoadEndsWithStatus1AndOneLine) {
   };
   for (const auto& c : cases) {
     auto r = make_run();
-    r->p.arguments = c.arguments;
+    r->arguments = c.arguments;
     testing::internal::CaptureStderr();
     const int status = r->start();
     const std::string err = testing::internal::GetCapturedStderr();
@@ -322,37 +330,26 @@ TEST_F(StartUp, PictureThatDoesNotLoadEndsWithStatus1AndOneLine) {
   }
 }
 
-// The program starts decoding a command-line picture before its window opens;
-// start-up takes that decoding over when it reads the very file start-up
-// chooses, and decodes the file itself otherwise. An early decoding given
-// almost no memory tells which: taken over, its refusal ends the program.
-TEST_F(StartUp, TakesOverAnEarlyDecodingOnlyOfTheFileItChooses) {
-  write_backdrops(20);
+// main starts decoding the chosen picture before the window opens, and
+// start-up takes that decoding over; without one, start-up decodes the
+// picture itself. A decoding given almost no memory tells which: taken over,
+// its refusal ends the program.
+TEST_F(StartUp, TakesOverTheDecodingOfTheChosenPicture) {
   write_png(program_ + "/cat.png", coordinate_picture(4, 3));
-  write_png(start_ + "/cat.png", coordinate_picture(6, 5));
-  struct Case {
-    std::string early_path, early_folder;
-    int status;  // -1: start-up handed over with program/cat.png shown
-  };
-  const Case cases[] = {
-      {"cat.png", program_, 1},
-      {program_ + "/cat.png", start_, -1},  // another path to the same file
-      {"cat.png", start_, -1},              // the same name in another folder
-      {"backdrop-1.png", program_, -1},
-  };
-  for (const auto& c : cases) {
+  for (const bool early : {true, false}) {
     auto r = make_run();
-    r->p.arguments = "cat.png";
-    r->d.start_decoding(std::make_unique<display::PictureDecoding>(c.early_path, 8, c.early_folder));
+    r->arguments = "cat.png";
+    if (early) r->d.start_decoding(std::make_unique<display::PictureDecoding>("cat.png", 8, program_));
     testing::internal::CaptureStderr();
     const int status = r->start();
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(status, c.status) << c.early_path << " in " << c.early_folder << ": " << err;
     EXPECT_EQ(r->d.decoding(), nullptr);
-    if (status == -1) {
-      EXPECT_EQ(r->d.width(r->s.SOURCE_HANDLE), 4) << c.early_path << " in " << c.early_folder;
-    } else {
+    if (early) {
+      EXPECT_EQ(status, 1) << err;
       EXPECT_NE(err.find("cannot load the picture cat.png: cat.png: reading it needs"), std::string::npos) << err;
+    } else {
+      ASSERT_EQ(status, -1) << err;
+      EXPECT_EQ(r->d.width(r->s.SOURCE_HANDLE), 4);
     }
   }
 }
@@ -375,7 +372,7 @@ TEST_F(StartUp, PanoramaScrollsToItsRightEdgeWithTheMagnifier) {
   std::ofstream(program_ + "/panorama.png", std::ios::binary)
       .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
   auto r = make_run();
-  r->p.arguments = "panorama.png";
+  r->arguments = "panorama.png";
   ASSERT_EQ(r->start(), -1) << r->d.last_load_error();
   ASSERT_EQ(r->s.SRC_HORIZONTALENDPOS, float(picture_w - 1));
   ASSERT_EQ(r->s.TRG_HORIZONTALENDPOS, 1343);
@@ -471,7 +468,7 @@ TEST(ShippedAssets, EveryDefaultPictureLoadsAndScrollsBothWays) {
     p.clock_start.tm_sec = seconds;
     display::Display d(p);
     State s;
-    ASSERT_NO_THROW(start_up(d, s));
+    ASSERT_NO_THROW(start_up(d, s, PictureChoice{}));
     EXPECT_EQ(s.BENCHMARKMODE, 1);
     EXPECT_GE(s.SRC_HORIZONTALENDPOS + 1, 1920) << seconds;
     EXPECT_GE(s.SRC_VERTICALENDPOS + 1, s.FOXGIRLVEROFF + 900) << seconds;
