@@ -2,6 +2,8 @@
 
 #include "suite/program_info.h"
 
+namespace frontend {
+
 ProgramOption program_option(const std::string& command_line, bool names_file) {
   if (names_file) return ProgramOption::None;
   if (command_line == "--help" || command_line == "-h") return ProgramOption::Help;
@@ -11,3 +13,5 @@ ProgramOption program_option(const std::string& command_line, bool names_file) {
 }
 
 std::string version_text() { return version_line("Quorvist") + "\n"; }
+
+}  // namespace frontend

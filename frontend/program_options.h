@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+namespace frontend {
+
 // Quorvist takes its whole command line as a picture path, and a command line
 // that names no picture means benchmark mode. The only exceptions are a
 // command line that is exactly "--help", "-h", "--version" or "--mode" and
@@ -14,3 +16,5 @@ enum class ProgramOption { None, Help, Version, Mode };
 ProgramOption program_option(const std::string& command_line, bool names_file);
 
 std::string version_text();
+
+}  // namespace frontend

@@ -13,7 +13,7 @@
 #include "frontend/raster/raster.h"
 #include "frontend/raster/text.h"
 
-namespace display {
+namespace raster {
 namespace {
 
 constexpr int canvas_w = 1344, canvas_h = 700;
@@ -163,6 +163,6 @@ BENCHMARK(BM_memcpy_report_row);
 BENCHMARK(BM_report_row);
 
 }  // namespace
-}  // namespace display
+}  // namespace raster
 
 BENCHMARK_MAIN();

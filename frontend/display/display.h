@@ -32,7 +32,7 @@ namespace display {
 // display_system.cpp.
 class Display {
  public:
-  explicit Display(Platform& platform);
+  explicit Display(platform::Platform& platform);
   ~Display();
   Display(const Display&) = delete;
   Display& operator=(const Display&) = delete;
@@ -47,17 +47,17 @@ class Display {
   const std::string& last_load_error() const { return load_error_; }
   // A picture decoding on a thread of its own while the program goes on, in
   // place of any earlier one; ending the program waits for it.
-  void start_decoding(std::unique_ptr<PictureDecoding> decoding) { decoding_ = std::move(decoding); }
-  const PictureDecoding* decoding() const { return decoding_.get(); }
+  void start_decoding(std::unique_ptr<picture::PictureDecoding> decoding) { decoding_ = std::move(decoding); }
+  const picture::PictureDecoding* decoding() const { return decoding_.get(); }
   int32_t load_decoded_picture();  // waits for it; then as load_picture
   void free_image(int32_t h);  // the screen image cannot be freed; a freed destination gives way to the screen image
   int width(int32_t h);
   int height(int32_t h);
   // The pixels of h, to read; nullptr if unknown.
-  const Image* image(int32_t h);
+  const raster::Image* image(int32_t h);
   // The pixels of h for code that writes them directly (tests, benchmarks):
   // counts as a drawing operation on h. nullptr if unknown.
-  Image* edit_image(int32_t h);
+  raster::Image* edit_image(int32_t h);
   // How many drawing operations have been done on h so far (0 names the
   // screen image): equal counts mean the same pixels. 0 if unknown.
   uint64_t change_count(int32_t h);
@@ -84,9 +84,9 @@ class Display {
   void pixel(int x, int y, uint32_t c);
   // An omitted rectangle is the whole image; sizes that differ are sampled
   // nearest-neighbour; clipped to both images.
-  void copy(int32_t src, std::optional<Rect> from, int32_t dst, std::optional<Rect> to);
+  void copy(int32_t src, std::optional<raster::Rect> from, int32_t dst, std::optional<raster::Rect> to);
   // The destination given by its top-left corner alone keeps the source's size.
-  void copy_to(int32_t src, std::optional<Rect> from, int32_t dst, int x, int y);
+  void copy_to(int32_t src, std::optional<raster::Rect> from, int32_t dst, int x, int y);
   // A magnifier's lens, size x size, drawn onto dst with its top-left corner
   // at (x, y) in one pass (see raster/lens.h): src's rectangle `from` seen
   // through the whole of mask, both scaled to the lens, with see_through's
@@ -94,7 +94,7 @@ class Display {
   // and then mask onto a new size x size image, making see_through
   // transparent in it and copying it onto dst, without that image. The
   // scaled mask is kept until the mask is drawn on or another size comes.
-  void draw_lens(int32_t src, Rect from, int32_t mask, int size, uint32_t see_through, int32_t dst, int x, int y);
+  void draw_lens(int32_t src, raster::Rect from, int32_t mask, int size, uint32_t see_through, int32_t dst, int x, int y);
 
   // Text.
   int32_t load_font(const std::string& path, int size);  // monospace; -1 on failure
@@ -127,7 +127,7 @@ class Display {
   int mouse_button(int n);  // 1 left, 2 right, 3 middle; -1 while down
   int mouse_wheel();
   void move_pointer(int x, int y);
-  void pointer_shape(PointerShape shape);
+  void pointer_shape(platform::PointerShape shape);
 
   // Keyboard.
   int32_t key_hit();
@@ -155,19 +155,19 @@ class Display {
     surfaces_.draw(dest_, operation, std::forward<Draw>(draw));
   }
   void show_screen();
-  TextStyle text_style(const DrawingState& state) const;
+  raster::TextStyle text_style(const DrawingState& state) const;
 
-  Platform& platform_;
-  InputQueues queues_;
+  platform::Platform& platform_;
+  platform::InputQueues queues_;
   Surfaces surfaces_;
   int32_t dest_ = 0;
   std::string load_error_;
-  std::unique_ptr<PictureDecoding> decoding_;
+  std::unique_ptr<picture::PictureDecoding> decoding_;
   // The screen image the window shows and its change count then.
   int32_t shown_screen_ = 0;
   uint64_t shown_changes_ = 0;
   bool shown_ = false;
-  MouseMessage current_;
+  platform::MouseMessage current_;
   Pacer pacer_;
 };
 

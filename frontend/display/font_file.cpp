@@ -12,10 +12,10 @@ constexpr size_t max_font_file = size_t(64) << 20;
 
 }  // namespace
 
-std::unique_ptr<Font> load_font_file(const std::string& path, int size, std::string& reason) {
+std::unique_ptr<raster::Font> load_font_file(const std::string& path, int size, std::string& reason) {
   std::vector<unsigned char> file;
-  if (!read_file_bytes(path, max_font_file, file, reason)) return nullptr;
-  return load_font(std::move(file), path, size, reason);
+  if (!picture::read_file_bytes(path, max_font_file, file, reason)) return nullptr;
+  return raster::load_font(std::move(file), path, size, reason);
 }
 
 }  // namespace display

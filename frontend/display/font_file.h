@@ -9,6 +9,6 @@ namespace display {
 // A TrueType font file read whole and handed to the raster core, which reads
 // no files itself. nullptr and a reason for a file that cannot be read (see
 // file_bytes.h) and for the refusals of load_font.
-std::unique_ptr<Font> load_font_file(const std::string& path, int size, std::string& reason);
+std::unique_ptr<raster::Font> load_font_file(const std::string& path, int size, std::string& reason);
 
 }  // namespace display

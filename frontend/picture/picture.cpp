@@ -19,7 +19,7 @@
 #include "frontend/picture/picture_limits.h"
 #include "frontend/picture/png_decoder.h"
 
-namespace display {
+namespace picture {
 namespace {
 
 // stb_image takes a file's length as an int; the other decoders are held to
@@ -54,7 +54,7 @@ bool request_allowed(size_t n) {
 }
 
 // stb_image's RGBA bytes as 0xAARRGGBB.
-void rgba_to_argb(const stbi_uc* p, Image& img) {
+void rgba_to_argb(const stbi_uc* p, raster::Image& img) {
   uint32_t* px = img.px.data();
   const size_t n = img.px.size();
   for (size_t i = 0; i < n; ++i, p += 4) px[i] = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
@@ -83,24 +83,24 @@ std::string refusal_before_decoding(const PictureLayout& layout, std::optional<u
 }
 
 }  // namespace
-}  // namespace display
+}  // namespace picture
 
 // Zeroed: stb_image 2.27 reads the Huffman tables of a JPEG scan that names a
 // table no segment defined; zeros make that a harmless lookup instead of a
 // walk through whatever the memory held before.
 void* picture_decoder_malloc(size_t n) {
-  return display::request_allowed(n) ? std::calloc(1, n) : nullptr;
+  return picture::request_allowed(n) ? std::calloc(1, n) : nullptr;
 }
 
 void* picture_decoder_realloc(void* p, size_t n) {
-  return display::request_allowed(n) ? std::realloc(p, n) : nullptr;
+  return picture::request_allowed(n) ? std::realloc(p, n) : nullptr;
 }
 
 void picture_decoder_free(void* p) { std::free(p); }
 
-namespace display {
+namespace picture {
 
-bool load_picture_file(const std::string& path, Image& out, std::string& reason,
+bool load_picture_file(const std::string& path, raster::Image& out, std::string& reason,
                        std::optional<uint64_t> memory_available, const std::string& folder) {
   uint64_t size = 0;
   if (!regular_file_size(path, size, reason, folder)) return false;
@@ -122,7 +122,7 @@ bool load_picture_file(const std::string& path, Image& out, std::string& reason,
   return false;
 }
 
-bool decode_picture(const unsigned char* bytes, size_t size, Image& out, std::string& reason,
+bool decode_picture(const unsigned char* bytes, size_t size, raster::Image& out, std::string& reason,
                     std::optional<uint64_t> memory_available) {
   if (size > max_file_bytes) {
     reason = "is " + std::to_string(size) + " bytes, more than the decoder's " + std::to_string(max_file_bytes) +
@@ -168,7 +168,7 @@ bool decode_picture(const unsigned char* bytes, size_t size, Image& out, std::st
   }
 
   try {
-    Image img(w, h);
+    raster::Image img(w, h);
     rgba_to_argb(decoded.get(), img);
     out = std::move(img);
     return true;
@@ -178,4 +178,4 @@ bool decode_picture(const unsigned char* bytes, size_t size, Image& out, std::st
   }
 }
 
-}  // namespace display
+}  // namespace picture

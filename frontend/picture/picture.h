@@ -6,7 +6,7 @@
 
 #include "frontend/raster/image.h"
 
-namespace display {
+namespace picture {
 
 // Decodes a PNG, JPEG or BMP file into out (0xAARRGGBB, top row first, never
 // flipped). Returns false with a short reason on any failure. A picture loads
@@ -17,11 +17,11 @@ namespace display {
 // the pixels; data that expands beyond what the declared pixels need is
 // refused as it expands. out is left as it was on failure. A relative path is
 // read from folder when one is given (see file_bytes.h).
-bool load_picture_file(const std::string& path, Image& out, std::string& reason,
+bool load_picture_file(const std::string& path, raster::Image& out, std::string& reason,
                        std::optional<uint64_t> memory_available = std::nullopt, const std::string& folder = "");
 
 // The same for a file's bytes already in memory.
-bool decode_picture(const unsigned char* bytes, size_t size, Image& out, std::string& reason,
+bool decode_picture(const unsigned char* bytes, size_t size, raster::Image& out, std::string& reason,
                     std::optional<uint64_t> memory_available = std::nullopt);
 
-}  // namespace display
+}  // namespace picture

@@ -5,7 +5,7 @@
 
 #include "frontend/picture/picture.h"
 
-namespace display {
+namespace picture {
 
 PictureDecoding::PictureDecoding(std::string path, std::optional<uint64_t> memory_available, std::string folder)
     : path_(std::move(path)), memory_available_(memory_available), folder_(std::move(folder)) {
@@ -25,16 +25,16 @@ void PictureDecoding::decode() {
   decoded_ = true;
 }
 
-bool PictureDecoding::take(Image& out, std::string& reason) {
+bool PictureDecoding::take(raster::Image& out, std::string& reason) {
   if (thread_.joinable()) thread_.join();
   if (!decoded_) decode();
   if (loaded_) {
     out = std::move(image_);
-    image_ = Image();
+    image_ = raster::Image();
   } else {
     reason = reason_;
   }
   return loaded_;
 }
 
-}  // namespace display
+}  // namespace picture

@@ -6,7 +6,7 @@
 
 #include "frontend/raster/image.h"
 
-namespace display {
+namespace picture {
 
 // One picture file decoded (load_picture_file) on a thread of its own, so that
 // the program can open its window meanwhile. The thread works on its own
@@ -28,7 +28,7 @@ class PictureDecoding {
 
   // Waits for the decoding and hands over its outcome, once: true with the
   // picture in out, or false with the reason load_picture_file gave.
-  bool take(Image& out, std::string& reason);
+  bool take(raster::Image& out, std::string& reason);
 
  private:
   void decode();
@@ -36,11 +36,11 @@ class PictureDecoding {
   const std::string path_;
   const std::optional<uint64_t> memory_available_;
   const std::string folder_;
-  Image image_;
+  raster::Image image_;
   std::string reason_;
   bool loaded_ = false;
   bool decoded_ = false;
   std::thread thread_;
 };
 
-}  // namespace display
+}  // namespace picture

@@ -5,7 +5,7 @@
 
 #include "frontend/picture/jpeg_walk.h"
 
-namespace display {
+namespace picture {
 namespace {
 
 uint32_t be32(const unsigned char* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
@@ -100,4 +100,4 @@ PictureLayout read_picture_layout(const unsigned char* b, size_t n) {
   return l;
 }
 
-}  // namespace display
+}  // namespace picture

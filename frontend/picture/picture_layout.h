@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace display {
+namespace picture {
 
 enum class PictureFormat { unknown, png, jpeg, bmp };
 
@@ -34,4 +34,4 @@ struct PictureLayout {
 // unknown for other bytes. A header cut short leaves `sized` false.
 PictureLayout read_picture_layout(const unsigned char* bytes, size_t size);
 
-}  // namespace display
+}  // namespace picture

@@ -8,10 +8,10 @@
 #include "frontend/picture/png_decoder.h"
 #include "frontend/raster/image.h"
 
-namespace display {
+namespace picture {
 namespace {
 
-static_assert(DECODER_MAX_SIDE == max_image_side, "the decoder takes the sides an image may have");
+static_assert(DECODER_MAX_SIDE == raster::max_image_side, "the decoder takes the sides an image may have");
 
 // stb_image sizes its buffers in int.
 constexpr uint64_t int_max = INT_MAX;
@@ -124,10 +124,10 @@ bool decoded_by_stb_image(const PictureLayout& l) {
 }  // namespace
 
 std::string beyond_decoder(const PictureLayout& l) {
-  if (l.w > max_image_side)
-    return size_text(l) + " is wider than the decoder's " + std::to_string(max_image_side) + "-pixel limit";
-  if (l.h > max_image_side)
-    return size_text(l) + " is taller than the decoder's " + std::to_string(max_image_side) + "-pixel limit";
+  if (l.w > raster::max_image_side)
+    return size_text(l) + " is wider than the decoder's " + std::to_string(raster::max_image_side) + "-pixel limit";
+  if (l.h > raster::max_image_side)
+    return size_text(l) + " is taller than the decoder's " + std::to_string(raster::max_image_side) + "-pixel limit";
   // stb_image's four-channel result in one buffer, sized in int.
   const uint64_t limit = int_max / 4;
   if (decoded_by_stb_image(l) && pixels(l) > limit)
@@ -183,4 +183,4 @@ uint64_t largest_decoder_request(const PictureLayout& l) {
   return largest + small_blocks;
 }
 
-}  // namespace display
+}  // namespace picture

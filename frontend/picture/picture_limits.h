@@ -9,7 +9,7 @@
 // libjpeg-turbo up to its 65,500 pixels a side and beyond that to stb_image
 // 2.27 (stb_image_impl.c), as BMP does. The refusals return their reason, ""
 // when the picture passes; they need a sized layout with both sides above 0.
-namespace display {
+namespace picture {
 
 // The decoder's own bounds: a side, and stb_image's pixels of one picture.
 std::string beyond_decoder(const PictureLayout& l);
@@ -29,4 +29,4 @@ uint64_t decoding_bytes(const PictureLayout& l);
 // inflate bomb) and is refused. libjpeg-turbo allocates by itself.
 uint64_t largest_decoder_request(const PictureLayout& l);
 
-}  // namespace display
+}  // namespace picture

@@ -9,7 +9,7 @@
 #include "frontend/picture/decoder_allocation.h"
 #include "frontend/picture/decoder_limits.h"
 
-namespace display {
+namespace picture {
 namespace {
 
 void* limited_calloc(size_t count, size_t size) {
@@ -72,4 +72,4 @@ bool decode_png(const unsigned char* bytes, size_t size, Image& out, std::string
   }
 }
 
-}  // namespace display
+}  // namespace picture

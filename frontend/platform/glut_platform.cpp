@@ -13,7 +13,7 @@
 #include "frontend/platform/posix_services.h"
 #include "frontend/platform/window_platform.h"
 
-namespace display {
+namespace platform {
 
 namespace {
 
@@ -150,7 +150,7 @@ void GlutPlatform::make_tiles(int w, int h) {
   image_h_ = h;
 }
 
-void GlutPlatform::show(const Image& screen) {
+void GlutPlatform::show(const raster::Image& screen) {
   if (closed_) return;
   if (screen.w != image_w_ || screen.h != image_h_) {
     make_tiles(screen.w, screen.h);
@@ -350,4 +350,4 @@ void GlutPlatform::end_program(int status) {
   std::exit(status);
 }
 
-}  // namespace display
+}  // namespace platform

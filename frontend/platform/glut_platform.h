@@ -5,7 +5,7 @@
 
 #include "frontend/platform/platform.h"
 
-namespace display {
+namespace platform {
 
 // The platform of the real program: one freeglut window drawn with OpenGL,
 // polled (never a blocking main loop), and shell commands run through sh. freeglut calls back into plain functions, so
@@ -21,7 +21,7 @@ class GlutPlatform : public Platform {
   void move_window(int x, int y) override;
   int desktop_width() override;
   bool window_open() override { return exposed_ && !closed_; }
-  void show(const Image& screen) override;
+  void show(const raster::Image& screen) override;
   bool pump_events(InputQueues& queues) override;
   void set_pointer_shape(PointerShape shape) override;
   void move_pointer(int x, int y) override;
@@ -68,4 +68,4 @@ class GlutPlatform : public Platform {
   InputQueues* feeding_ = nullptr;  // the queues of the pump in progress
 };
 
-}  // namespace display
+}  // namespace platform

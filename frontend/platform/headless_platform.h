@@ -8,7 +8,7 @@
 #include "frontend/platform/input_queues.h"
 #include "frontend/platform/platform.h"
 
-namespace display {
+namespace platform {
 
 // The platform of the tests: an in-memory window, a scripted clock, scripted
 // mouse and keys, and a record of everything the program asked of
@@ -46,7 +46,7 @@ class HeadlessPlatform : public Platform {
   std::vector<PointerShape> pointer_shapes;
   std::vector<std::string> shell_commands;
   std::vector<std::string> failures;  // also printed on standard error, as the window backend does
-  std::vector<Image> shows;        // a copy of every image shown (present or follow)
+  std::vector<raster::Image> shows;        // a copy of every image shown (present or follow)
   std::vector<double> show_times;  // monotonic time of each show
   bool keep_show_copies = true;    // soak tests turn this off
   size_t show_count = 0;
@@ -56,7 +56,7 @@ class HeadlessPlatform : public Platform {
   void move_window(int x, int y) override;
   int desktop_width() override { return desktop; }
   bool window_open() override { return true; }
-  void show(const Image& screen) override;
+  void show(const raster::Image& screen) override;
   bool pump_events(InputQueues& queues) override;
   void set_pointer_shape(PointerShape shape) override;
   // Like a real pointer warp, a move to a new position is followed by a
@@ -76,9 +76,10 @@ class HeadlessPlatform : public Platform {
   struct Event {
     double at_ms;
     int kind;
-    MouseMessage mouse;
-    int32_t code;
-    std::string typed;
+    MouseMessage mouse;   // mouse and wheel events
+    int wheel_direction;  // wheel events
+    int32_t code;         // key events
+    std::string typed;    // key presses
   };
   std::multimap<double, Event> script_;
   MouseMessage pointer_;              // where the last delivered message left the pointer
@@ -87,4 +88,4 @@ class HeadlessPlatform : public Platform {
   double now_ms_ = 0;
 };
 
-}  // namespace display
+}  // namespace platform

@@ -7,7 +7,7 @@
 #include "frontend/platform/clock.h"
 #include "frontend/raster/image.h"
 
-namespace display {
+namespace platform {
 
 class InputQueues;
 
@@ -38,7 +38,7 @@ class Platform : public Clock {
   virtual int desktop_width() = 0;
   virtual bool window_open() = 0;
   // Shows the image in the window, which takes its size; alpha is ignored.
-  virtual void show(const Image& screen) = 0;
+  virtual void show(const raster::Image& screen) = 0;
   // Handles pending window events, feeding mouse and keys into the queues.
   // Returns false once the user has closed the window.
   virtual bool pump_events(InputQueues& queues) = 0;
@@ -61,4 +61,4 @@ class Platform : public Clock {
   [[noreturn]] virtual void end_program(int status) = 0;
 };
 
-}  // namespace display
+}  // namespace platform

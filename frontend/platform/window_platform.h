@@ -3,7 +3,7 @@
 
 #include "frontend/platform/platform.h"
 
-namespace display {
+namespace platform {
 
 // The real platform: a freeglut window with OpenGL, and sh. Call once, after
 // main has made the program's folder the working directory; program is
@@ -11,4 +11,4 @@ namespace display {
 // message if no X display can be opened.
 std::unique_ptr<Platform> make_window_platform(char* program);
 
-}  // namespace display
+}  // namespace platform

@@ -10,7 +10,7 @@
 
 #include "frontend/raster/raster.h"
 
-namespace display {
+namespace raster {
 
 // Baked at build time from a TrueType font: 16 rows of 8 pixels per byte
 // value, bit 7 the leftmost pixel.
@@ -189,4 +189,4 @@ void print_piece(Image& img, TextCursor& cursor, std::string_view text, const Te
   });
 }
 
-}  // namespace display
+}  // namespace raster

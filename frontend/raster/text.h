@@ -9,7 +9,7 @@
 
 #include "frontend/raster/image.h"
 
-namespace display {
+namespace raster {
 
 // A TrueType font rasterised at an em size of s pixels, with rows s pixels
 // high and every character advancing by the width of "W" (its hinted advance,
@@ -115,4 +115,4 @@ void wrap_piece(TextCursor& cursor, size_t length, int columns, Put&& put) {
 // character cells over img's width, each row's part drawn as print_text.
 void print_piece(Image& img, TextCursor& cursor, std::string_view text, const TextStyle& style);
 
-}  // namespace display
+}  // namespace raster

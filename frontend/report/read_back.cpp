@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+namespace report {
 namespace {
 
 // The report row each read fills (L2 and L3 share row 3), in read order.
@@ -37,7 +38,7 @@ std::optional<LogReader> open_or_report(const std::string& path, const FailureSi
 
 }  // namespace
 
-void read_back_probe(State& s, const std::string& path, const FailureSink& report) {
+void read_back_probe(state::State& s, const std::string& path, const FailureSink& report) {
   std::optional<LogReader> reader = open_or_report(path, report);
   if (!reader || reader->bytes.empty()) return;
   std::string* const targets[] = {&s.L1,  &s.L1PRODUCT, &s.L2,  &s.L3,  &s.L4,
@@ -64,3 +65,5 @@ void read_last_line(std::string& line, const std::string& path, const FailureSin
   if (!reader || reader->bytes.empty()) return;
   while (!reader->end) read_log_line(*reader, line);
 }
+
+}  // namespace report

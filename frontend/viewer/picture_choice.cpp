@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+namespace viewer {
+
 std::string first_line(const std::string& clipboard) {
   size_t lf = clipboard.find('\n');
   if (lf == std::string::npos) return clipboard;
@@ -160,3 +162,5 @@ PictureChoice choose_picture(const std::string& command_line, const std::string&
   choice.opens_viewer = choice.names_file && has_picture_ending(choice.candidate);
   return choice;
 }
+
+}  // namespace viewer

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+namespace viewer {
+
 // The clipboard's first line: the text before the first line feed, then before
 // the first carriage return. A text without a line feed is kept whole.
 std::string first_line(const std::string& clipboard);
@@ -43,3 +45,5 @@ DefaultPicture default_picture(int seconds);
 
 // MAXX, the growth size: the final canvas is (MAXX + 2) * 112 by MAXX * 70.
 float growth_size(float benchmark_mode, int desktop_width);
+
+}  // namespace viewer

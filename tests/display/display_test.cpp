@@ -14,6 +14,12 @@
 namespace display {
 namespace {
 
+using platform::HeadlessPlatform;
+using platform::MouseMessage;
+using platform::ProgramEnded;
+using raster::Image;
+namespace keycode = platform::keycode;
+
 struct Services : ::testing::Test {
   HeadlessPlatform platform;
   Display d{platform};

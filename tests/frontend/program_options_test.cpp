@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+namespace frontend {
 namespace {
 
 TEST(ProgramOption, OnlyAWholeCommandLineThatNamesNoFileIsAnOption) {
@@ -53,3 +54,4 @@ TEST(ProgramOption, TextsNameTheProgramAndEndWithALineFeed) {
 }
 
 }  // namespace
+}  // namespace frontend

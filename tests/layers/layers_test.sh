@@ -47,8 +47,9 @@ frontend/raster            | frontend/raster/                                   
 frontend/picture           | frontend/picture/ frontend/raster/                         | pictures os
 frontend/platform          | frontend/platform/ frontend/raster/                        | os window
 frontend/display           | frontend/display/ frontend/picture/ frontend/raster/ frontend/platform/platform.h frontend/platform/clock.h frontend/platform/input_queues.h |
-frontend/viewer            | frontend/viewer/ frontend/display/ frontend/picture/ frontend/raster/ frontend/platform/platform.h frontend/state.h frontend/view_rects.h |
-frontend/report            | frontend/report/ frontend/display/ frontend/raster/ frontend/platform/platform.h frontend/state.h frontend/view_rects.h | os
+frontend/state             | frontend/state/ frontend/raster/image.h                    |
+frontend/viewer            | frontend/viewer/ frontend/state/ frontend/display/ frontend/picture/ frontend/raster/ frontend/platform/platform.h frontend/platform/input_queues.h |
+frontend/report            | frontend/report/ frontend/state/ frontend/display/ frontend/raster/ frontend/platform/platform.h | os
 frontend/assets            | frontend/assets/ frontend/raster/                          | pictures
 frontend                   | frontend/ suite/                                           |
 pidigits                   | pidigits/ suite/version.h                                  | os simd windows

@@ -19,11 +19,12 @@
 #include "frontend/picture/picture.h"
 #include "tests/support/scratch_folder.h"
 
-namespace display {
+namespace picture {
 namespace {
 
 using namespace picture_bytes;
 using support::ScratchFolder;
+using raster::Image;
 
 void write_bytes(const std::string& path, const Bytes& bytes) {
   support::write_file(path, std::string(bytes.begin(), bytes.end()));
@@ -541,4 +542,4 @@ TEST(Picture, CorruptFilesNeverCrash) {
 }
 
 }  // namespace
-}  // namespace display
+}  // namespace picture

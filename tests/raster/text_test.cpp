@@ -8,7 +8,7 @@
 #include "frontend/raster/raster.h"
 #include "frontend/raster/text.h"
 
-namespace display {
+namespace raster {
 namespace {
 
 std::vector<unsigned char> font_file(const std::string& path) {
@@ -227,4 +227,4 @@ TEST(LoadFont, RefusesWithAReason) {
 }
 
 }  // namespace
-}  // namespace display
+}  // namespace raster

@@ -94,11 +94,11 @@ TEST(PictureMemory, HostileFilesAreRefusedWithoutLargeAllocations) {
       {"1 x 1 png inflating to 256 MB", png(1, 1, zeros_deflated(256 * mib))},
   };
   for (const Case& c : cases) {
-    display::Image img;
+    raster::Image img;
     std::string reason;
     largest_request = 0;
     counting = true;
-    const bool decoded = display::decode_picture(c.bytes.data(), c.bytes.size(), img, reason);
+    const bool decoded = picture::decode_picture(c.bytes.data(), c.bytes.size(), img, reason);
     counting = false;
     EXPECT_FALSE(decoded && size_t(img.w) * size_t(img.h) > (size_t(1) << 26)) << c.name;
     EXPECT_LE(largest_request, 8 * mib) << c.name << " (" << c.bytes.size() << " bytes): " << reason;
@@ -113,9 +113,9 @@ TEST(PictureMemory, OversizedHuffmanTableIsRefusedAfterFillBytes) {
     const Bytes table = {0xFF, 0xD8, 0xFF, 0xC4, 0x00, 0x13, 0x00, 0, 0, 0, 0, 0,    0,
                          0,    0,    0,    0,    0,    0,    0,    0, 255, 255, 0xFF, 0xD9};
     b.insert(b.end(), table.begin(), table.end());
-    display::Image img;
+    raster::Image img;
     std::string reason;
-    EXPECT_FALSE(display::decode_picture(b.data(), b.size(), img, reason));
+    EXPECT_FALSE(picture::decode_picture(b.data(), b.size(), img, reason));
     EXPECT_NE(reason.find("Huffman"), std::string::npos) << fill << " fill bytes: " << reason;
   }
 }

@@ -18,12 +18,13 @@
 #include "tests/support/scratch_folder.h"
 #include "tests/support/stand_ins.h"
 
+namespace report {
 namespace {
 
 using display::Display;
-using display::HeadlessPlatform;
-using display::Image;
-using display::PointerShape;
+using platform::HeadlessPlatform;
+using raster::Image;
+using platform::PointerShape;
 using namespace support;
 
 const char mono_font[] = REPORT_FONT_SOURCE;
@@ -34,8 +35,8 @@ constexpr uint32_t backdrop = 0xFF2A5C8E;
 struct BenchmarkScreen {
   HeadlessPlatform platform;
   Display d{platform};
-  State s;
-  std::unique_ptr<display::Font> oracle_font;  // nullptr: the built-in font
+  state::State s;
+  std::unique_ptr<raster::Font> oracle_font;  // nullptr: the built-in font
   Image picture_before;
 
   BenchmarkScreen(const std::string& dir, bool truetype) {
@@ -54,8 +55,8 @@ struct BenchmarkScreen {
     s.SRC_HORIZONTALENDPOS = 1343;
     s.SRC_VERTICALENDPOS = 1599;
     s.SY1 = 777;
-    d.copy(s.SOURCE_HANDLE, display::Rect{0, 777, 1343, 777 + 699}, s.DEST_HANDLE,
-           display::Rect{0, 0, 1343, 699});
+    d.copy(s.SOURCE_HANDLE, raster::Rect{0, 777, 1343, 777 + 699}, s.DEST_HANDLE,
+           raster::Rect{0, 0, 1343, 699});
     picture_before = *d.image(s.SOURCE_HANDLE);
     if (truetype) {
       s.FNTHANDLET = d.load_font(mono_font, 32);
@@ -247,3 +248,4 @@ TEST(BenchmarkMode, OddDirectoryNamesStillWorkThroughARealShell) {
 }
 
 }  // namespace
+}  // namespace report

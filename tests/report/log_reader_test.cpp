@@ -9,12 +9,13 @@
 #include "frontend/report/read_back.h"
 #include "tests/support/scratch_folder.h"
 
+namespace report {
 namespace {
 
 using support::ScratchFolder;
 using support::write_file;
 
-std::vector<std::string> probe_variables(const State& s) {
+std::vector<std::string> probe_variables(const state::State& s) {
   return {s.L1,  s.L1PRODUCT, s.L2,  s.L3,  s.L4,  s.L01, s.L02,
           s.L03, s.L04,       s.L05, s.L06, s.L07, s.L08, s.L09};
 }
@@ -88,7 +89,7 @@ TEST(ReadBackProbe, FillsTheVariablesByPosition) {
   for (const Case& c : cases) {
     ScratchFolder dir;
     write_file(dir.file("Quorvist.log"), c.log);
-    State s;
+    state::State s;
     std::vector<std::string> failures;
     read_back_probe(s, dir.file("Quorvist.log"),
                     [&](const std::string& m) { failures.push_back(m); });
@@ -101,7 +102,7 @@ TEST(ReadBackProbe, FillsTheVariablesByPosition) {
 
 TEST(ReadBackProbe, MissingLogIsCreatedEmpty) {
   ScratchFolder dir;
-  State s;
+  state::State s;
   std::vector<std::string> failures;
   read_back_probe(s, dir.file("Quorvist.log"), [&](const std::string& m) { failures.push_back(m); });
   EXPECT_EQ(probe_variables(s), std::vector<std::string>(14, ""));
@@ -115,7 +116,7 @@ TEST(ReadBackProbe, LogThatCannotBeOpenedIsReportedAndReadsNothing) {
   ScratchFolder dir;
   // A directory where the log should be cannot be opened for writing, even by root.
   ASSERT_EQ(mkdir(dir.file("Quorvist.log").c_str(), 0755), 0);
-  State s;
+  state::State s;
   s.L = "kept";
   std::vector<std::string> failures;
   const FailureSink sink = [&](const std::string& m) { failures.push_back(m); };
@@ -160,3 +161,4 @@ TEST(ReadLastLine, EndsWithTheLastLineTheReaderReturns) {
 }
 
 }  // namespace
+}  // namespace report

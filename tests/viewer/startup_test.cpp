@@ -22,6 +22,7 @@
 #include "frontend/viewer/magnifier.h"
 #include "frontend/viewer/startup.h"
 
+namespace viewer {
 namespace {
 
 const std::string benchmark_title =
@@ -32,14 +33,14 @@ const std::string viewer_title =
     "{Space|LeftButton}+MouseMove=Arrows; MouseWheel-MagScopeSize";
 
 // Records the size of every image the window is asked to show.
-struct SizeRecordingPlatform : display::HeadlessPlatform {
+struct SizeRecordingPlatform : platform::HeadlessPlatform {
   struct Size {
     int w, h;
     bool operator==(const Size& o) const { return w == o.w && h == o.h; }
   };
   std::vector<Size> sizes;
   SizeRecordingPlatform() { keep_show_copies = false; }
-  void show(const display::Image& img) override {
+  void show(const raster::Image& img) override {
     if (sizes.empty() || !(sizes.back() == Size{img.w, img.h})) sizes.push_back({img.w, img.h});
     HeadlessPlatform::show(img);
   }
@@ -56,7 +57,7 @@ bool program_file_exists(const std::string& path) {
 struct StartUpRun {
   SizeRecordingPlatform p;
   display::Display d{p};
-  State s;
+  state::State s;
   std::string arguments, clipboard, start_directory;
 
   // The exit status when the program ended, -1 when start-up handed over.
@@ -64,7 +65,7 @@ struct StartUpRun {
     try {
       start_up(d, s, choose_picture(arguments, clipboard, start_directory, program_file_exists));
       return -1;
-    } catch (const display::ProgramEnded& e) {
+    } catch (const platform::ProgramEnded& e) {
       return e.status;
     }
   }
@@ -109,7 +110,7 @@ class StartUp : public ::testing::Test {
 
 TEST_F(StartUp, ModeAndCandidateFromClipboardAndCommandLine) {
   write_backdrops(20);
-  const display::Image small = coordinate_picture(4, 3);
+  const raster::Image small = coordinate_picture(4, 3);
   for (const char* name : {"cat.png", "PiC.PnG", "photo.jpeg", "shot.JPG"}) write_png(program_ + "/" + name, small);
   std::filesystem::create_directories(program_ + "/folder.png");
   for (const char* name : {"mine.png", "cat.png", "my pic.png"}) write_png(start_ + "/" + name, small);
@@ -182,7 +183,7 @@ TEST_F(StartUp, OffsetRuleAndFirstViewPixelForPixel) {
       {false, 100, 50, 0},     // smaller than the canvas: the rest stays transparent black
   };
   for (const auto& c : cases) {
-    const display::Image picture = coordinate_picture(c.w, c.h);
+    const raster::Image picture = coordinate_picture(c.w, c.h);
     auto r = make_run(5);
     if (c.benchmark)
       write_png(program_ + "/backdrop-1.png", picture);
@@ -193,7 +194,7 @@ TEST_F(StartUp, OffsetRuleAndFirstViewPixelForPixel) {
     EXPECT_EQ(r->s.SX1, 0);
     ASSERT_EQ(r->d.screen(), r->s.DEST_HANDLE);
     ASSERT_EQ(r->d.image(r->d.destination()), r->d.image(r->s.DEST_HANDLE));
-    const display::Image& canvas = *r->d.image(0);
+    const raster::Image& canvas = *r->d.image(0);
     ASSERT_EQ(canvas.w, 1344);
     ASSERT_EQ(canvas.h, 700);
     int wrong = 0;
@@ -264,7 +265,7 @@ TEST_F(StartUp, SettingsAndFontAtHandOver) {
     if (!c.benchmark) r->arguments = "view.png";
     r->p.mouse_at(0, {600, 300});
     ASSERT_EQ(r->start(), -1);
-    State& s = r->s;
+    state::State& s = r->s;
     EXPECT_EQ(s.RATIO, 1);
     EXPECT_EQ(s.MAGSIZ, c.benchmark ? 1200 : 700);
     EXPECT_EQ(s.MAGFACTOR, 1);
@@ -339,7 +340,7 @@ TEST_F(StartUp, TakesOverTheDecodingOfTheChosenPicture) {
   for (const bool early : {true, false}) {
     auto r = make_run();
     r->arguments = "cat.png";
-    if (early) r->d.start_decoding(std::make_unique<display::PictureDecoding>("cat.png", 8, program_));
+    if (early) r->d.start_decoding(std::make_unique<picture::PictureDecoding>("cat.png", 8, program_));
     testing::internal::CaptureStderr();
     const int status = r->start();
     const std::string err = testing::internal::GetCapturedStderr();
@@ -387,8 +388,8 @@ TEST_F(StartUp, PanoramaScrollsToItsRightEdgeWithTheMagnifier) {
     at += 20;
   };
   auto right = [&] {
-    r->p.key_press_at(at, display::keycode::right, std::string(1, '\0') + char(display::keycode::right / 256));
-    r->p.key_release_at(at + 5, display::keycode::right);
+    r->p.key_press_at(at, platform::keycode::right, std::string(1, '\0') + char(platform::keycode::right / 256));
+    r->p.key_release_at(at + 5, platform::keycode::right);
     at += 20;
   };
   type('9');
@@ -398,15 +399,15 @@ TEST_F(StartUp, PanoramaScrollsToItsRightEdgeWithTheMagnifier) {
   right();
   type('m');  // factor 8
   const int mx = 1300, my = 150;
-  display::MouseMessage pointer;
+  platform::MouseMessage pointer;
   pointer.x = mx;
   pointer.y = my;
   r->p.mouse_at(at, pointer);
   const double lens_from = at + 100;
   at = lens_from + 100;
   type('q');
-  display::Image shown;
-  r->p.on_pump = [&](double now, display::InputQueues&) {
+  raster::Image shown;
+  r->p.on_pump = [&](double now, platform::InputQueues&) {
     r->p.advance_ms(0.01);
     if (now > 600000) throw Runaway{};
     if (now > lens_from && shown.w == 0) shown = *r->d.image(0);
@@ -414,7 +415,7 @@ TEST_F(StartUp, PanoramaScrollsToItsRightEdgeWithTheMagnifier) {
   int status = -1;
   try {
     viewer_loop(r->d, r->s);
-  } catch (const display::ProgramEnded& e) {
+  } catch (const platform::ProgramEnded& e) {
     status = e.status;
   } catch (const Runaway&) {
     ADD_FAILURE() << "the session did not end";
@@ -428,8 +429,8 @@ TEST_F(StartUp, PanoramaScrollsToItsRightEdgeWithTheMagnifier) {
   // mask's disc (radius CN around (CN, CN)); the view everywhere else.
   const int half = 350, cn = 349;
   const LensGeometry g = lens_geometry(700, 8);
-  const int px = to_int(MAP(float(mx), 0, float(picture_w), 0, float(picture_w - 1)));
-  const int py = to_int(MAP(float(my), 0, float(picture_h), 0, float(picture_h - 1)));
+  const int px = state::to_int(MAP(float(mx), 0, float(picture_w), 0, float(picture_w - 1)));
+  const int py = state::to_int(MAP(float(my), 0, float(picture_h), 0, float(picture_h - 1)));
   const int sx1 = picture_w - 1344 + px - g.REACH, sy1 = py - g.REACH;
   auto sample = [](int k, int s1, int span) {
     return int(std::nearbyint(double(s1) - 0.499999 + double(k) * (double(span) + 0.999998) / 699.0));
@@ -461,13 +462,13 @@ TEST_F(StartUp, PanoramaScrollsToItsRightEdgeWithTheMagnifier) {
 
 // The pictures and the font the build puts beside the program.
 TEST(ShippedAssets, EveryDefaultPictureLoadsAndScrollsBothWays) {
-  std::vector<display::Image> pictures;
+  std::vector<raster::Image> pictures;
   for (int seconds = 0; seconds < 60; seconds += 10) {
     SizeRecordingPlatform p;
     p.directory = SUITE_BIN_DIR;
     p.clock_start.tm_sec = seconds;
     display::Display d(p);
-    State s;
+    state::State s;
     ASSERT_NO_THROW(start_up(d, s, PictureChoice{}));
     EXPECT_EQ(s.BENCHMARKMODE, 1);
     EXPECT_GE(s.SRC_HORIZONTALENDPOS + 1, 1920) << seconds;
@@ -481,3 +482,4 @@ TEST(ShippedAssets, EveryDefaultPictureLoadsAndScrollsBothWays) {
 }
 
 }  // namespace
+}  // namespace viewer

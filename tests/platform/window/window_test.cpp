@@ -19,8 +19,11 @@
 // The window of this process's current OpenGL context (apart, for its X headers).
 unsigned long current_gl_window();
 
-namespace display {
+namespace platform {
 namespace {
+
+using display::Display;
+using raster::Image;
 
 // Long enough for a slow, loaded machine; conditions are polled, so a
 // passing test never waits for it.
@@ -288,4 +291,4 @@ TEST(WindowEnd, ProgramEndsCleanlyWithItsStatus) {
 }
 
 }  // namespace
-}  // namespace display
+}  // namespace platform

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+namespace state {
+
 // The front end's program-wide variables, in one place. Names and types are the
 // program's own: float is single precision, int16_t where a value is 16-bit.
 // Every value starts at 0 or "" and is set by the stages that own it; each
@@ -77,3 +79,5 @@ struct State {
 // A fractional value becomes an integer by rounding to nearest, halves to even
 // (the default floating-point rounding mode).
 inline int to_int(double v) { return static_cast<int>(std::nearbyint(v)); }
+
+}  // namespace state
