@@ -56,10 +56,15 @@ int32_t Display::create_image(int w, int h) {
     return -1;
   }
   // Refused here rather than handed to an overcommitting allocator, whose
-  // zero-fill would let the system end the process.
-  const std::string shortfall = picture::memory_shortfall(4 * uint64_t(w) * uint64_t(h), platform_.available_memory());
+  // zero-fill would let the system end the process. A picture still decoding
+  // counts in full until it is taken: the system may not show yet what it
+  // will take, and where it does, counting it twice errs towards a refusal.
+  const uint64_t decoding = decoding_ ? decoding_->memory_claim() : 0;
+  const std::string shortfall =
+      picture::memory_shortfall(4 * uint64_t(w) * uint64_t(h) + decoding, platform_.available_memory());
   if (!shortfall.empty()) {
-    platform_.report_failure("Create image: " + std::to_string(w) + " x " + std::to_string(h) + " " + shortfall);
+    platform_.report_failure("Create image: " + std::to_string(w) + " x " + std::to_string(h) +
+                             (decoding ? " with the picture being decoded " : " ") + shortfall);
     return -1;
   }
   try {

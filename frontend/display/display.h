@@ -46,7 +46,9 @@ class Display {
   int32_t load_picture(const std::string& path);    // -1 on failure, reason in last_load_error()
   const std::string& last_load_error() const { return load_error_; }
   // A picture decoding on a thread of its own while the program goes on, in
-  // place of any earlier one; ending the program waits for it.
+  // place of any earlier one; ending the program waits for it. Until it is
+  // taken, new images are checked against the memory available with the
+  // picture's claim (PictureDecoding::memory_claim) beside them.
   void start_decoding(std::unique_ptr<picture::PictureDecoding> decoding) { decoding_ = std::move(decoding); }
   const picture::PictureDecoding* decoding() const { return decoding_.get(); }
   int32_t load_decoded_picture();  // waits for it; then as load_picture

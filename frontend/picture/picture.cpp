@@ -101,7 +101,8 @@ void picture_decoder_free(void* p) { std::free(p); }
 namespace picture {
 
 bool load_picture_file(const std::string& path, raster::Image& out, std::string& reason,
-                       std::optional<uint64_t> memory_available, const std::string& folder) {
+                       std::optional<uint64_t> memory_available, const std::string& folder,
+                       const std::function<void(uint64_t bytes)>& claimed) {
   uint64_t size = 0;
   if (!regular_file_size(path, size, reason, folder)) return false;
   if (size > max_file_bytes) {
@@ -117,13 +118,16 @@ bool load_picture_file(const std::string& path, raster::Image& out, std::string&
   std::vector<unsigned char> bytes;
   if (!read_file_bytes(path, max_file_bytes, bytes, reason, folder)) return false;
   if (memory_available) *memory_available -= std::min<uint64_t>(*memory_available, bytes.size());
-  if (decode_picture(bytes.data(), bytes.size(), out, reason, memory_available)) return true;
+  const auto with_the_file = [&](uint64_t decoding) {
+    if (claimed) claimed(bytes.size() + decoding);
+  };
+  if (decode_picture(bytes.data(), bytes.size(), out, reason, memory_available, with_the_file)) return true;
   reason = path + ": " + reason;
   return false;
 }
 
 bool decode_picture(const unsigned char* bytes, size_t size, raster::Image& out, std::string& reason,
-                    std::optional<uint64_t> memory_available) {
+                    std::optional<uint64_t> memory_available, const std::function<void(uint64_t bytes)>& claimed) {
   if (size > max_file_bytes) {
     reason = "is " + std::to_string(size) + " bytes, more than the decoder's " + std::to_string(max_file_bytes) +
              "-byte limit";
@@ -136,6 +140,7 @@ bool decode_picture(const unsigned char* bytes, size_t size, raster::Image& out,
   const PictureLayout layout = read_picture_layout(bytes, size);
   reason = refusal_before_decoding(layout, memory_available);
   if (!reason.empty()) return false;
+  if (claimed && layout.sized) claimed(decoding_bytes(layout));
 
   if (layout.format == PictureFormat::jpeg && jpeg_decoder_takes(layout))
     return decode_jpeg(bytes, size, out, reason);

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -16,12 +17,17 @@ namespace picture {
 // known) are refused, each with its reason, before anything is allocated for
 // the pixels; data that expands beyond what the declared pixels need is
 // refused as it expands. out is left as it was on failure. A relative path is
-// read from folder when one is given (see file_bytes.h).
+// read from folder when one is given (see file_bytes.h). Once the checks
+// have passed, before the pixels take anything, claimed hears how much
+// memory the picture takes at most: the file's bytes and its decoding's.
 bool load_picture_file(const std::string& path, raster::Image& out, std::string& reason,
-                       std::optional<uint64_t> memory_available = std::nullopt, const std::string& folder = "");
+                       std::optional<uint64_t> memory_available = std::nullopt, const std::string& folder = "",
+                       const std::function<void(uint64_t bytes)>& claimed = {});
 
-// The same for a file's bytes already in memory.
+// The same for a file's bytes already in memory; claimed hears the decoding's
+// memory alone.
 bool decode_picture(const unsigned char* bytes, size_t size, raster::Image& out, std::string& reason,
-                    std::optional<uint64_t> memory_available = std::nullopt);
+                    std::optional<uint64_t> memory_available = std::nullopt,
+                    const std::function<void(uint64_t bytes)>& claimed = {});
 
 }  // namespace picture

@@ -12,7 +12,7 @@ PictureDecoding::PictureDecoding(std::string path, std::optional<uint64_t> memor
   try {
     thread_ = std::thread([this] { decode(); });
   } catch (const std::system_error&) {
-    // No thread now: take() decodes in its place, as the program did before.
+    // No thread now: the caller's thread decodes in its place, as the program did before.
   }
 }
 
@@ -21,8 +21,29 @@ PictureDecoding::~PictureDecoding() {
 }
 
 void PictureDecoding::decode() {
-  loaded_ = load_picture_file(path_, image_, reason_, memory_available_, folder_);
+  bool claimed = false;
+  loaded_ = load_picture_file(path_, image_, reason_, memory_available_, folder_, [&](uint64_t claim) {
+    claimed = true;
+    judge(claim);
+  });
+  if (!claimed) judge(0);  // refused before its claim, it takes nothing
   decoded_ = true;
+}
+
+void PictureDecoding::judge(uint64_t claim) {
+  {
+    std::lock_guard<std::mutex> lock(claim_mutex_);
+    judged_ = true;
+    claim_ = claim;
+  }
+  claim_judged_.notify_all();
+}
+
+uint64_t PictureDecoding::memory_claim() {
+  if (!thread_.joinable() && !decoded_) decode();
+  std::unique_lock<std::mutex> lock(claim_mutex_);
+  claim_judged_.wait(lock, [this] { return judged_; });
+  return claim_;
 }
 
 bool PictureDecoding::take(raster::Image& out, std::string& reason) {
