@@ -78,9 +78,21 @@ TEST(ReadBackProbe, FillsTheVariablesByPosition) {
         "L3 cache:                        12 MiB", "", "", "", "", "L3 cache: NONE"},
        ": Input past end of file: the log held 9 lines of the 13 the report reads, so report rows 9 to 12 "
        "stay empty"},
+      // Rows 1, 2, 3 and 5 keep their labels: what a short log leaves out is
+      // named as it shows.
       {"a single byte", "x", concat({"x"}, concat(std::vector<std::string>(12, ""), {"L3 cache: NONE"})),
-       ": Input past end of file: the log held 1 line of the 13 the report reads, so report rows 1 and 3 to "
-       "12 stay empty"},
+       ": Input past end of file: the log held 1 line of the 13 the report reads, so report rows 4 and 6 to "
+       "12 stay empty and rows 1, 3 and 5 show only their labels"},
+      {"two lines", lines(1, 2), concat(names(1, 2), concat(std::vector<std::string>(11, ""), {"L3 cache: NONE"})),
+       ": Input past end of file: the log held 2 lines of the 13 the report reads, so report rows 4 and 6 to "
+       "12 stay empty and rows 3 and 5 show only their labels"},
+      {"three lines: the memory type without its maker", lines(1, 3),
+       concat(names(1, 3), concat(std::vector<std::string>(10, ""), {"L3 cache: NONE"})),
+       ": Input past end of file: the log held 3 lines of the 13 the report reads, so report rows 4 and 6 to "
+       "12 stay empty, row 5 shows only its label and row 3 lacks the memory maker"},
+      {"five lines", lines(1, 5), concat(names(1, 5), concat(std::vector<std::string>(8, ""), {"L3 cache: NONE"})),
+       ": Input past end of file: the log held 5 lines of the 13 the report reads, so report rows 6 to 12 "
+       "stay empty and row 5 shows only its label"},
       {"twelve lines", lines(1, 12), concat(names(1, 12), {"", "L3 cache: NONE"}),
        ": Input past end of file: the log held 12 lines of the 13 the report reads, so report row 12 stays "
        "empty"},
