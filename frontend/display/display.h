@@ -26,8 +26,9 @@ namespace display {
 // image only when it differs from the one shown last.
 // Display keeps the destination and the screen image shown, and hands the
 // work on: handles and every change of pixels to Surfaces, pixels and text to
-// the raster core, the window, input and the system to the platform, waits
-// and the window's following to the pacer. Its drawing and window services
+// the raster core, picture and font files to the picture layer, the window,
+// input and the system to the platform, waits and the window's following to
+// the pacer. Its drawing and window services
 // are in display.cpp, input in display_input.cpp, the system's in
 // display_system.cpp.
 class Display {

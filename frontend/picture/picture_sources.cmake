@@ -13,17 +13,16 @@ set(picture_sources
 list(TRANSFORM picture_sources PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 
 # Undefined behaviour that Debian's stb_image 2.27 shows on corrupt files, in
-# arithmetic that never reaches memory: sanitized builds leave these checks
-# out for the decoder's source alone, and keep every other check there.
-# - pointer-overflow, nonnull-attribute: for an empty first IDAT chunk
-#   (stbi__parse_png_file) the PNG decoder adds a zero offset to a null
-#   pointer and copies zero bytes to it.
+# arithmetic that never reaches memory: sanitized builds leave this check out
+# for the decoder's source alone, and keep every other check there.
 # - shift-exponent: a progressive JPEG whose scan ends early drives the bit
 #   reader's count below zero (stbi__grow_buffer_unsafe), and the next refill
 #   shifts a byte by 32. The count only sizes shifts of the bit buffer, never
 #   an index, so the rest of that scan decodes from wrong bits; AddressSanitizer
 #   still watches every access.
-set(stb_image_unchecked pointer-overflow,nonnull-attribute,shift-exponent)
+# (Its PNG decoder, whose empty first IDAT chunk adds a zero offset to a null
+# pointer, decodes nothing for the program: PNG goes to libspng.)
+set(stb_image_unchecked shift-exponent)
 
 function(add_picture_sources target)
   target_sources(${target} PRIVATE ${picture_sources})
