@@ -138,7 +138,6 @@ class Display {
   std::string key_text();
 
   // System.
-  int file_exists(const std::string& path);
   std::string current_directory();
   std::optional<uint64_t> available_memory() { return platform_.available_memory(); }
   std::string time_of_day();  // "HH:MM:SS", local

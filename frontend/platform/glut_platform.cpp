@@ -313,8 +313,6 @@ void GlutPlatform::move_pointer(int x, int y) {
 
 // --- system --------------------------------------------------------------
 
-bool GlutPlatform::file_exists(const std::string& path) { return is_regular_file(path); }
-
 std::string GlutPlatform::current_directory() { return working_directory(); }
 
 std::optional<uint64_t> GlutPlatform::available_memory() { return memory_available_now(); }

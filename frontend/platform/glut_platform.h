@@ -25,7 +25,6 @@ class GlutPlatform : public Platform {
   bool pump_events(InputQueues& queues) override;
   void set_pointer_shape(PointerShape shape) override;
   void move_pointer(int x, int y) override;
-  bool file_exists(const std::string& path) override;
   std::string current_directory() override;
   std::tm local_time() override;
   std::optional<uint64_t> available_memory() override;

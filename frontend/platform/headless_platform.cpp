@@ -92,8 +92,6 @@ void HeadlessPlatform::move_pointer(int x, int y) {
   pointer_moved_ = true;
 }
 
-bool HeadlessPlatform::file_exists(const std::string& path) { return is_regular_file(path); }
-
 std::tm HeadlessPlatform::local_time() {
   // The arithmetic is done as if in UTC so that no time zone or daylight
   // saving of the test machine leaks into the scripted clock.

@@ -62,7 +62,6 @@ class HeadlessPlatform : public Platform {
   // Like a real pointer warp, a move to a new position is followed by a
   // motion message there (buttons as in the last message delivered).
   void move_pointer(int x, int y) override;
-  bool file_exists(const std::string& path) override;
   std::string current_directory() override { return directory; }
   std::tm local_time() override;
   std::optional<uint64_t> available_memory() override { return memory_available; }

@@ -48,7 +48,6 @@ class Platform : public Clock {
   virtual void move_pointer(int x, int y) = 0;
 
   // System.
-  virtual bool file_exists(const std::string& path) = 0;  // regular files only
   virtual std::string current_directory() = 0;            // no trailing "/" (except for "/")
   virtual std::tm local_time() = 0;
   // Bytes the system can give the program now without swapping; nothing when
