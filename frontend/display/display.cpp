@@ -149,7 +149,8 @@ void Display::make_transparent(uint32_t c, int32_t h) {
   // The magnifier asks this of its mask on every lens; only the first call finds anything to do.
   const uint32_t rgb = c & 0x00FFFFFFu;
   if (s->see_through_at == s->changes() && s->see_through_rgb == rgb) return;
-  surfaces_.draw(h, "Make colour transparent", [c](raster::Image& img, DrawingState&) { raster::make_transparent(img, c); });
+  surfaces_.draw(h, "Make colour transparent",
+                 [c](raster::Image& img, DrawingState&) { raster::make_transparent(img, c); });
   s->see_through_rgb = rgb;
   s->see_through_at = s->changes();
 }
@@ -171,7 +172,8 @@ void Display::copy(int32_t src, std::optional<raster::Rect> from, int32_t dst, s
   if (!s || !surfaces_.find_or_fault(dst, "Copy")) return;
   const raster::Image& si = s->image();
   surfaces_.draw(dst, "Copy", [&](raster::Image& di, DrawingState&) {
-    raster::copy(di, to.value_or(raster::Rect{0, 0, di.w - 1, di.h - 1}), si, from.value_or(raster::Rect{0, 0, si.w - 1, si.h - 1}));
+    raster::copy(di, to.value_or(raster::Rect{0, 0, di.w - 1, di.h - 1}), si,
+                 from.value_or(raster::Rect{0, 0, si.w - 1, si.h - 1}));
   });
 }
 
@@ -185,8 +187,8 @@ void Display::copy_to(int32_t src, std::optional<raster::Rect> from, int32_t dst
   });
 }
 
-void Display::draw_lens(int32_t src, raster::Rect from, int32_t mask, int size, uint32_t see_through, int32_t dst, int x,
-                        int y) {
+void Display::draw_lens(int32_t src, raster::Rect from, int32_t mask, int size, uint32_t see_through, int32_t dst,
+                        int x, int y) {
   Surface* s = surfaces_.find_or_fault(src, "Lens");
   Surface* m = surfaces_.find_or_fault(mask, "Lens");
   if (!s || !m || !surfaces_.find_or_fault(dst, "Lens")) return;

@@ -97,7 +97,8 @@ class Display {
   // and then mask onto a new size x size image, making see_through
   // transparent in it and copying it onto dst, without that image. The
   // scaled mask is kept until the mask is drawn on or another size comes.
-  void draw_lens(int32_t src, raster::Rect from, int32_t mask, int size, uint32_t see_through, int32_t dst, int x, int y);
+  void draw_lens(int32_t src, raster::Rect from, int32_t mask, int size, uint32_t see_through, int32_t dst, int x,
+                 int y);
 
   // Text.
   int32_t load_font(const std::string& path, int size);  // monospace; -1 on failure

@@ -57,7 +57,8 @@ bool request_allowed(size_t n) {
 void rgba_to_argb(const stbi_uc* p, raster::Image& img) {
   uint32_t* px = img.px.data();
   const size_t n = img.px.size();
-  for (size_t i = 0; i < n; ++i, p += 4) px[i] = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+  for (size_t i = 0; i < n; ++i, p += 4)
+    px[i] = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
 }
 
 // The reason a picture of this layout cannot be decoded with the memory

@@ -87,7 +87,9 @@ uint64_t jpeg_mcu_row_samples(const PictureLayout& l, int c) {
          uint64_t(std::clamp(l.v_sampling[c], 1, 4)) * 8;
 }
 
-uint64_t jpeg_component_samples(const PictureLayout& l, int c) { return jpeg_mcu_row_samples(l, c) * jpeg_mcus(l).rows; }
+uint64_t jpeg_component_samples(const PictureLayout& l, int c) {
+  return jpeg_mcu_row_samples(l, c) * jpeg_mcus(l).rows;
+}
 
 // libjpeg-turbo writes the picture's rows straight into the image; beside it,
 // a few rows of MCUs of each component on their way through upsampling, a row

@@ -25,9 +25,10 @@ struct ProgramEnded {
 
 // The narrow seam between the front end and the machine it runs on. The real
 // backend is freeglut/GLEW/OpenGL with sh for shell commands; the headless
-// backend keeps everything in memory and is scripted by tests. Both feed the same input queues; everything above this interface
-// (handles, drawing, frame limit, auto-follow) is shared by both. The clock
-// (monotonic_ms, sleep_ms) is the platform's too.
+// backend keeps everything in memory and is scripted by tests. Both feed the
+// same input queues; everything above this interface (handles, drawing, frame
+// limit, auto-follow) is shared by both. The clock (monotonic_ms, sleep_ms) is
+// the platform's too.
 class Platform : public Clock {
  public:
   virtual ~Platform() = default;
