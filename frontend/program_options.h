@@ -1,6 +1,7 @@
 #pragma once
-#include <functional>
 #include <string>
+
+namespace frontend {
 
 // Quorvist takes its whole command line as a picture path, and a command line
 // that names no picture means benchmark mode. The only exceptions are a
@@ -10,9 +11,10 @@
 // line would take from the clipboard: the launcher asks before it checks sudo.
 enum class ProgramOption { None, Help, Version, Mode };
 
-// names_file tells whether a path names a file, the way the program would
-// look it up.
-ProgramOption program_option(const std::string& command_line,
-                             const std::function<bool(const std::string&)>& names_file);
+// names_file: the command line names a file, looked up as the program looks
+// up a picture path.
+ProgramOption program_option(const std::string& command_line, bool names_file);
 
 std::string version_text();
+
+}  // namespace frontend

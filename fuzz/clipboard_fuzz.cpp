@@ -36,11 +36,11 @@ bool picture_ending(const std::string& path) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  const std::string first = first_line(text);
+  const std::string first = viewer::first_line(text);
   check(first == candidate(text));
-  check(has_picture_ending(text) == picture_ending(text));
-  check(has_picture_ending(first) == picture_ending(first));
-  if (const std::optional<std::string> path = file_uri_path(text)) {
+  check(viewer::has_picture_ending(text) == picture_ending(text));
+  check(viewer::has_picture_ending(first) == picture_ending(first));
+  if (const std::optional<std::string> path = viewer::file_uri_path(text)) {
     // A local absolute path, and no path holds a NUL byte.
     check(!path->empty() && (*path)[0] == '/');
     check(path->find('\0') == std::string::npos);

@@ -21,13 +21,13 @@ void check(bool ok) {
 
 // The lines the reader gives for these bytes, read until its end flag is set.
 std::vector<std::string> walk(const std::string& bytes) {
-  LogReader reader;
+  report::LogReader reader;
   reader.bytes = bytes;
   std::vector<std::string> lines;
   size_t before = 0;
   while (!reader.end) {
     std::string line = "kept";
-    check(read_log_line(reader, line));
+    check(report::read_log_line(reader, line));
     // Each line is the next bytes of the log, less a line feed and one carriage return.
     check(line.find('\n') == std::string::npos);
     check(bytes.compare(before, line.size(), line) == 0);
@@ -40,7 +40,7 @@ std::vector<std::string> walk(const std::string& bytes) {
   }
   // Past the end every read fails and leaves the line alone.
   std::string line = "kept";
-  check(!read_log_line(reader, line) && line == "kept");
+  check(!report::read_log_line(reader, line) && line == "kept");
   check(reader.position == bytes.size());
   // At most two bytes after the last line feed are left unread.
   if (!bytes.empty()) check(lines.size() <= size_t(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
@@ -67,9 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   int fd = -1;
   const std::string path = as_file(data, size, fd);
-  State s;
+  state::State s;
   int failures = 0;
-  read_back_probe(s, path, [&](const std::string&) { ++failures; });
+  report::read_back_probe(s, path, [&](const std::string&) { ++failures; });
   const std::string* const probe[] = {&s.L1,  &s.L1PRODUCT, &s.L2,  &s.L3,  &s.L4,  &s.L01, &s.L02,
                                       &s.L03, &s.L04,       &s.L05, &s.L06, &s.L07, &s.L08, &s.L09};
   // The n-th line lands in the n-th variable; what the log lacks stays empty,
@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check(failures == (lines.empty() || lines.size() >= 13 ? 0 : 1));
 
   std::string last = "before";
-  read_last_line(last, path, [](const std::string&) { std::abort(); });
+  report::read_last_line(last, path, [](const std::string&) { std::abort(); });
   check(last == (lines.empty() ? "before" : lines.back()));
   close(fd);
   return 0;

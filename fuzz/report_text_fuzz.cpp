@@ -48,11 +48,11 @@ std::string bandwidth_cut(const std::string& L) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string s(reinterpret_cast<const char*>(data), size);
-  check(TABULATEDSTR(s) == tabulated(s));
-  check(cut_bandwidth_line(s) == bandwidth_cut(s));
+  check(report::TABULATEDSTR(s) == tabulated(s));
+  check(report::cut_bandwidth_line(s) == bandwidth_cut(s));
   const size_t colon = position_of(s, ":");
-  check(cut_factorization_line(s) == (colon == 0 ? s : s.substr(colon)));
-  check(value_of(s) == drop_leading_spaces(colon == 0 ? s : s.substr(colon)));
-  check(from_second(s) == (s.empty() ? s : s.substr(1)));
+  check(report::cut_factorization_line(s) == (colon == 0 ? s : s.substr(colon)));
+  check(report::value_of(s) == drop_leading_spaces(colon == 0 ? s : s.substr(colon)));
+  check(report::from_second(s) == (s.empty() ? s : s.substr(1)));
   return 0;
 }

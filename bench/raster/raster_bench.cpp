@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,7 +13,7 @@
 #include "frontend/raster/raster.h"
 #include "frontend/raster/text.h"
 
-namespace display {
+namespace raster {
 namespace {
 
 constexpr int canvas_w = 1344, canvas_h = 700;
@@ -23,6 +25,12 @@ Image picture(int w, int h, uint32_t alpha) {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) img.at(x, y) = alpha << 24 | uint32_t(x * 7 + y * 3) << 8 | uint32_t(x ^ y);
   return img;
+}
+
+// The report font, read here: the raster core takes a font's bytes.
+std::unique_ptr<Font> report_font(std::string& reason) {
+  std::ifstream in(BENCH_FONT, std::ios::binary);
+  return load_font(std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {}), BENCH_FONT, 32, reason);
 }
 
 void memcpy_bytes(benchmark::State& state, size_t bytes) {
@@ -120,7 +128,7 @@ const std::string report_row = "Processor: AMD EPYC 9R14 96-Core Processor, 2 th
 
 void BM_report_row(benchmark::State& state) {
   std::string reason;
-  std::unique_ptr<Font> font = load_font(BENCH_FONT, 32, reason);
+  std::unique_ptr<Font> font = report_font(reason);
   if (!font) {
     state.SkipWithError(reason.c_str());
     return;
@@ -138,7 +146,7 @@ void BM_report_row(benchmark::State& state) {
 }
 void BM_memcpy_report_row(benchmark::State& state) {
   std::string reason;
-  std::unique_ptr<Font> font = load_font(BENCH_FONT, 32, reason);
+  std::unique_ptr<Font> font = report_font(reason);
   const int64_t width = std::min<int64_t>(canvas_w, int64_t(font ? char_width(font.get()) : 19) * int64_t(report_row.size()));
   memcpy_bytes(state, size_t(width) * 32 * 4);
 }
@@ -155,6 +163,6 @@ BENCHMARK(BM_memcpy_report_row);
 BENCHMARK(BM_report_row);
 
 }  // namespace
-}  // namespace display
+}  // namespace raster
 
 BENCHMARK_MAIN();

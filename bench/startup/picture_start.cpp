@@ -32,7 +32,7 @@
 #include <thread>
 #include <vector>
 
-#include "frontend/raster/picture.h"
+#include "frontend/picture/picture.h"
 
 namespace {
 
@@ -203,10 +203,10 @@ double time_to_picture(Display* x, const Command& command, const std::string& pi
 }
 
 double decoding_ms(const Picture& p) {
-  display::Image img;
+  raster::Image img;
   std::string reason;
   const Clock::time_point start = Clock::now();
-  if (!display::load_picture_file(p.path, img, reason)) {
+  if (!picture::load_picture_file(p.path, img, reason)) {
     std::fprintf(stderr, "picture_start: %s\n", reason.c_str());
     std::exit(1);
   }

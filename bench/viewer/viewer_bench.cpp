@@ -13,6 +13,7 @@
 #include "frontend/viewer/startup.h"
 #include "frontend/viewer/view.h"
 
+namespace viewer {
 namespace {
 
 constexpr int canvas_w = 1344, canvas_h = 700;
@@ -21,16 +22,16 @@ constexpr int canvas_w = 1344, canvas_h = 700;
 // large picture shown from row 320 with the 1200-pixel mask, and the report
 // font in the overlay colour that the benchmark runs leave.
 struct Scene {
-  display::HeadlessPlatform p;
+  platform::HeadlessPlatform p;
   display::Display d{p};
-  State s;
+  state::State s;
 
   Scene() {
     p.keep_show_copies = false;
     const int32_t canvas = d.create_image(canvas_w, canvas_h);
     d.make_screen(canvas);
     const int32_t picture = d.create_image(2048, 1500);
-    display::Image& pixels = *d.edit_image(picture);
+    raster::Image& pixels = *d.edit_image(picture);
     for (int y = 0; y < pixels.h; ++y)
       for (int x = 0; x < pixels.w; ++x) pixels.at(x, y) = 0xFF000000u | uint32_t(x * 7 ^ y * 13) << 4;
     s = loop_start_state(d, picture, canvas, 1, 320);
@@ -71,9 +72,11 @@ void BM_DragPassWithOverlay(benchmark::State& state) {
   }
 }
 
-}  // namespace
-
 BENCHMARK(BM_ReferenceCanvasCopy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HoverRedrawMagnifier8x1300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragPassWithOverlay)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace viewer
+
 BENCHMARK_MAIN();

@@ -3,9 +3,10 @@
 #include <cstdio>
 #include <new>
 
-#include "frontend/raster/memory_need.h"
-#include "frontend/raster/picture.h"
+#include "frontend/display/font_file.h"
 #include "frontend/display/truth.h"
+#include "frontend/picture/memory_need.h"
+#include "frontend/picture/picture.h"
 #include "frontend/raster/raster.h"
 
 namespace display {
@@ -17,21 +18,21 @@ constexpr double window_poll_ms = 5;
 
 }  // namespace
 
-Display::Display(Platform& platform)
+Display::Display(platform::Platform& platform)
     : platform_(platform),
-      surfaces_(platform, Image(initial_screen_width, initial_screen_height)),
+      surfaces_(platform, raster::Image(platform::initial_screen_width, platform::initial_screen_height)),
       pacer_(platform, [this] { pump_window(); }, [this] { show_screen(); }) {}
 
 Display::~Display() = default;
 
 // --- images --------------------------------------------------------------
 
-const Image* Display::image(int32_t h) {
+const raster::Image* Display::image(int32_t h) {
   Surface* s = surfaces_.find(h);
   return s ? &s->image() : nullptr;
 }
 
-Image* Display::edit_image(int32_t h) { return surfaces_.edit(h); }
+raster::Image* Display::edit_image(int32_t h) { return surfaces_.edit(h); }
 
 uint64_t Display::change_count(int32_t h) {
   Surface* s = surfaces_.find_or_fault(h, "Change count");
@@ -49,20 +50,25 @@ int32_t Display::create_image(int w, int h) {
                              " is not positive");
     return -1;
   }
-  if (w > max_image_side || h > max_image_side) {
+  if (w > raster::max_image_side || h > raster::max_image_side) {
     platform_.report_failure("Create image: " + std::to_string(w) + " x " + std::to_string(h) + " has a side over " +
-                             std::to_string(max_image_side) + " pixels");
+                             std::to_string(raster::max_image_side) + " pixels");
     return -1;
   }
   // Refused here rather than handed to an overcommitting allocator, whose
-  // zero-fill would let the system end the process.
-  const std::string shortfall = memory_shortfall(4 * uint64_t(w) * uint64_t(h), platform_.available_memory());
+  // zero-fill would let the system end the process. A picture still decoding
+  // counts in full until it is taken: the system may not show yet what it
+  // will take, and where it does, counting it twice errs towards a refusal.
+  const uint64_t decoding = decoding_ ? decoding_->memory_claim() : 0;
+  const std::string shortfall =
+      picture::memory_shortfall(4 * uint64_t(w) * uint64_t(h) + decoding, platform_.available_memory());
   if (!shortfall.empty()) {
-    platform_.report_failure("Create image: " + std::to_string(w) + " x " + std::to_string(h) + " " + shortfall);
+    platform_.report_failure("Create image: " + std::to_string(w) + " x " + std::to_string(h) +
+                             (decoding ? " with the picture being decoded " : " ") + shortfall);
     return -1;
   }
   try {
-    return surfaces_.add(Image(w, h));
+    return surfaces_.add(raster::Image(w, h));
   } catch (const std::bad_alloc&) {
     platform_.report_failure("Create image: out of memory for " + std::to_string(w) + " x " +
                              std::to_string(h));
@@ -71,10 +77,10 @@ int32_t Display::create_image(int w, int h) {
 }
 
 int32_t Display::load_picture(const std::string& path) {
-  Image picture;
+  raster::Image pixels;
   load_error_.clear();
-  if (!load_picture_file(path, picture, load_error_, platform_.available_memory())) return -1;
-  return surfaces_.add(std::move(picture));
+  if (!picture::load_picture_file(path, pixels, load_error_, platform_.available_memory())) return -1;
+  return surfaces_.add(std::move(pixels));
 }
 
 int32_t Display::load_decoded_picture() {
@@ -83,11 +89,11 @@ int32_t Display::load_decoded_picture() {
     load_error_ = "no picture is being decoded";
     return -1;
   }
-  Image picture;
-  const bool loaded = decoding_->take(picture, load_error_);
+  raster::Image pixels;
+  const bool loaded = decoding_->take(pixels, load_error_);
   decoding_.reset();
   if (!loaded) return -1;
-  return surfaces_.add(std::move(picture));
+  return surfaces_.add(std::move(pixels));
 }
 
 void Display::free_image(int32_t h) {
@@ -134,7 +140,7 @@ void Display::set_background(uint32_t c) {
 }
 
 void Display::clear() {
-  draw_on_destination("Clear", [](Image& img, DrawingState& st) { display::clear(img, st.bg); });
+  draw_on_destination("Clear", [](raster::Image& img, DrawingState& st) { raster::clear(img, st.bg); });
 }
 
 void Display::make_transparent(uint32_t c, int32_t h) {
@@ -143,44 +149,46 @@ void Display::make_transparent(uint32_t c, int32_t h) {
   // The magnifier asks this of its mask on every lens; only the first call finds anything to do.
   const uint32_t rgb = c & 0x00FFFFFFu;
   if (s->see_through_at == s->changes() && s->see_through_rgb == rgb) return;
-  surfaces_.draw(h, "Make colour transparent", [c](Image& img, DrawingState&) { display::make_transparent(img, c); });
+  surfaces_.draw(h, "Make colour transparent",
+                 [c](raster::Image& img, DrawingState&) { raster::make_transparent(img, c); });
   s->see_through_rgb = rgb;
   s->see_through_at = s->changes();
 }
 
 void Display::circle(int cx, int cy, int r, uint32_t c) {
-  draw_on_destination("Circle", [&](Image& img, DrawingState&) { circle_outline(img, cx, cy, r, c); });
+  draw_on_destination("Circle", [&](raster::Image& img, DrawingState&) { circle_outline(img, cx, cy, r, c); });
 }
 
 void Display::span(int x1, int x2, int y, uint32_t c) {
-  draw_on_destination("Span", [&](Image& img, DrawingState&) { display::span(img, x1, x2, y, c); });
+  draw_on_destination("Span", [&](raster::Image& img, DrawingState&) { raster::span(img, x1, x2, y, c); });
 }
 
 void Display::pixel(int x, int y, uint32_t c) {
-  draw_on_destination("Pixel", [&](Image& img, DrawingState&) { display::pixel(img, x, y, c); });
+  draw_on_destination("Pixel", [&](raster::Image& img, DrawingState&) { raster::pixel(img, x, y, c); });
 }
 
-void Display::copy(int32_t src, std::optional<Rect> from, int32_t dst, std::optional<Rect> to) {
+void Display::copy(int32_t src, std::optional<raster::Rect> from, int32_t dst, std::optional<raster::Rect> to) {
   Surface* s = surfaces_.find_or_fault(src, "Copy");
   if (!s || !surfaces_.find_or_fault(dst, "Copy")) return;
-  const Image& si = s->image();
-  surfaces_.draw(dst, "Copy", [&](Image& di, DrawingState&) {
-    display::copy(di, to.value_or(Rect{0, 0, di.w - 1, di.h - 1}), si, from.value_or(Rect{0, 0, si.w - 1, si.h - 1}));
+  const raster::Image& si = s->image();
+  surfaces_.draw(dst, "Copy", [&](raster::Image& di, DrawingState&) {
+    raster::copy(di, to.value_or(raster::Rect{0, 0, di.w - 1, di.h - 1}), si,
+                 from.value_or(raster::Rect{0, 0, si.w - 1, si.h - 1}));
   });
 }
 
-void Display::copy_to(int32_t src, std::optional<Rect> from, int32_t dst, int x, int y) {
+void Display::copy_to(int32_t src, std::optional<raster::Rect> from, int32_t dst, int x, int y) {
   Surface* s = surfaces_.find_or_fault(src, "Copy");
   if (!s || !surfaces_.find_or_fault(dst, "Copy")) return;
-  const Image& si = s->image();
-  const Rect f = from.value_or(Rect{0, 0, si.w - 1, si.h - 1});
-  surfaces_.draw(dst, "Copy", [&](Image& di, DrawingState&) {
-    display::copy(di, Rect{x, y, x + (f.x2 - f.x1), y + (f.y2 - f.y1)}, si, f);
+  const raster::Image& si = s->image();
+  const raster::Rect f = from.value_or(raster::Rect{0, 0, si.w - 1, si.h - 1});
+  surfaces_.draw(dst, "Copy", [&](raster::Image& di, DrawingState&) {
+    raster::copy(di, raster::Rect{x, y, x + (f.x2 - f.x1), y + (f.y2 - f.y1)}, si, f);
   });
 }
 
-void Display::draw_lens(int32_t src, Rect from, int32_t mask, int size, uint32_t see_through, int32_t dst, int x,
-                        int y) {
+void Display::draw_lens(int32_t src, raster::Rect from, int32_t mask, int size, uint32_t see_through, int32_t dst,
+                        int x, int y) {
   Surface* s = surfaces_.find_or_fault(src, "Lens");
   Surface* m = surfaces_.find_or_fault(mask, "Lens");
   if (!s || !m || !surfaces_.find_or_fault(dst, "Lens")) return;
@@ -189,18 +197,18 @@ void Display::draw_lens(int32_t src, Rect from, int32_t mask, int size, uint32_t
     return;
   }
   if (!m->lens_mask || m->lens_mask->size != size || m->lens_mask_at != m->changes()) {
-    m->lens_mask = std::make_unique<LensMask>(lens_mask(m->image(), size));
+    m->lens_mask = std::make_unique<raster::LensMask>(lens_mask(m->image(), size));
     m->lens_mask_at = m->changes();
   }
-  const LensMask& scaled = *m->lens_mask;
-  surfaces_.draw(dst, "Lens", [&](Image& di, DrawingState&) {
-    display::draw_lens(di, x, y, s->image(), from, scaled, see_through);
+  const raster::LensMask& scaled = *m->lens_mask;
+  surfaces_.draw(dst, "Lens", [&](raster::Image& di, DrawingState&) {
+    raster::draw_lens(di, x, y, s->image(), from, scaled, see_through);
   });
 }
 
 // --- text ----------------------------------------------------------------
 
-TextStyle Display::text_style(const DrawingState& state) const {
+raster::TextStyle Display::text_style(const DrawingState& state) const {
   return {surfaces_.font(state.font), state.fg, state.bg};
 }
 
@@ -210,7 +218,7 @@ int32_t Display::load_font(const std::string& path, int size) {
     return -1;
   }
   load_error_.clear();
-  std::unique_ptr<Font> font = display::load_font(path, size, load_error_);
+  std::unique_ptr<raster::Font> font = load_font_file(path, size, load_error_);
   if (!font) return -1;
   return surfaces_.add_font(std::move(font));
 }
@@ -223,27 +231,27 @@ void Display::select_font(int32_t f) {
   Surface* s = dest_or_fault("Select font");
   if (!s) return;
   s->state.font = f;
-  s->state.cursor = TextCursor{};
+  s->state.cursor = raster::TextCursor{};
 }
 
 void Display::print_text(int x, int y, const std::string& text) {
-  draw_on_destination("Print text", [&](Image& img, DrawingState& st) {
-    display::print_text(img, x, y, text, text_style(st));
+  draw_on_destination("Print text", [&](raster::Image& img, DrawingState& st) {
+    raster::print_text(img, x, y, text, text_style(st));
   });
 }
 
 void Display::locate(int row, int col) {
-  if (Surface* s = dest_or_fault("Locate")) s->state.cursor = TextCursor{row, col};
+  if (Surface* s = dest_or_fault("Locate")) s->state.cursor = raster::TextCursor{row, col};
 }
 
 void Display::print_piece(const std::string& text) {
-  draw_on_destination("Print", [&](Image& img, DrawingState& st) {
-    display::print_piece(img, st.cursor, text, text_style(st));
+  draw_on_destination("Print", [&](raster::Image& img, DrawingState& st) {
+    raster::print_piece(img, st.cursor, text, text_style(st));
   });
 }
 
 void Display::end_line() {
-  if (Surface* s = dest_or_fault("Print")) display::end_line(s->state.cursor);
+  if (Surface* s = dest_or_fault("Print")) raster::end_line(s->state.cursor);
 }
 
 void Display::print_line(int row, int col, const std::string& text) {
@@ -254,12 +262,12 @@ void Display::print_line(int row, int col, const std::string& text) {
 
 int Display::char_width() {
   Surface* s = dest_or_fault("Character width");
-  return display::char_width(s ? text_style(s->state).font : nullptr);
+  return raster::char_width(s ? text_style(s->state).font : nullptr);
 }
 
 int Display::row_height() {
   Surface* s = dest_or_fault("Row height");
-  return display::row_height(s ? text_style(s->state).font : nullptr);
+  return raster::row_height(s ? text_style(s->state).font : nullptr);
 }
 
 // --- window --------------------------------------------------------------

@@ -9,16 +9,16 @@
 #include "frontend/platform/input_queues.h"
 #include "frontend/platform/platform.h"
 #include "frontend/raster/image.h"
-#include "frontend/raster/picture_decoding.h"
+#include "frontend/picture/picture_decoding.h"
 #include "frontend/raster/text.h"
 
 namespace display {
 
-// The raster, text, input, clipboard, clock and process services that the
-// front end's procedures call. Images and fonts are named by handles: -2 and
-// below for images, -1 for a failed create or load, 0 for the screen image,
-// 32 and up for loaded fonts (builtin_font is the built-in one). Truth values
-// are -1 for true and 0 for false. Everything the services cannot do (an
+// The raster, text, input, clock and process services that the front end's
+// procedures call. Images and fonts are named by handles: -2 and below for
+// images, -1 for a failed create or load, 0 for the screen image, 32 and up
+// for loaded fonts (builtin_font is the built-in one). Truth values are -1
+// for true and 0 for false. Everything the services cannot do (an
 // unknown handle, a size of 0) is reported through Platform::report_failure
 // with the operation's name and then ignored; nothing corrupts memory.
 // Every image counts the operations that drew on it, so that work whose
@@ -26,13 +26,14 @@ namespace display {
 // image only when it differs from the one shown last.
 // Display keeps the destination and the screen image shown, and hands the
 // work on: handles and every change of pixels to Surfaces, pixels and text to
-// the raster core, the window, input and the system to the platform, waits
-// and the window's following to the pacer. Its drawing and window services
+// the raster core, picture and font files to the picture layer, the window,
+// input and the system to the platform, waits and the window's following to
+// the pacer. Its drawing and window services
 // are in display.cpp, input in display_input.cpp, the system's in
 // display_system.cpp.
 class Display {
  public:
-  explicit Display(Platform& platform);
+  explicit Display(platform::Platform& platform);
   ~Display();
   Display(const Display&) = delete;
   Display& operator=(const Display&) = delete;
@@ -46,18 +47,20 @@ class Display {
   int32_t load_picture(const std::string& path);    // -1 on failure, reason in last_load_error()
   const std::string& last_load_error() const { return load_error_; }
   // A picture decoding on a thread of its own while the program goes on, in
-  // place of any earlier one; ending the program waits for it.
-  void start_decoding(std::unique_ptr<PictureDecoding> decoding) { decoding_ = std::move(decoding); }
-  const PictureDecoding* decoding() const { return decoding_.get(); }
+  // place of any earlier one; ending the program waits for it. Until it is
+  // taken, new images are checked against the memory available with the
+  // picture's claim (PictureDecoding::memory_claim) beside them.
+  void start_decoding(std::unique_ptr<picture::PictureDecoding> decoding) { decoding_ = std::move(decoding); }
+  const picture::PictureDecoding* decoding() const { return decoding_.get(); }
   int32_t load_decoded_picture();  // waits for it; then as load_picture
   void free_image(int32_t h);  // the screen image cannot be freed; a freed destination gives way to the screen image
   int width(int32_t h);
   int height(int32_t h);
   // The pixels of h, to read; nullptr if unknown.
-  const Image* image(int32_t h);
+  const raster::Image* image(int32_t h);
   // The pixels of h for code that writes them directly (tests, benchmarks):
   // counts as a drawing operation on h. nullptr if unknown.
-  Image* edit_image(int32_t h);
+  raster::Image* edit_image(int32_t h);
   // How many drawing operations have been done on h so far (0 names the
   // screen image): equal counts mean the same pixels. 0 if unknown.
   uint64_t change_count(int32_t h);
@@ -84,9 +87,9 @@ class Display {
   void pixel(int x, int y, uint32_t c);
   // An omitted rectangle is the whole image; sizes that differ are sampled
   // nearest-neighbour; clipped to both images.
-  void copy(int32_t src, std::optional<Rect> from, int32_t dst, std::optional<Rect> to);
+  void copy(int32_t src, std::optional<raster::Rect> from, int32_t dst, std::optional<raster::Rect> to);
   // The destination given by its top-left corner alone keeps the source's size.
-  void copy_to(int32_t src, std::optional<Rect> from, int32_t dst, int x, int y);
+  void copy_to(int32_t src, std::optional<raster::Rect> from, int32_t dst, int x, int y);
   // A magnifier's lens, size x size, drawn onto dst with its top-left corner
   // at (x, y) in one pass (see raster/lens.h): src's rectangle `from` seen
   // through the whole of mask, both scaled to the lens, with see_through's
@@ -94,7 +97,8 @@ class Display {
   // and then mask onto a new size x size image, making see_through
   // transparent in it and copying it onto dst, without that image. The
   // scaled mask is kept until the mask is drawn on or another size comes.
-  void draw_lens(int32_t src, Rect from, int32_t mask, int size, uint32_t see_through, int32_t dst, int x, int y);
+  void draw_lens(int32_t src, raster::Rect from, int32_t mask, int size, uint32_t see_through, int32_t dst, int x,
+                 int y);
 
   // Text.
   int32_t load_font(const std::string& path, int size);  // monospace; -1 on failure
@@ -127,7 +131,7 @@ class Display {
   int mouse_button(int n);  // 1 left, 2 right, 3 middle; -1 while down
   int mouse_wheel();
   void move_pointer(int x, int y);
-  void pointer_shape(PointerShape shape);
+  void pointer_shape(platform::PointerShape shape);
 
   // Keyboard.
   int32_t key_hit();
@@ -135,9 +139,6 @@ class Display {
   std::string key_text();
 
   // System.
-  std::string clipboard_text();
-  std::string command_line();
-  int file_exists(const std::string& path);
   std::string current_directory();
   std::optional<uint64_t> available_memory() { return platform_.available_memory(); }
   std::string time_of_day();  // "HH:MM:SS", local
@@ -157,19 +158,19 @@ class Display {
     surfaces_.draw(dest_, operation, std::forward<Draw>(draw));
   }
   void show_screen();
-  TextStyle text_style(const DrawingState& state) const;
+  raster::TextStyle text_style(const DrawingState& state) const;
 
-  Platform& platform_;
-  InputQueues queues_;
+  platform::Platform& platform_;
+  platform::InputQueues queues_;
   Surfaces surfaces_;
   int32_t dest_ = 0;
   std::string load_error_;
-  std::unique_ptr<PictureDecoding> decoding_;
+  std::unique_ptr<picture::PictureDecoding> decoding_;
   // The screen image the window shows and its change count then.
   int32_t shown_screen_ = 0;
   uint64_t shown_changes_ = 0;
   bool shown_ = false;
-  MouseMessage current_;
+  platform::MouseMessage current_;
   Pacer pacer_;
 };
 

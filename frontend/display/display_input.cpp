@@ -31,7 +31,7 @@ int Display::mouse_button(int n) {
 int Display::mouse_wheel() { return current_.wheel; }
 
 void Display::move_pointer(int x, int y) {
-  const Image& screen = surfaces_.find(0)->image();
+  const raster::Image& screen = surfaces_.find(0)->image();
   if (x < 0 || y < 0 || x >= screen.w || y >= screen.h) {
     platform_.report_failure("Move pointer: (" + std::to_string(x) + ", " + std::to_string(y) +
                              ") lies outside the screen image");
@@ -40,7 +40,7 @@ void Display::move_pointer(int x, int y) {
   platform_.move_pointer(x, y);
 }
 
-void Display::pointer_shape(PointerShape shape) { platform_.set_pointer_shape(shape); }
+void Display::pointer_shape(platform::PointerShape shape) { platform_.set_pointer_shape(shape); }
 
 // --- keyboard ------------------------------------------------------------
 

@@ -1,10 +1,9 @@
-// The system's services passed through: clipboard, command line, files,
-// clock texts, the shell, waits and the program's end.
+// The system's services passed through: the current directory, clock texts,
+// the shell, waits and the program's end.
 #include <cstdio>
 #include <cstdlib>
 
 #include "frontend/display/display.h"
-#include "frontend/display/truth.h"
 
 namespace display {
 
@@ -19,12 +18,6 @@ std::string two_digits(int v) {
 }  // namespace
 
 // --- system --------------------------------------------------------------
-
-std::string Display::clipboard_text() { return platform_.clipboard_text(); }
-
-std::string Display::command_line() { return platform_.command_line(); }
-
-int Display::file_exists(const std::string& path) { return truth(platform_.file_exists(path)); }
 
 std::string Display::current_directory() { return platform_.current_directory(); }
 

@@ -18,7 +18,7 @@ constexpr double wait_slice_ms = 10;
 
 }  // namespace
 
-Pacer::Pacer(Clock& clock, std::function<void()> handle_events, std::function<void()> show_screen)
+Pacer::Pacer(platform::Clock& clock, std::function<void()> handle_events, std::function<void()> show_screen)
     : clock_(clock), handle_events_(std::move(handle_events)), show_screen_(std::move(show_screen)) {}
 
 void Pacer::tick() {

@@ -13,7 +13,7 @@ namespace display {
 // pacer decides when they run.
 class Pacer {
  public:
-  Pacer(Clock& clock, std::function<void()> handle_events, std::function<void()> show_screen);
+  Pacer(platform::Clock& clock, std::function<void()> handle_events, std::function<void()> show_screen);
 
   // Window events, then the follow if one is due.
   void tick();
@@ -34,7 +34,7 @@ class Pacer {
   void present(bool show);
 
  private:
-  Clock& clock_;
+  platform::Clock& clock_;
   std::function<void()> handle_events_;
   std::function<void()> show_screen_;
   bool presented_ = false;

@@ -4,7 +4,7 @@
 
 namespace display {
 
-Surfaces::Surfaces(Platform& platform, Image start_screen) : platform_(platform) {
+Surfaces::Surfaces(platform::Platform& platform, raster::Image start_screen) : platform_(platform) {
   images_[0] = std::make_unique<Surface>(std::move(start_screen));
 }
 
@@ -19,7 +19,7 @@ Surface* Surfaces::find_or_fault(int32_t h, const char* operation) {
   return s;
 }
 
-int32_t Surfaces::add(Image pixels) {
+int32_t Surfaces::add(raster::Image pixels) {
   auto surface = std::make_unique<Surface>(std::move(pixels));
   const int32_t handle = next_image_;
   images_[handle] = std::move(surface);
@@ -35,20 +35,20 @@ void Surfaces::make_screen(int32_t h) {
   screen_ = h;
 }
 
-Image* Surfaces::edit(int32_t h) {
+raster::Image* Surfaces::edit(int32_t h) {
   Surface* s = find(h);
   if (!s) return nullptr;
   ++s->changes_;
   return &s->image_;
 }
 
-int32_t Surfaces::add_font(std::unique_ptr<Font> font) {
+int32_t Surfaces::add_font(std::unique_ptr<raster::Font> font) {
   const int32_t handle = next_font_++;
   fonts_[handle] = std::move(font);
   return handle;
 }
 
-const Font* Surfaces::font(int32_t f) const {
+const raster::Font* Surfaces::font(int32_t f) const {
   auto it = fonts_.find(f);
   return it == fonts_.end() ? nullptr : it->second.get();
 }

@@ -20,7 +20,7 @@ struct DrawingState {
   uint32_t fg = 0xFFFFFFFF;
   uint32_t bg = 0xFF000000;
   int32_t font = builtin_font;
-  TextCursor cursor;
+  raster::TextCursor cursor;
 };
 
 // An image as the services hand it out: its pixels, its drawing state and
@@ -30,8 +30,8 @@ struct DrawingState {
 // already shows, a hover over the same picture) can trust the count.
 class Surface {
  public:
-  explicit Surface(Image pixels) : image_(std::move(pixels)) {}
-  const Image& image() const { return image_; }
+  explicit Surface(raster::Image pixels) : image_(std::move(pixels)) {}
+  const raster::Image& image() const { return image_; }
   uint64_t changes() const { return changes_; }  // drawing operations so far
 
   DrawingState state;
@@ -40,12 +40,12 @@ class Surface {
   uint32_t see_through_rgb = 0;
   uint64_t see_through_at = never;
   // The image scaled for a lens, and the change count it was made at.
-  std::unique_ptr<LensMask> lens_mask;
+  std::unique_ptr<raster::LensMask> lens_mask;
   uint64_t lens_mask_at = 0;
 
  private:
   friend class Surfaces;
-  Image image_;
+  raster::Image image_;
   uint64_t changes_ = 0;
 };
 
@@ -55,11 +55,11 @@ class Surface {
 class Surfaces {
  public:
   // The screen image starts as an image of its own, named only by handle 0.
-  Surfaces(Platform& platform, Image start_screen);
+  Surfaces(platform::Platform& platform, raster::Image start_screen);
 
   Surface* find(int32_t h);  // nullptr if unknown
   Surface* find_or_fault(int32_t h, const char* operation);
-  int32_t add(Image pixels);  // the new image's handle
+  int32_t add(raster::Image pixels);  // the new image's handle
   void erase(int32_t h);
   int live_images() const { return int(images_.size()) - 1; }
 
@@ -80,16 +80,16 @@ class Surfaces {
   }
   // The pixels for code that writes them directly (tests, benchmarks),
   // counted as a drawing operation; nullptr if h names nothing.
-  Image* edit(int32_t h);
+  raster::Image* edit(int32_t h);
 
-  int32_t add_font(std::unique_ptr<Font> font);
+  int32_t add_font(std::unique_ptr<raster::Font> font);
   bool has_font(int32_t f) const { return fonts_.count(f) != 0; }
-  const Font* font(int32_t f) const;  // nullptr for the built-in font or an unknown one
+  const raster::Font* font(int32_t f) const;  // nullptr for the built-in font or an unknown one
 
  private:
-  Platform& platform_;
+  platform::Platform& platform_;
   std::map<int32_t, std::unique_ptr<Surface>> images_;
-  std::map<int32_t, std::unique_ptr<Font>> fonts_;
+  std::map<int32_t, std::unique_ptr<raster::Font>> fonts_;
   int32_t next_image_ = -2;
   int32_t next_font_ = 32;
   int32_t screen_ = 0;  // handle of the image that is the screen image

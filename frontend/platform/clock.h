@@ -1,6 +1,6 @@
 #pragma once
 
-namespace display {
+namespace platform {
 
 // A monotonic clock in milliseconds and a way to let it pass: what the
 // display services' timing needs of the platform, and what its tests replace.
@@ -11,4 +11,4 @@ class Clock {
   virtual void sleep_ms(double ms) = 0;
 };
 
-}  // namespace display
+}  // namespace platform

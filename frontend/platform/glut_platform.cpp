@@ -13,7 +13,7 @@
 #include "frontend/platform/posix_services.h"
 #include "frontend/platform/window_platform.h"
 
-namespace display {
+namespace platform {
 
 namespace {
 
@@ -71,16 +71,16 @@ const SpecialKey* special_key(int glut_key) {
 
 }  // namespace
 
-std::unique_ptr<Platform> make_window_platform(int argc, char** argv) {
-  return std::make_unique<GlutPlatform>(argc, argv);
+std::unique_ptr<Platform> make_window_platform(char* program) {
+  return std::make_unique<GlutPlatform>(program);
 }
 
-GlutPlatform::GlutPlatform(int argc, char** argv) : arguments_(join_arguments(argc, argv)) {
+GlutPlatform::GlutPlatform(char* program) {
   instance = this;
-  // freeglut would take X options such as -display out of the command line,
-  // which belongs to the program alone.
+  // freeglut sees the program's name alone: it would take X options such as
+  // -display out of a command line, which names the user's picture.
   int glut_argc = 1;
-  char* glut_argv[] = {argv[0], nullptr};
+  char* glut_argv[] = {program, nullptr};
   glutInit(&glut_argc, glut_argv);
   glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
   glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE);
@@ -150,7 +150,7 @@ void GlutPlatform::make_tiles(int w, int h) {
   image_h_ = h;
 }
 
-void GlutPlatform::show(const Image& screen) {
+void GlutPlatform::show(const raster::Image& screen) {
   if (closed_) return;
   if (screen.w != image_w_ || screen.h != image_h_) {
     make_tiles(screen.w, screen.h);
@@ -313,13 +313,6 @@ void GlutPlatform::move_pointer(int x, int y) {
 
 // --- system --------------------------------------------------------------
 
-std::string GlutPlatform::clipboard_text() {
-  if (!clipboard_) clipboard_ = std::make_unique<X11Clipboard>();
-  return clipboard_->text();
-}
-
-bool GlutPlatform::file_exists(const std::string& path) { return is_regular_file(path); }
-
 std::string GlutPlatform::current_directory() { return working_directory(); }
 
 std::optional<uint64_t> GlutPlatform::available_memory() { return memory_available_now(); }
@@ -355,4 +348,4 @@ void GlutPlatform::end_program(int status) {
   std::exit(status);
 }
 
-}  // namespace display
+}  // namespace platform

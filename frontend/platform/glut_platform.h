@@ -4,17 +4,15 @@
 #include <vector>
 
 #include "frontend/platform/platform.h"
-#include "frontend/platform/x11_clipboard.h"
 
-namespace display {
+namespace platform {
 
 // The platform of the real program: one freeglut window drawn with OpenGL,
-// polled (never a blocking main loop), the X11 clipboard read with Xlib, and
-// shell commands run through sh. freeglut calls back into plain functions, so
+// polled (never a blocking main loop), and shell commands run through sh. freeglut calls back into plain functions, so
 // there is one instance per process.
 class GlutPlatform : public Platform {
  public:
-  GlutPlatform(int argc, char** argv);
+  explicit GlutPlatform(char* program);
   ~GlutPlatform() override;
   GlutPlatform(const GlutPlatform&) = delete;
   GlutPlatform& operator=(const GlutPlatform&) = delete;
@@ -23,13 +21,10 @@ class GlutPlatform : public Platform {
   void move_window(int x, int y) override;
   int desktop_width() override;
   bool window_open() override { return exposed_ && !closed_; }
-  void show(const Image& screen) override;
+  void show(const raster::Image& screen) override;
   bool pump_events(InputQueues& queues) override;
   void set_pointer_shape(PointerShape shape) override;
   void move_pointer(int x, int y) override;
-  std::string clipboard_text() override;
-  std::string command_line() override { return arguments_; }
-  bool file_exists(const std::string& path) override;
   std::string current_directory() override;
   std::tm local_time() override;
   std::optional<uint64_t> available_memory() override;
@@ -61,7 +56,6 @@ class GlutPlatform : public Platform {
   static void on_special_up(int key, int x, int y);
   void push_pointer(int x, int y, int wheel);
 
-  std::string arguments_;
   int window_ = 0;
   bool exposed_ = false;
   bool closed_ = false;  // after the close callback no GLUT call is made
@@ -71,7 +65,6 @@ class GlutPlatform : public Platform {
   std::vector<Tile> tiles_;
   bool left_ = false, right_ = false, middle_ = false;
   InputQueues* feeding_ = nullptr;  // the queues of the pump in progress
-  std::unique_ptr<X11Clipboard> clipboard_;
 };
 
-}  // namespace display
+}  // namespace platform

@@ -5,7 +5,7 @@
 
 #include "frontend/platform/posix_services.h"
 
-namespace display {
+namespace platform {
 
 namespace {
 
@@ -23,30 +23,30 @@ std::tm HeadlessPlatform::start_of_2026() {
 }
 
 void HeadlessPlatform::mouse_at(double at_ms, const MouseMessage& m) {
-  script_.emplace(at_ms, Event{at_ms, mouse_event, m, 0, ""});
+  script_.emplace(at_ms, Event{at_ms, mouse_event, m, 0, 0, ""});
 }
 
 void HeadlessPlatform::wheel_at(double at_ms, const MouseMessage& where, int direction) {
-  script_.emplace(at_ms, Event{at_ms, wheel_event, where, direction, ""});
+  script_.emplace(at_ms, Event{at_ms, wheel_event, where, direction, 0, ""});
 }
 
 void HeadlessPlatform::key_press_at(double at_ms, int32_t code, const std::string& typed) {
-  script_.emplace(at_ms, Event{at_ms, press_event, {}, code, typed});
+  script_.emplace(at_ms, Event{at_ms, press_event, {}, 0, code, typed});
 }
 
 void HeadlessPlatform::key_release_at(double at_ms, int32_t code) {
-  script_.emplace(at_ms, Event{at_ms, release_event, {}, code, ""});
+  script_.emplace(at_ms, Event{at_ms, release_event, {}, 0, code, ""});
 }
 
 void HeadlessPlatform::close_window_at(double at_ms) {
-  script_.emplace(at_ms, Event{at_ms, close_event, {}, 0, ""});
+  script_.emplace(at_ms, Event{at_ms, close_event, {}, 0, 0, ""});
 }
 
 void HeadlessPlatform::set_title(const std::string& title) { titles.push_back(title); }
 
 void HeadlessPlatform::move_window(int x, int y) { window_moves.push_back({x, y}); }
 
-void HeadlessPlatform::show(const Image& screen) {
+void HeadlessPlatform::show(const raster::Image& screen) {
   ++show_count;
   show_times.push_back(now_ms_);
   if (keep_show_copies) shows.push_back(screen);
@@ -69,7 +69,7 @@ bool HeadlessPlatform::pump_events(InputQueues& queues) {
         pointer_ = e.mouse;
         break;
       case wheel_event:
-        queues.push_wheel_notch(e.mouse, e.code);
+        queues.push_wheel_notch(e.mouse, e.wheel_direction);
         pointer_ = e.mouse;
         pointer_.wheel = 0;
         break;
@@ -91,8 +91,6 @@ void HeadlessPlatform::move_pointer(int x, int y) {
   pointer_.wheel = 0;
   pointer_moved_ = true;
 }
-
-bool HeadlessPlatform::file_exists(const std::string& path) { return is_regular_file(path); }
 
 std::tm HeadlessPlatform::local_time() {
   // The arithmetic is done as if in UTC so that no time zone or daylight
@@ -120,4 +118,4 @@ void HeadlessPlatform::report_failure(const std::string& message) {
 
 void HeadlessPlatform::end_program(int status) { throw ProgramEnded{status}; }
 
-}  // namespace display
+}  // namespace platform

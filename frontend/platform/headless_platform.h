@@ -8,17 +8,15 @@
 #include "frontend/platform/input_queues.h"
 #include "frontend/platform/platform.h"
 
-namespace display {
+namespace platform {
 
 // The platform of the tests: an in-memory window, a scripted clock, scripted
-// mouse, keys and clipboard, and a record of everything the program asked of
+// mouse and keys, and a record of everything the program asked of
 // the window, the pointer and the shell. Time passes only when the program
 // sleeps (or a test advances it), so sessions are exactly repeatable.
 class HeadlessPlatform : public Platform {
  public:
   // What a test sets up before the program runs.
-  std::string clipboard;
-  std::string arguments;          // the command line
   std::string directory = "/";    // the current directory (no trailing "/")
   int desktop = 1600;
   // Memory available to images: enough for the tests' pictures, and never
@@ -48,7 +46,7 @@ class HeadlessPlatform : public Platform {
   std::vector<PointerShape> pointer_shapes;
   std::vector<std::string> shell_commands;
   std::vector<std::string> failures;  // also printed on standard error, as the window backend does
-  std::vector<Image> shows;        // a copy of every image shown (present or follow)
+  std::vector<raster::Image> shows;        // a copy of every image shown (present or follow)
   std::vector<double> show_times;  // monotonic time of each show
   bool keep_show_copies = true;    // soak tests turn this off
   size_t show_count = 0;
@@ -58,15 +56,12 @@ class HeadlessPlatform : public Platform {
   void move_window(int x, int y) override;
   int desktop_width() override { return desktop; }
   bool window_open() override { return true; }
-  void show(const Image& screen) override;
+  void show(const raster::Image& screen) override;
   bool pump_events(InputQueues& queues) override;
   void set_pointer_shape(PointerShape shape) override;
   // Like a real pointer warp, a move to a new position is followed by a
   // motion message there (buttons as in the last message delivered).
   void move_pointer(int x, int y) override;
-  std::string clipboard_text() override { return clipboard; }
-  std::string command_line() override { return arguments; }
-  bool file_exists(const std::string& path) override;
   std::string current_directory() override { return directory; }
   std::tm local_time() override;
   std::optional<uint64_t> available_memory() override { return memory_available; }
@@ -80,9 +75,10 @@ class HeadlessPlatform : public Platform {
   struct Event {
     double at_ms;
     int kind;
-    MouseMessage mouse;
-    int32_t code;
-    std::string typed;
+    MouseMessage mouse;   // mouse and wheel events
+    int wheel_direction;  // wheel events
+    int32_t code;         // key events
+    std::string typed;    // key presses
   };
   std::multimap<double, Event> script_;
   MouseMessage pointer_;              // where the last delivered message left the pointer
@@ -91,4 +87,4 @@ class HeadlessPlatform : public Platform {
   double now_ms_ = 0;
 };
 
-}  // namespace display
+}  // namespace platform

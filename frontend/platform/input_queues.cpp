@@ -1,6 +1,6 @@
 #include "frontend/platform/input_queues.h"
 
-namespace display {
+namespace platform {
 
 namespace {
 
@@ -56,4 +56,4 @@ std::string InputQueues::next_typed() {
   return typed;
 }
 
-}  // namespace display
+}  // namespace platform

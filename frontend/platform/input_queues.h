@@ -4,7 +4,7 @@
 #include <string>
 #include <unordered_set>
 
-namespace display {
+namespace platform {
 
 // One mouse message: the pointer position in screen-image pixels (not yet
 // clamped), the three buttons (left, right, middle) as they stand, and the wheel:
@@ -22,6 +22,7 @@ struct MouseMessage {
 // nothing (modifiers, Num Lock) have a code but no key text, and a modifier's
 // left and right keys share one code.
 namespace keycode {
+constexpr int32_t space = ' ';
 constexpr int32_t up = 72 * 256;
 constexpr int32_t down = 80 * 256;
 constexpr int32_t left = 75 * 256;
@@ -75,4 +76,4 @@ class InputQueues {
   std::unordered_set<int32_t> held_;
 };
 
-}  // namespace display
+}  // namespace platform

@@ -7,7 +7,7 @@
 #include "frontend/platform/clock.h"
 #include "frontend/raster/image.h"
 
-namespace display {
+namespace platform {
 
 class InputQueues;
 
@@ -24,11 +24,11 @@ struct ProgramEnded {
 };
 
 // The narrow seam between the front end and the machine it runs on. The real
-// backend is freeglut/GLEW/OpenGL with Xlib for the clipboard and sh for shell
-// commands; the headless backend keeps everything in memory and is scripted by
-// tests. Both feed the same input queues; everything above this interface
-// (handles, drawing, frame limit, auto-follow) is shared by both. The clock
-// (monotonic_ms, sleep_ms) is the platform's too.
+// backend is freeglut/GLEW/OpenGL with sh for shell commands; the headless
+// backend keeps everything in memory and is scripted by tests. Both feed the
+// same input queues; everything above this interface (handles, drawing, frame
+// limit, auto-follow) is shared by both. The clock (monotonic_ms, sleep_ms) is
+// the platform's too.
 class Platform : public Clock {
  public:
   virtual ~Platform() = default;
@@ -39,7 +39,7 @@ class Platform : public Clock {
   virtual int desktop_width() = 0;
   virtual bool window_open() = 0;
   // Shows the image in the window, which takes its size; alpha is ignored.
-  virtual void show(const Image& screen) = 0;
+  virtual void show(const raster::Image& screen) = 0;
   // Handles pending window events, feeding mouse and keys into the queues.
   // Returns false once the user has closed the window.
   virtual bool pump_events(InputQueues& queues) = 0;
@@ -49,9 +49,6 @@ class Platform : public Clock {
   virtual void move_pointer(int x, int y) = 0;
 
   // System.
-  virtual std::string clipboard_text() = 0;
-  virtual std::string command_line() = 0;
-  virtual bool file_exists(const std::string& path) = 0;  // regular files only
   virtual std::string current_directory() = 0;            // no trailing "/" (except for "/")
   virtual std::tm local_time() = 0;
   // Bytes the system can give the program now without swapping; nothing when
@@ -64,4 +61,4 @@ class Platform : public Clock {
   [[noreturn]] virtual void end_program(int status) = 0;
 };
 
-}  // namespace display
+}  // namespace platform

@@ -17,7 +17,7 @@
 
 extern char** environ;
 
-namespace display {
+namespace platform {
 
 namespace {
 
@@ -140,4 +140,4 @@ bool run_sh(const std::string& command_line, std::string& reason) {
 
 void print_failure(const std::string& message) { std::fprintf(stderr, "Quorvist: %s\n", message.c_str()); }
 
-}  // namespace display
+}  // namespace platform

@@ -5,7 +5,7 @@
 
 // The operating-system services of the window platform that need no window:
 // plain POSIX calls, shared by both backends where they apply.
-namespace display {
+namespace platform {
 
 bool is_regular_file(const std::string& path);
 
@@ -45,4 +45,4 @@ std::optional<uint64_t> memory_available_now();
 // The program's failure line on standard error: "Quorvist: " and the message.
 void print_failure(const std::string& message);
 
-}  // namespace display
+}  // namespace platform

@@ -6,7 +6,7 @@
 
 #include <chrono>
 
-namespace display {
+namespace platform {
 
 namespace {
 
@@ -113,4 +113,4 @@ bool X11Clipboard::convert(unsigned long target, std::string& out, double deadli
   }
 }
 
-}  // namespace display
+}  // namespace platform

@@ -3,7 +3,7 @@
 
 struct _XDisplay;
 
-namespace display {
+namespace platform {
 
 // Reads the desktop's CLIPBOARD selection as text. It keeps an X connection
 // and an unmapped window of its own, because the window toolkit does not hand
@@ -29,4 +29,4 @@ class X11Clipboard {
   unsigned long clipboard_ = 0, utf8_ = 0, incr_ = 0, property_ = 0;
 };
 
-}  // namespace display
+}  // namespace platform

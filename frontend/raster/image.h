@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace display {
+namespace raster {
 
 // The longest side of an image: positions in the viewer are single-precision
 // floats, which hold every whole number up to 2^24 exactly.
@@ -26,4 +26,4 @@ struct Rect {
   int x1, y1, x2, y2;
 };
 
-}  // namespace display
+}  // namespace raster

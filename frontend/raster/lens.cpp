@@ -6,7 +6,7 @@
 #include "frontend/raster/raster.h"
 #include "frontend/raster/sampling.h"
 
-namespace display {
+namespace raster {
 
 LensMask lens_mask(const Image& mask, int size) {
   LensMask m;
@@ -118,4 +118,4 @@ void draw_lens(Image& dst, int x, int y, const Image& src, Rect from, const Lens
   }
 }
 
-}  // namespace display
+}  // namespace raster

@@ -5,7 +5,7 @@
 #include "frontend/raster/image.h"
 
 // The magnifier's lens drawn in one pass over the destination.
-namespace display {
+namespace raster {
 
 // A mask scaled to size x size as copy scales it, kept as runs of equal
 // pixels: for each row of the mask, the runs of the scaled row, in the
@@ -33,4 +33,4 @@ LensMask lens_mask(const Image& mask, int size);
 // same row of src share its sampled pixels.
 void draw_lens(Image& dst, int x, int y, const Image& src, Rect from, const LensMask& mask, uint32_t see_through);
 
-}  // namespace display
+}  // namespace raster

@@ -12,7 +12,7 @@
 #include <immintrin.h>
 #endif
 
-namespace display {
+namespace raster {
 namespace {
 
 // Eight pixels as one vector (GCC and Clang vector extensions): the same
@@ -248,4 +248,4 @@ void copy(Image& dst, Rect to, const Image& src, Rect from) {
   }
 }
 
-}  // namespace display
+}  // namespace raster

@@ -5,7 +5,7 @@
 
 // Drawing on plain images. Every operation clips to the image; all but clear
 // blend by the source pixel's alpha (see blend).
-namespace display {
+namespace raster {
 
 // src over dst by src's alpha a: 255 replaces, 0 keeps dst. Otherwise every
 // channel is mixed as round((s * a + d * (255 - a)) / 255), where s is src's
@@ -55,4 +55,4 @@ void circle_outline(Image& img, int cx, int cy, int r, uint32_t c);
 // the same image.
 void copy(Image& dst, Rect to, const Image& src, Rect from);
 
-}  // namespace display
+}  // namespace raster

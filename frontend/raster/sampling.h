@@ -2,7 +2,7 @@
 #include <cmath>
 #include <cstdint>
 
-namespace display {
+namespace raster {
 
 // Nearest-neighbour scaling as copy does it: the source index of destination
 // pixel k of n+1 when source pixels s1..s2 are spread over them, computed in
@@ -14,4 +14,4 @@ inline int64_t sample(int64_t k, int64_t n, int64_t s1, int64_t s2) {
   return int64_t(std::nearbyint(v));
 }
 
-}  // namespace display
+}  // namespace raster

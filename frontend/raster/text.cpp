@@ -8,10 +8,9 @@
 #include <cmath>
 #include <vector>
 
-#include "frontend/raster/file_bytes.h"
 #include "frontend/raster/raster.h"
 
-namespace display {
+namespace raster {
 
 // Baked at build time from a TrueType font: 16 rows of 8 pixels per byte
 // value, bit 7 the leftmost pixel.
@@ -20,8 +19,6 @@ extern const uint8_t builtin_glyphs[256][16];
 namespace {
 
 constexpr int max_font_size = 2048;
-// Fonts are read whole into memory; no real font comes near this.
-constexpr size_t max_font_file = size_t(64) << 20;
 
 struct Glyph {
   bool rendered = false;
@@ -90,13 +87,14 @@ uint32_t mix(uint32_t bg, uint32_t fg, uint32_t c) {
 
 }  // namespace
 
-std::unique_ptr<Font> load_font(const std::string& path, int size, std::string& reason) {
+std::unique_ptr<Font> load_font(std::vector<unsigned char> file, const std::string& name, int size,
+                                std::string& reason) {
   if (size < 1 || size > max_font_size) {
     reason = "font size " + std::to_string(size) + " is outside 1.." + std::to_string(max_font_size);
     return nullptr;
   }
   auto face = std::make_unique<Font::Face>();
-  if (!read_file_bytes(path, max_font_file, face->file, reason)) return nullptr;
+  face->file = std::move(file);
   if (FT_Init_FreeType(&face->library) != 0) {
     face->library = nullptr;
     reason = "FreeType could not start";
@@ -104,16 +102,16 @@ std::unique_ptr<Font> load_font(const std::string& path, int size, std::string& 
   }
   if (FT_New_Memory_Face(face->library, face->file.data(), FT_Long(face->file.size()), 0, &face->face) != 0) {
     face->face = nullptr;
-    reason = path + " is not a font FreeType can read";
+    reason = name + " is not a font FreeType can read";
     return nullptr;
   }
   FT_Face f = face->face;
   if (!FT_IS_SCALABLE(f)) {
-    reason = path + " is not a scalable font";
+    reason = name + " is not a scalable font";
     return nullptr;
   }
   if (FT_Set_Pixel_Sizes(f, 0, FT_UInt(size)) != 0) {
-    reason = path + " cannot be set to " + std::to_string(size) + " pixels";
+    reason = name + " cannot be set to " + std::to_string(size) + " pixels";
     return nullptr;
   }
   FT_Select_Charmap(f, FT_ENCODING_UNICODE);
@@ -191,4 +189,4 @@ void print_piece(Image& img, TextCursor& cursor, std::string_view text, const Te
   });
 }
 
-}  // namespace display
+}  // namespace raster

@@ -5,10 +5,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "frontend/raster/image.h"
 
-namespace display {
+namespace raster {
 
 // A TrueType font rasterised at an em size of s pixels, with rows s pixels
 // high and every character advancing by the width of "W" (its hinted advance,
@@ -39,9 +40,11 @@ class Font {
   int size_, advance_, baseline_;
 };
 
-// nullptr and a reason when the size is outside 1..2048, or the file is
-// unreadable or holds no scalable font.
-std::unique_ptr<Font> load_font(const std::string& path, int size, std::string& reason);
+// The font in a font file's bytes, which it keeps (FreeType reads glyphs
+// from them on demand); name says which file in a reason. nullptr and a
+// reason when the size is outside 1..2048 or the bytes hold no scalable font.
+std::unique_ptr<Font> load_font(std::vector<unsigned char> file, const std::string& name, int size,
+                                std::string& reason);
 
 // Cell size of a font; nullptr means the built-in 8 x 16 font, whose glyphs
 // cover bytes 32..126 and 160..255.
@@ -112,4 +115,4 @@ void wrap_piece(TextCursor& cursor, size_t length, int columns, Put&& put) {
 // character cells over img's width, each row's part drawn as print_text.
 void print_piece(Image& img, TextCursor& cursor, std::string_view text, const TextStyle& style);
 
-}  // namespace display
+}  // namespace raster

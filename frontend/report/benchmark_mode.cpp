@@ -4,8 +4,12 @@
 #include "frontend/report/probe.h"
 #include "frontend/report/report_layout.h"
 
-void run_benchmark_mode(display::Display& d, State& s) {
+namespace report {
+
+void run_benchmark_mode(display::Display& d, state::State& s) {
   run_probe(d, s);
   draw_machine_report(d, s);
   run_benchmarks(d, s);
 }
+
+}  // namespace report

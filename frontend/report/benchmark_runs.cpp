@@ -7,8 +7,9 @@
 #include "frontend/report/read_back.h"
 #include "frontend/report/report_layout.h"
 #include "frontend/report/result_cut.h"
-#include "frontend/view_rects.h"
+#include "frontend/state/view_rects.h"
 
+namespace report {
 namespace {
 
 constexpr std::string_view bandwidth_progress = "Calculating BANDWIDTH...";
@@ -33,29 +34,29 @@ constexpr float rest_pointer_x = 1110;
 // The colours the report leaves on the screen image for the viewer's help
 // overlay: blue text with no box, over the picture.
 constexpr uint32_t overlay_foreground = 0xFF14506E;
-constexpr uint32_t overlay_background = report_colour::background;
+constexpr uint32_t overlay_background = colour::background;
 
-void point_at(display::Display& d, float x, float y) { d.move_pointer(to_int(x), to_int(y)); }
+void point_at(display::Display& d, float x, float y) { d.move_pointer(state::to_int(x), state::to_int(y)); }
 
 // Where the pointer waits while the benchmark of `row` runs.
-float pointer_y(const State& s, int row) { return report_row_top(s, row + 1) - pointer_rise; }
+float pointer_y(const state::State& s, int row) { return report_row_top(s, row + 1) - pointer_rise; }
 
 }  // namespace
 
-void run_benchmarks(display::Display& d, State& s) {
+void run_benchmarks(display::Display& d, state::State& s) {
   const FailureSink report = [&d](const std::string& m) { d.report_failure(m); };
   const std::string log = log_path(s.PSPLIKE);
 
-  d.pointer_shape(display::PointerShape::Wait);
-  shadowed_print(d, s, std::string(bandwidth_progress), bandwidth_row, report_colour::row);
+  d.pointer_shape(platform::PointerShape::Wait);
+  shadowed_print(d, s, std::string(bandwidth_progress), bandwidth_row, colour::row);
   point_at(d, bandwidth_pointer_x, pointer_y(s, bandwidth_row));
   d.shell(governor_command_line);
   d.shell(bandwidth_command_line(s.PSPLIKE, names_celeron(s.L01)));
   read_last_line(s.L, log, report);
   s.L = cut_bandwidth_line(s.L);
-  shadowed_print(d, s, std::string(bandwidth_progress) + " " + s.L, bandwidth_row, report_colour::row);
+  shadowed_print(d, s, std::string(bandwidth_progress) + " " + s.L, bandwidth_row, colour::row);
 
-  shadowed_print(d, s, std::string(factorization_progress), factorization_row, report_colour::row);
+  shadowed_print(d, s, std::string(factorization_progress), factorization_row, colour::row);
   point_at(d, factorization_pointer_x, pointer_y(s, factorization_row));
   d.shell(factorization_command_line(s.PSPLIKE));
   // An empty log leaves L as it was: without this, a factorization benchmark
@@ -64,17 +65,19 @@ void run_benchmarks(display::Display& d, State& s) {
   read_last_line(s.L, log, report);
   s.L = cut_factorization_line(s.L);
   shadowed_print(d, s, std::string(factorization_progress) + s.L + " FPS", factorization_row,
-                 report_colour::row);
+                 colour::row);
 
   shadowed_print(d, s, "Note: This number FPS (Factorizations-Per-Second) parallels the", first_note_row,
-                 report_colour::note);
+                 colour::note);
   shadowed_print(d, s, "combine FREQUENCY power of all cores since it DOESN'T stress any RAM.", second_note_row,
-                 report_colour::note);
+                 colour::note);
 
-  d.copy(s.DEST_HANDLE, canvas_rect(s), s.SOURCE_HANDLE, shown_picture_rect(s));
+  d.copy(s.DEST_HANDLE, state::canvas_rect(s), s.SOURCE_HANDLE, state::shown_picture_rect(s));
 
   d.set_foreground(overlay_foreground);
   d.set_background(overlay_background);
-  d.pointer_shape(display::PointerShape::Default);
+  d.pointer_shape(platform::PointerShape::Default);
   point_at(d, rest_pointer_x, report_row_top(s, second_note_row + 1));
 }
+
+}  // namespace report

@@ -2,6 +2,8 @@
 
 #include "frontend/report/shell_word.h"
 
+namespace report {
+
 std::string log_path(const std::string& dir) { return dir + "Quorvist.log"; }
 
 std::vector<std::string> probe_command_lines(const std::string& dir) {
@@ -60,3 +62,5 @@ std::string bandwidth_command_line(const std::string& dir, bool celeron) {
 std::string factorization_command_line(const std::string& dir) {
   return at_top_priority(dir, "Glenwarp.elf", "");
 }
+
+}  // namespace report

@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+namespace report {
+
 // The shell command lines of benchmark mode. `dir` is the program's directory
 // with its trailing "/"; the log and the benchmark programs live there and are
 // named by their full paths.
@@ -24,3 +26,5 @@ bool names_celeron(const std::string& model_line);
 // factorization benchmark, at the highest priority, output replacing the log.
 std::string bandwidth_command_line(const std::string& dir, bool celeron);
 std::string factorization_command_line(const std::string& dir);
+
+}  // namespace report

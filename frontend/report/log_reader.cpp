@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
+namespace report {
+
 std::optional<LogReader> open_log(const std::string& path, std::string& error) {
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) {
@@ -50,3 +52,5 @@ bool read_log_line(LogReader& reader, std::string& line) {
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return true;
 }
+
+}  // namespace report

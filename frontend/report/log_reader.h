@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+namespace report {
+
 // The log as the line reader walks it: its bytes, taken whole when it is
 // opened, the position of the next line and the end flag. Each opening starts
 // a fresh reader.
@@ -26,3 +28,5 @@ std::optional<LogReader> open_log(const std::string& path, std::string& error);
 // never read. Past the end the read fails: `line` keeps its value and the
 // result is false.
 bool read_log_line(LogReader& reader, std::string& line);
+
+}  // namespace report

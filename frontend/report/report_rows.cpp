@@ -1,5 +1,6 @@
 #include "frontend/report/report_rows.h"
 
+namespace report {
 namespace {
 
 std::string without_leading_blanks(const std::string& x) {
@@ -26,7 +27,7 @@ std::string value_of(const std::string& x) {
   return without_leading_blanks(colon == std::string::npos ? x : x.substr(colon + 1));
 }
 
-std::string report_row_text(int row, const State& s) {
+std::string report_row_text(int row, const state::State& s) {
   switch (row) {
     case 0: return "Quorvist - reporting BANDWIDTH-n-INTEGER PROWESS of CPU";
     case 1: return TABULATEDSTR("Machine " + from_second(s.L1PRODUCT));
@@ -45,3 +46,5 @@ std::string report_row_text(int row, const State& s) {
     default: return "";
   }
 }
+
+}  // namespace report

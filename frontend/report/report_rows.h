@@ -1,7 +1,9 @@
 #pragma once
 #include <string>
 
-#include "frontend/state.h"
+#include "frontend/state/state.h"
+
+namespace report {
 
 // Lays out "label: value" in two columns: the label (up to and including the
 // first ":", leading blanks dropped) padded with blanks to 25 characters, then
@@ -17,4 +19,6 @@ std::string value_of(const std::string& x);
 
 // The text of machine-report row 0 to 13, composed from the variables as they
 // stand. Rows 3 and up expect L2 and L3 already cut by from_second and L2L3 set.
-std::string report_row_text(int row, const State& s);
+std::string report_row_text(int row, const state::State& s);
+
+}  // namespace report

@@ -1,5 +1,7 @@
 #include "frontend/report/result_cut.h"
 
+namespace report {
+
 std::string cut_bandwidth_line(const std::string& line) {
   const size_t observed = line.find("observed");
   const size_t bandwidth = line.find("bandwidth");
@@ -12,3 +14,5 @@ std::string cut_factorization_line(const std::string& line) {
   const size_t colon = line.find(':');
   return colon == std::string::npos ? line : line.substr(colon + 1);
 }
+
+}  // namespace report

@@ -1,5 +1,6 @@
 #include "frontend/report/shell_word.h"
 
+namespace report {
 namespace {
 
 bool plain(char c) {
@@ -27,3 +28,5 @@ std::string sh_word(const std::string& path) {
   }
   return word + "'";
 }
+
+}  // namespace report

@@ -1,5 +1,6 @@
 #include "frontend/viewer/epoch_time.h"
 
+namespace viewer {
 namespace {
 
 // The value of the digits of text[pos, pos + len); reading stops at the first
@@ -57,3 +58,5 @@ uint64_t read_epoch_time(const std::function<std::string()>& date,
 uint64_t EPOCHTIME(display::Display& d) {
   return read_epoch_time([&] { return d.date(); }, [&] { return d.time_of_day(); });
 }
+
+}  // namespace viewer

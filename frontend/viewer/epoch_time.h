@@ -5,6 +5,8 @@
 
 #include "frontend/display/display.h"
 
+namespace viewer {
+
 // Seconds since 1 January 1970 00:00:00 of the local clock, without time-zone
 // or daylight-saving correction. Only differences of two results are used, to
 // measure idle time.
@@ -18,3 +20,5 @@ uint64_t epoch_seconds(const std::string& date, const std::string& time);
 // changes between the readings, both are read again.
 uint64_t read_epoch_time(const std::function<std::string()>& date,
                          const std::function<std::string()>& time);
+
+}  // namespace viewer

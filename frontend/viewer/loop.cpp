@@ -3,26 +3,27 @@
 #include <optional>
 #include <tuple>
 
+#include "frontend/platform/input_queues.h"
 #include "frontend/viewer/commands.h"
 #include "frontend/viewer/epoch_time.h"
 #include "frontend/viewer/magnifier.h"
 #include "frontend/viewer/overlay.h"
 #include "frontend/viewer/view.h"
 
+namespace viewer {
 namespace {
 
-constexpr int32_t space_bar = 32;
 constexpr uint64_t idle_after_seconds = 120;
 
-void read_mouse_message(display::Display& d, State& s) {
+void read_mouse_message(display::Display& d, state::State& s) {
   s.BUTTONDOWN1 = float(d.mouse_button(1));
   s.BUTTONDOWN2 = float(d.mouse_button(2));
   s.BUTTONDOWN3 = float(d.mouse_button(3));
   s.MWHEEL = float(d.mouse_wheel());
 }
 
-bool dragging(display::Display& d, const State& s) {
-  return d.key_down(space_bar) != 0 || s.BUTTONDOWN1 != 0;
+bool dragging(display::Display& d, const state::State& s) {
+  return d.key_down(platform::keycode::space) != 0 || s.BUTTONDOWN1 != 0;
 }
 
 // Everything the hover redraw's pixels depend on: the picture, the canvas and
@@ -40,7 +41,7 @@ struct HoverInputs {
   int16_t MAGSIZ;
   float RATIO;
 
-  static HoverInputs now(display::Display& d, const State& s) {
+  static HoverInputs now(display::Display& d, const state::State& s) {
     const bool lens = s.MAGFACTOR > 1;
     return {s.SOURCE_HANDLE,
             d.screen(),
@@ -75,8 +76,8 @@ struct HoverInputs {
 // same frame again: a whole core with a large lens. The redraw is left out
 // when its inputs are those of the last one that drew; the pointer shape, the
 // mouse messages and the present stay as they are.
-void hover_redraw(display::Display& d, State& s, std::optional<HoverInputs>& drawn_with) {
-  d.pointer_shape(s.MAGFACTOR != 1 ? display::PointerShape::Hidden : display::PointerShape::Default);
+void hover_redraw(display::Display& d, state::State& s, std::optional<HoverInputs>& drawn_with) {
+  d.pointer_shape(s.MAGFACTOR != 1 ? platform::PointerShape::Hidden : platform::PointerShape::Default);
   bool drawn = false;
   auto redraw_unless_current = [&] {
     if (drawn || drawn_with == HoverInputs::now(d, s)) return;
@@ -100,10 +101,10 @@ void hover_redraw(display::Display& d, State& s, std::optional<HoverInputs>& dra
   d.present();
 }
 
-void drag_pass(display::Display& d, State& s) {
+void drag_pass(display::Display& d, state::State& s) {
   s.ASIFITISINKEY = int16_t(d.next_mouse());
   if (s.ASIFITISINKEY) read_mouse_message(d, s);
-  d.pointer_shape(display::PointerShape::Crosshair);
+  d.pointer_shape(platform::PointerShape::Crosshair);
   activity_mark(d, s);
 
   const float x = float(d.mouse_x());
@@ -121,7 +122,7 @@ void drag_pass(display::Display& d, State& s) {
   s.LASTY = y;
 }
 
-void wait_pass(display::Display& d, State& s, std::optional<HoverInputs>& hover_drawn_with) {
+void wait_pass(display::Display& d, state::State& s, std::optional<HoverInputs>& hover_drawn_with) {
   s.ASIFITISINKEY = int16_t(d.next_mouse());
   if (s.ASIFITISINKEY) read_mouse_message(d, s);
   wheel_rule(d, s, s.MWHEEL);
@@ -130,7 +131,7 @@ void wait_pass(display::Display& d, State& s, std::optional<HoverInputs>& hover_
   if (EPOCHTIME(d) - s.LASTHIT > idle_after_seconds) s.STEPPING = 0;
   d.frame_limit(frame_rate(s));
 
-  if (d.key_down(space_bar) == 0 && s.BUTTONDOWN1 == 0) hover_redraw(d, s, hover_drawn_with);
+  if (d.key_down(platform::keycode::space) == 0 && s.BUTTONDOWN1 == 0) hover_redraw(d, s, hover_drawn_with);
 
   if (dragging(d, s)) {
     // The drag is measured from where it begins, so the view never jumps
@@ -144,7 +145,7 @@ void wait_pass(display::Display& d, State& s, std::optional<HoverInputs>& hover_
 }
 
 // Every evaluation takes one key event, even when the other conditions decide.
-bool still_waiting(display::Display& d, const State& s) {
+bool still_waiting(display::Display& d, const state::State& s) {
   const bool no_key_text = s.WAITINGFORAKEY.empty();
   const bool no_mouse = s.BUTTONDOWN1 == 0 && s.BUTTONDOWN2 == 0 && s.BUTTONDOWN3 == 0 && s.MWHEEL == 0;
   const bool no_key_event = d.key_hit() == 0;
@@ -153,7 +154,7 @@ bool still_waiting(display::Display& d, const State& s) {
 
 }  // namespace
 
-void viewer_loop(display::Display& d, State& s) {
+void viewer_loop(display::Display& d, state::State& s) {
   std::optional<HoverInputs> hover_drawn_with;
   for (;;) {
     s.BUTTONDOWN1 = s.BUTTONDOWN2 = s.BUTTONDOWN3 = 0;
@@ -172,3 +173,5 @@ void viewer_loop(display::Display& d, State& s) {
     }
   }
 }
+
+}  // namespace viewer

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+namespace viewer {
 namespace {
 
 constexpr uint32_t magenta = 0xFFFF00FF;
@@ -14,10 +15,10 @@ constexpr int32_t screen_image = 0;
 LensGeometry lens_geometry(int16_t SIZE, int16_t FACTOR) {
   int16_t half = int16_t(SIZE >> 1);
   float reach = float(half) / float(FACTOR);
-  return {half, int16_t(to_int(reach))};
+  return {half, int16_t(state::to_int(reach))};
 }
 
-void build_mask(display::Display& d, State& s) {
+void build_mask(display::Display& d, state::State& s) {
   s.S = s.MAGSIZ;
   s.CN = int16_t((s.S >> 1) - 1);
   if (s.MSK <= -2) d.free_image(s.MSK);
@@ -44,22 +45,22 @@ void build_mask(display::Display& d, State& s) {
   d.select_destination(screen_image);
 }
 
-LensPlacement lens_placement(display::Display& d, const State& s, int16_t FACTOR, int32_t PICTURE, int16_t SIZE,
+LensPlacement lens_placement(display::Display& d, const state::State& s, int16_t FACTOR, int32_t PICTURE, int16_t SIZE,
                              float SCALE) {
   const LensGeometry g = lens_geometry(SIZE, FACTOR);
   const float picture_w = float(d.width(PICTURE));
   const float picture_h = float(d.height(PICTURE));
   const float mouse_x = float(d.mouse_x());
   const float mouse_y = float(d.mouse_y());
-  const int16_t PX = int16_t(to_int(MAP(mouse_x, 0, SCALE * picture_w, 0, picture_w - 1)));
-  const int16_t PY = int16_t(to_int(MAP(mouse_y, 0, SCALE * picture_h, 0, picture_h - 1)));
-  return {{to_int(s.SX1 + float(PX - g.REACH)), to_int(s.SY1 + float(PY - g.REACH)),
-           to_int(s.SX1 + float(PX + g.REACH)), to_int(s.SY1 + float(PY + g.REACH))},
-          to_int(mouse_x - float(g.HALF) - 1),
-          to_int(mouse_y - float(g.HALF) - 1)};
+  const int16_t PX = int16_t(state::to_int(MAP(mouse_x, 0, SCALE * picture_w, 0, picture_w - 1)));
+  const int16_t PY = int16_t(state::to_int(MAP(mouse_y, 0, SCALE * picture_h, 0, picture_h - 1)));
+  return {{state::to_int(s.SX1 + float(PX - g.REACH)), state::to_int(s.SY1 + float(PY - g.REACH)),
+           state::to_int(s.SX1 + float(PX + g.REACH)), state::to_int(s.SY1 + float(PY + g.REACH))},
+          state::to_int(mouse_x - float(g.HALF) - 1),
+          state::to_int(mouse_y - float(g.HALF) - 1)};
 }
 
-void MAGNIFY(display::Display& d, const State& s, int16_t FACTOR, int32_t PICTURE, int16_t SIZE,
+void MAGNIFY(display::Display& d, const state::State& s, int16_t FACTOR, int32_t PICTURE, int16_t SIZE,
              float SCALE, int32_t MASK) {
   const LensPlacement at = lens_placement(d, s, FACTOR, PICTURE, SIZE, SCALE);
   // The first lens makes the mask's disc see-through; later ones find nothing to do.
@@ -102,3 +103,5 @@ float MAP(float V, float LOW1, float HIGH1, float LOW2, float HIGH2) {
   float product = quotient * (HIGH2 - LOW2);
   return LOW2 + product;
 }
+
+}  // namespace viewer

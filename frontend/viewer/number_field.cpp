@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+namespace viewer {
 namespace {
 
 const std::string grouping_template = "000,000,000,000,000";
@@ -16,7 +17,7 @@ std::string decimal_text(float x) {
 
 }  // namespace
 
-std::string ADDCOMMASPADDEDLEN(const State& s, float x) {
+std::string ADDCOMMASPADDEDLEN(const state::State& s, float x) {
   std::string t = decimal_text(x);
 
   if (t.size() > 3) {
@@ -29,7 +30,7 @@ std::string ADDCOMMASPADDEDLEN(const State& s, float x) {
     t = grouped.substr(grouped.find_first_not_of(' '));
   }
 
-  int width = std::clamp(to_int(s.FIELDLINELENPNG), 0, int(grouping_template.size()));
+  int width = std::clamp(state::to_int(s.FIELDLINELENPNG), 0, int(grouping_template.size()));
   std::string f = grouping_template.substr(grouping_template.size() - size_t(width));
   if (t.size() < f.size())
     f.replace(f.size() - t.size(), t.size(), t);
@@ -37,3 +38,5 @@ std::string ADDCOMMASPADDEDLEN(const State& s, float x) {
     f = t.substr(t.size() - f.size());
   return f;
 }
+
+}  // namespace viewer

@@ -4,7 +4,9 @@
 
 #include "frontend/viewer/number_field.h"
 
-void draw_help_overlay(display::Display& d, const State& s) {
+namespace viewer {
+
+void draw_help_overlay(display::Display& d, const state::State& s) {
   d.print_line(2, 2, "Use Arrows (or hold {Space|LeftButton} and move Mouse);");
   d.print_line(3, 2, "Use Mouse Wheel to increase/decrease MagScope size;");
   d.print_line(4, 2, "Use 0..9 for Scroll Granularity, 4 is default;");
@@ -12,9 +14,9 @@ void draw_help_overlay(display::Display& d, const State& s) {
 
   d.locate(6, 2);
   d.print_piece("ImageDimensions: ");
-  d.print_piece(std::to_string(to_int(s.SRC_HORIZONTALENDPOS + 1)));
+  d.print_piece(std::to_string(state::to_int(s.SRC_HORIZONTALENDPOS + 1)));
   d.print_piece(" x ");
-  d.print_piece(std::to_string(to_int(s.SRC_VERTICALENDPOS + 1)));
+  d.print_piece(std::to_string(state::to_int(s.SRC_VERTICALENDPOS + 1)));
   d.end_line();
 
   d.locate(7, 2);
@@ -24,3 +26,5 @@ void draw_help_overlay(display::Display& d, const State& s) {
   d.print_piece(ADDCOMMASPADDEDLEN(s, s.SX1));
   d.end_line();
 }
+
+}  // namespace viewer

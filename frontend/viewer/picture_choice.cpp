@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+namespace viewer {
+
 std::string first_line(const std::string& clipboard) {
   size_t lf = clipboard.find('\n');
   if (lf == std::string::npos) return clipboard;
@@ -104,13 +106,6 @@ std::optional<std::string> file_uri_path(const std::string& clipboard) {
   return percent_decoded(rest.substr(slash));
 }
 
-std::string command_line_candidate(const std::string& command_line, const std::string& start_directory,
-                                   const std::function<bool(const std::string&)>& names_file) {
-  if (command_line[0] == '/' || start_directory.empty() || names_file(command_line)) return command_line;
-  std::string from_start = start_directory + "/" + command_line;
-  return names_file(from_start) ? from_start : command_line;
-}
-
 bool has_picture_ending(const std::string& path) {
   if (path.size() < 4) return false;
   std::string ending = path.substr(path.size() - 4);
@@ -138,17 +133,34 @@ float growth_size(float benchmark_mode, int desktop_width) {
   return 10;
 }
 
-std::string picture_candidate(const std::string& command_line, const std::string& clipboard,
-                              const std::string& start_directory,
-                              const std::function<bool(const std::string&)>& file_exists) {
-  if (!command_line.empty()) return command_line_candidate(command_line, start_directory, file_exists);
-  std::string candidate = first_line(clipboard);
-  if (!file_exists(candidate)) {
-    if (auto path = file_uri_path(clipboard)) candidate = *path;
-  }
-  return candidate;
+namespace {
+
+// A relative command-line path names a file in the program's folder, or else
+// one in the folder the user started from.
+std::string command_line_candidate(const std::string& command_line, const std::string& start_directory,
+                                   const std::function<bool(const std::string&)>& file_exists) {
+  if (command_line[0] == '/' || start_directory.empty() || file_exists(command_line)) return command_line;
+  std::string from_start = start_directory + "/" + command_line;
+  return file_exists(from_start) ? from_start : command_line;
 }
 
-bool opens_viewer(const std::string& candidate, const std::function<bool(const std::string&)>& file_exists) {
-  return file_exists(candidate) && has_picture_ending(candidate);
+}  // namespace
+
+PictureChoice choose_picture(const std::string& command_line, const std::string& clipboard,
+                             const std::string& start_directory,
+                             const std::function<bool(const std::string&)>& file_exists) {
+  PictureChoice choice;
+  if (!command_line.empty()) {
+    choice.candidate = command_line_candidate(command_line, start_directory, file_exists);
+  } else {
+    choice.candidate = first_line(clipboard);
+    if (!file_exists(choice.candidate)) {
+      if (auto path = file_uri_path(clipboard)) choice.candidate = *path;
+    }
+  }
+  choice.names_file = file_exists(choice.candidate);
+  choice.opens_viewer = choice.names_file && has_picture_ending(choice.candidate);
+  return choice;
 }
+
+}  // namespace viewer

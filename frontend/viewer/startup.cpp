@@ -3,11 +3,13 @@
 #include <cstdlib>
 #include <memory>
 
-#include "frontend/view_rects.h"
+#include "frontend/picture/picture_decoding.h"
+#include "frontend/state/view_rects.h"
 #include "frontend/viewer/epoch_time.h"
 #include "frontend/viewer/magnifier.h"
 #include "frontend/viewer/picture_choice.h"
 
+namespace viewer {
 namespace {
 
 const char* const benchmark_title =
@@ -18,17 +20,9 @@ const char* const viewer_title =
     "{Space|LeftButton}+MouseMove=Arrows; MouseWheel-MagScopeSize";
 const char* const report_font = "Grivatol-Regular-V01.02b.ttf";
 
-// Whether decoding reads the file that path names from the working directory
-// (the program's own, program_directory, with its trailing "/").
-bool decodes(const display::PictureDecoding* decoding, const std::string& path,
-             const std::string& program_directory) {
-  if (!decoding || decoding->path() != path) return false;
-  return path[0] == '/' || decoding->folder() + "/" == program_directory;
-}
-
 // One growth step: a new black canvas becomes the screen image, so the window
 // takes its size, with its corner at (13, 13).
-void grow(display::Display& d, State& s, int w, int h) {
+void grow(display::Display& d, state::State& s, int w, int h) {
   const int32_t previous = s.DEST_HANDLE;
   s.DEST_HANDLE = d.create_image(w, h);
   d.wait_window_open();
@@ -38,7 +32,7 @@ void grow(display::Display& d, State& s, int w, int h) {
   d.delay(0.05);
 }
 
-void viewer_settings(State& s) {
+void viewer_settings(state::State& s) {
   s.RATIO = 1;
   s.MAGSIZ = s.BENCHMARKMODE == 1 ? 1200 : 700;
   s.MAGFACTOR = 1;
@@ -47,7 +41,7 @@ void viewer_settings(State& s) {
 }
 
 // The view's rectangles, the first view on the canvas, the pointer and the idle clock.
-void first_view(display::Display& d, State& s) {
+void first_view(display::Display& d, state::State& s) {
   s.TRG_HORIZONTALENDPOS = float(d.width(s.DEST_HANDLE) - 1);
   s.TRG_VERTICALENDPOS = float(d.height(s.DEST_HANDLE) - 1);
   s.SRC_HORIZONTALENDPOS = float(d.width(s.SOURCE_HANDLE) - 1);
@@ -61,7 +55,7 @@ void first_view(display::Display& d, State& s) {
     s.SY1 = s.SY1 + s.FOXGIRLVEROFF;
   s.FIELDLINELENPNG = 6;
 
-  d.copy(s.SOURCE_HANDLE, shown_picture_rect(s), s.DEST_HANDLE, canvas_rect(s));
+  d.copy(s.SOURCE_HANDLE, state::shown_picture_rect(s), s.DEST_HANDLE, state::canvas_rect(s));
 
   s.LASTX = float(d.mouse_x());
   s.LASTY = float(d.mouse_y());
@@ -71,16 +65,13 @@ void first_view(display::Display& d, State& s) {
 
 }  // namespace
 
-void start_up(display::Display& d, State& s) {
+void start_up(display::Display& d, state::State& s, const PictureChoice& choice) {
   s.PSPLIKE = d.current_directory();
   if (s.PSPLIKE.empty() || s.PSPLIKE.back() != '/') s.PSPLIKE += '/';
 
-  const auto file_exists = [&d](const std::string& path) { return d.file_exists(path) != 0; };
-  const std::string clipboard = d.clipboard_text();
-  s.GETFIRSTLINEOFCLP = picture_candidate(d.command_line(), clipboard, s.start_directory, file_exists);
-
+  s.GETFIRSTLINEOFCLP = choice.candidate;
   std::string picture_path;
-  if (opens_viewer(s.GETFIRSTLINEOFCLP, file_exists)) {
+  if (choice.opens_viewer) {
     picture_path = s.GETFIRSTLINEOFCLP;
   } else {
     s.BENCHMARKMODE = 1;
@@ -90,19 +81,19 @@ void start_up(display::Display& d, State& s) {
     picture_path = s.PSPLIKE + backdrop.file;
     s.FOXGIRLVEROFF = backdrop.offset;
   }
-  // The picture decodes while the window grows; main may have started it
-  // before the window opened.
-  if (!decodes(d.decoding(), picture_path, s.PSPLIKE))
-    d.start_decoding(std::make_unique<display::PictureDecoding>(picture_path, d.available_memory()));
+  // The picture decodes while the window grows; main starts the chosen one's
+  // decoding before the window opens.
+  if (!choice.opens_viewer || !d.decoding())
+    d.start_decoding(std::make_unique<picture::PictureDecoding>(picture_path, d.available_memory()));
 
   d.set_title(s.BENCHMARKMODE == 1 ? benchmark_title : viewer_title);
   viewer_settings(s);
 
   s.MAXX = s.BENCHMARKMODE == 1 ? growth_size(1, 0) : growth_size(0, d.desktop_width());
 
-  for (s.I = 6; s.I <= s.MAXX; s.I += 1) grow(d, s, to_int(s.I * 112.0f), to_int(s.I * 70.0f));
+  for (s.I = 6; s.I <= s.MAXX; s.I += 1) grow(d, s, state::to_int(s.I * 112.0f), state::to_int(s.I * 70.0f));
   for (s.I = s.MAXX + 1; s.I <= s.MAXX + 2; s.I += 1)
-    grow(d, s, to_int(s.I * 112.0f), to_int(s.MAXX * 70.0f));
+    grow(d, s, state::to_int(s.I * 112.0f), state::to_int(s.MAXX * 70.0f));
 
   build_mask(d, s);
 
@@ -122,9 +113,9 @@ void start_up(display::Display& d, State& s) {
   }
 }
 
-State loop_start_state(display::Display& d, int32_t picture, int32_t canvas, float benchmark_mode,
+state::State loop_start_state(display::Display& d, int32_t picture, int32_t canvas, float benchmark_mode,
                        float picture_offset) {
-  State s;
+  state::State s;
   s.BENCHMARKMODE = benchmark_mode;
   s.FOXGIRLVEROFF = picture_offset;
   s.SOURCE_HANDLE = picture;
@@ -134,3 +125,5 @@ State loop_start_state(display::Display& d, int32_t picture, int32_t canvas, flo
   first_view(d, s);
   return s;
 }
+
+}  // namespace viewer

@@ -11,7 +11,7 @@
 namespace {
 
 // What the front end prints in the bandwidth row.
-std::string row(const std::string& last_line) { return "Calculating BANDWIDTH... " + cut_bandwidth_line(last_line); }
+std::string row(const std::string& last_line) { return "Calculating BANDWIDTH... " + report::cut_bandwidth_line(last_line); }
 
 // The report row holds about 70 characters at its font size, so every row the
 // front end can get, the largest figures and the noisiest runs included, must

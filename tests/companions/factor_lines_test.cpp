@@ -11,7 +11,7 @@ namespace {
 
 // What the front end prints in the factorization row.
 std::string row(const std::string& last_line) {
-  return "Calculating INTEGER PROWESS to factorize..." + cut_factorization_line(last_line) + " FPS";
+  return "Calculating INTEGER PROWESS to factorize..." + report::cut_factorization_line(last_line) + " FPS";
 }
 
 TEST(FactorizationLines, ReadWellAfterTheFrontEndsCut) {

@@ -29,7 +29,7 @@ TEST_P(BandwidthProgramTest, ShortRunEndsWithAResultLine) {
   const Outcome best = run_shell(std::string(GetParam().path) + " 2 max 4 2>&1");
   if (best.status == 1 && best.last_line().find("no AVX") != std::string::npos) GTEST_SKIP() << best.last_line();
   ASSERT_EQ(best.status, 0) << best.out;
-  const std::string kept = cut_bandwidth_line(best.last_line());
+  const std::string kept = report::cut_bandwidth_line(best.last_line());
   EXPECT_EQ(kept.rfind(std::string(GetParam().width) + " copy, ", 0), 0u) << best.out;
   EXPECT_NE(kept.find(": bandwidth "), std::string::npos) << kept;
   EXPECT_NE(best.last_line().find("observed best of 2 copies of 4 MiB"), std::string::npos) << best.last_line();
@@ -40,7 +40,7 @@ TEST_P(BandwidthProgramTest, ShortRunEndsWithAResultLine) {
   const Outcome mean = run_shell(std::string(GetParam().path) + " 1 avg 2 2>&1");
   ASSERT_EQ(mean.status, 0) << mean.out;
   // ", mean" stays in the head, before or after a doubt ("busy") in the thread count's place.
-  const std::string kept_mean = cut_bandwidth_line(mean.last_line());
+  const std::string kept_mean = report::cut_bandwidth_line(mean.last_line());
   EXPECT_NE(kept_mean.find(", mean"), std::string::npos) << mean.out;
   EXPECT_NE(kept_mean.find(": bandwidth "), std::string::npos) << mean.out;
 }
@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(BothBuilds, BandwidthProgramTest,
 TEST(FactorizationProgram, ShortRunEndsWithAFigure) {
   const Outcome outcome = run_shell(std::string(GLENWARP_PATH) + " 0.3 2>&1");
   ASSERT_EQ(outcome.status, 0) << outcome.out;
-  std::string kept = cut_factorization_line(outcome.last_line());
+  std::string kept = report::cut_factorization_line(outcome.last_line());
   // A busy machine puts a doubt ("spread 21%", "busy") before the figure.
   if (kept.find(", ") != std::string::npos) kept.erase(0, kept.find(", ") + 1);
   ASSERT_GE(kept.size(), 2u) << outcome.last_line();

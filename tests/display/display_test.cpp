@@ -6,13 +6,21 @@
 
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "tests/support/picture_bytes.h"
+#include "frontend/picture/picture_decoding.h"
 #include "frontend/platform/headless_platform.h"
 
 namespace display {
 namespace {
+
+using platform::HeadlessPlatform;
+using platform::MouseMessage;
+using platform::ProgramEnded;
+using raster::Image;
+namespace keycode = platform::keycode;
 
 struct Services : ::testing::Test {
   HeadlessPlatform platform;
@@ -64,7 +72,10 @@ TEST_F(Services, FreeingTheDestinationGivesDrawingBackToTheScreen) {
   EXPECT_TRUE(platform.failures.empty());
 }
 
-// Images and pictures take only the memory the platform says is available.
+// Images and pictures take only the memory the platform says is available,
+// together: a picture still decoding counts beside a new image until it is
+// taken. The picture claims its file (1,048,630 bytes), stb_image's result
+// and the image made from it (2 MiB) and a mebibyte of small blocks.
 TEST(Memory, ImagesAndPicturesFitTheMemoryAvailable) {
   const std::string picture = ::testing::TempDir() + "/display_test_" + std::to_string(getpid()) + ".bmp";
   picture_bytes::Bytes bmp = picture_bytes::bmp_header(512, 512, 32);
@@ -88,6 +99,24 @@ TEST(Memory, ImagesAndPicturesFitTheMemoryAvailable) {
       {"picture that fits", 64 * mib, [&](Display& d) { return d.load_picture(picture); }, true, ""},
       {"picture beyond the memory", 1 * mib, [&](Display& d) { return d.load_picture(picture); }, false,
        picture + ": reading it needs 2 MiB, more than the 1 MiB available"},
+      {"image beside a picture being decoded", 10 * mib,
+       [&](Display& d) {
+         d.start_decoding(std::make_unique<picture::PictureDecoding>(picture, 10 * mib));
+         return d.create_image(1600, 1000);
+       },
+       false, "Create image: 1600 x 1000 with the picture being decoded needs 11 MiB, more than the 10 MiB available"},
+      {"image once the picture is taken", 10 * mib,
+       [&](Display& d) {
+         d.start_decoding(std::make_unique<picture::PictureDecoding>(picture, 10 * mib));
+         return d.load_decoded_picture() <= -2 ? d.create_image(1600, 1000) : 0;
+       },
+       true, ""},
+      {"image beside a picture refused", 10 * mib,
+       [&](Display& d) {
+         d.start_decoding(std::make_unique<picture::PictureDecoding>(picture + ".missing", 10 * mib));
+         return d.create_image(1600, 1000);
+       },
+       true, ""},
   };
   for (const Case& c : cases) {
     HeadlessPlatform p;

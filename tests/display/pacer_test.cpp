@@ -8,6 +8,8 @@
 namespace display {
 namespace {
 
+using platform::Clock;
+
 // Time passes only when the pacer sleeps, or when a case moves it on.
 struct ScriptedClock : Clock {
   double now = 0;

@@ -6,6 +6,10 @@
 namespace display {
 namespace {
 
+using platform::HeadlessPlatform;
+using platform::MouseMessage;
+using platform::ProgramEnded;
+
 struct FrameCase {
   const char* name;
   double fps;

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+namespace frontend {
 namespace {
 
 TEST(ProgramOption, OnlyAWholeCommandLineThatNamesNoFileIsAnOption) {
@@ -36,8 +37,7 @@ TEST(ProgramOption, OnlyAWholeCommandLineThatNamesNoFileIsAnOption) {
       {"-h", {"--help"}, ProgramOption::Help},
   };
   for (const Row& row : rows) {
-    const ProgramOption got =
-        program_option(row.command_line, [&](const std::string& path) { return row.files.count(path) != 0; });
+    const ProgramOption got = program_option(row.command_line, row.files.count(row.command_line) != 0);
     EXPECT_EQ(int(got), int(row.expected)) << "command line \"" << row.command_line << "\"";
   }
 }
@@ -54,3 +54,4 @@ TEST(ProgramOption, TextsNameTheProgramAndEndWithALineFeed) {
 }
 
 }  // namespace
+}  // namespace frontend

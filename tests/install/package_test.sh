@@ -122,6 +122,33 @@ for picture in "$work/My Picture.png" "$work/My Photo.jpeg"; do
     fail "the viewer's window did not open on ${picture##*/}: $(cat "$work/err.txt")"
   fi
 done
+# The link that opens a .jpeg never stands in for a picture of the user's
+# own: after "quorvist photo.jpeg" (red), "quorvist picture.jpg" in the same
+# folder shows the user's picture (blue), not the photo again; nor does the
+# link an older launcher left in the run folder.
+convert -size 64x64 xc:'#FF0000' "$home/photo.jpeg"
+convert -size 64x64 xc:'#0000FF' "$home/picture.jpg"
+chmod 644 "$home/photo.jpeg" "$home/picture.jpg"
+ln -sfn "$home/photo.jpeg" "$home/.local/state/quorvist/run/picture.jpg"
+# shows COLOUR: the window's pixel at (10, 10), inside the picture, is
+# mostly COLOUR (red or blue), as a JPEG brings it back.
+shows() {
+  import -window "$window_id" "png:$work/shot.png" 2>/dev/null || return 1
+  local fx='p{10,10}.r > 0.8 && p{10,10}.b < 0.2'
+  [ "$1" = blue ] && fx='p{10,10}.b > 0.8 && p{10,10}.r < 0.2'
+  [ "$(convert "$work/shot.png" -format "%[fx:$fx]" info:)" = 1 ]
+}
+for shown in "photo.jpeg red" "picture.jpg blue"; do
+  read -r name colour <<<"$shown"
+  STAND_IN_SUDO=refuse as_user "$name"
+  if wait_for 60 grown_window "Pervatino: Duvreko"; then
+    wait_for 15 shows "$colour" || fail "quorvist $name in the user's folder does not show the $colour $name"
+    quit_and_wait "viewer on $name"
+  else
+    fail "the viewer's window did not open on $name: $(cat "$work/err.txt")"
+  fi
+done
+
 # A bare start takes the clipboard's picture, as Quorvist does, without sudo.
 xclip -quiet -selection clipboard -i <<<"$work/My Picture.png" >/dev/null 2>&1 &
 clipboard_pid=$!

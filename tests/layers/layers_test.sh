@@ -43,11 +43,13 @@ c_library="stddef.h stdint.h stdio.h stdlib.h string.h inttypes.h limits.h time.
 #   folder pattern         | ours                                                     | system
 rules='
 suite                      | suite/                                                     | os
-frontend/raster            | frontend/raster/                                           | font pictures simd os
+frontend/raster            | frontend/raster/                                           | font simd
+frontend/picture           | frontend/picture/ frontend/raster/                         | pictures os
 frontend/platform          | frontend/platform/ frontend/raster/                        | os window
-frontend/display           | frontend/display/ frontend/raster/ frontend/platform/platform.h frontend/platform/clock.h frontend/platform/input_queues.h |
-frontend/viewer            | frontend/viewer/ frontend/display/ frontend/raster/ frontend/platform/platform.h frontend/state.h frontend/view_rects.h |
-frontend/report            | frontend/report/ frontend/display/ frontend/raster/ frontend/platform/platform.h frontend/state.h frontend/view_rects.h | os
+frontend/display           | frontend/display/ frontend/picture/ frontend/raster/ frontend/platform/platform.h frontend/platform/clock.h frontend/platform/input_queues.h |
+frontend/state             | frontend/state/ frontend/raster/image.h                    |
+frontend/viewer            | frontend/viewer/ frontend/state/ frontend/display/ frontend/picture/ frontend/raster/ frontend/platform/platform.h frontend/platform/input_queues.h |
+frontend/report            | frontend/report/ frontend/state/ frontend/display/ frontend/raster/ frontend/platform/platform.h | os
 frontend/assets            | frontend/assets/ frontend/raster/                          | pictures
 frontend                   | frontend/ suite/                                           |
 pidigits                   | pidigits/ suite/version.h                                  | os simd windows

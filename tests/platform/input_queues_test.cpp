@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace display {
+namespace platform {
 namespace {
 
 MouseMessage at(int x, int y) {
@@ -87,4 +87,4 @@ TEST(InputQueues, TypedKeysComeOutInOrderAndSilentKeysTypeNothing) {
 }
 
 }  // namespace
-}  // namespace display
+}  // namespace platform

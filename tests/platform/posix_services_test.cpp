@@ -13,7 +13,7 @@
 #include "tests/support/files.h"
 #include "tests/support/scratch_folder.h"
 
-namespace display {
+namespace platform {
 namespace {
 
 // Each case in a scratch folder of its own.
@@ -128,4 +128,4 @@ TEST(Directories, HaveNoTrailingSlash) {
 }
 
 }  // namespace
-}  // namespace display
+}  // namespace platform

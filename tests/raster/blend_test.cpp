@@ -5,7 +5,7 @@
 
 #include "frontend/raster/raster.h"
 
-namespace display {
+namespace raster {
 namespace {
 
 // round(x / 255) the slow way: no result is ever a tie.
@@ -91,4 +91,4 @@ TEST(Blend, RowMatchesPixelByPixelAcrossRunBoundaries) {
 }
 
 }  // namespace
-}  // namespace display
+}  // namespace raster

@@ -5,7 +5,7 @@
 
 #include "frontend/raster/raster.h"
 
-namespace display {
+namespace raster {
 namespace {
 
 // Opaque pixels that name their own coordinates: 0xFF00xxyy.
@@ -147,4 +147,4 @@ TEST(Copy, EmptyImagesAreLeftAlone) {
 }
 
 }  // namespace
-}  // namespace display
+}  // namespace raster

@@ -8,7 +8,7 @@
 
 #include "frontend/raster/raster.h"
 
-namespace display {
+namespace raster {
 namespace {
 
 Image filled(int w, int h, uint32_t c) {
@@ -176,4 +176,4 @@ TEST(Circle, ClipsAtTheImageEdges) {
 }
 
 }  // namespace
-}  // namespace display
+}  // namespace raster

@@ -7,7 +7,7 @@
 
 #include "frontend/raster/raster.h"
 
-namespace display {
+namespace raster {
 namespace {
 
 constexpr uint32_t magenta = 0xFFFF00FF;
@@ -110,4 +110,4 @@ TEST(Lens, PictureThatIsTheDestination) {
 }
 
 }  // namespace
-}  // namespace display
+}  // namespace raster

@@ -2,18 +2,23 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "tests/support/files.h"
 #include "frontend/raster/raster.h"
 #include "frontend/raster/text.h"
-#include "tests/support/scratch_folder.h"
 
-namespace display {
+namespace raster {
 namespace {
+
+std::vector<unsigned char> font_file(const std::string& path) {
+  const std::string bytes = support::read_file(path);
+  return {bytes.begin(), bytes.end()};
+}
 
 std::unique_ptr<Font> test_font(int size) {
   std::string reason;
-  auto font = load_font(TEST_FONT, size, reason);
+  auto font = load_font(font_file(TEST_FONT), TEST_FONT, size, reason);
   EXPECT_TRUE(font) << reason;
   return font;
 }
@@ -203,27 +208,23 @@ TEST(Text, LongTextFarOffTheImageDrawsOnlyWhatShows) {
 }
 
 TEST(LoadFont, RefusesWithAReason) {
-  support::ScratchFolder scratch;
-  const std::string dir = scratch.path, text_file = scratch.file("not_a_font.ttf"),
-                    empty_file = scratch.file("empty.ttf"), cut_font = scratch.file("cut.ttf");
-  support::write_file(text_file, "this is not a font\n");
-  support::write_file(empty_file, "");
-  support::write_file(cut_font, support::read_file(TEST_FONT).substr(0, 200));
+  const std::string font = support::read_file(TEST_FONT);
   struct Case {
-    std::string path;
+    std::string bytes;
     int size;
   };
-  const Case cases[] = {{TEST_FONT, 0},   {TEST_FONT, -5},   {TEST_FONT, 2049}, {dir + "/missing.ttf", 32},
-                        {text_file, 32}, {empty_file, 32}, {cut_font, 32},    {dir, 32}};
+  const Case cases[] = {{font, 0},   {font, -5},  {font, 2049}, {"this is not a font\n", 32},
+                        {"", 32},    {font.substr(0, 200), 32}};
   for (const Case& c : cases) {
     std::string reason;
-    EXPECT_FALSE(load_font(c.path, c.size, reason)) << c.path << " " << c.size;
-    EXPECT_FALSE(reason.empty()) << c.path << " " << c.size;
+    EXPECT_FALSE(load_font({c.bytes.begin(), c.bytes.end()}, "test.ttf", c.size, reason))
+        << c.bytes.size() << " bytes, " << c.size;
+    EXPECT_FALSE(reason.empty()) << c.bytes.size() << " bytes, " << c.size;
   }
   std::string reason;
-  EXPECT_TRUE(load_font(TEST_FONT, 1, reason)) << reason;
-  EXPECT_TRUE(load_font(TEST_FONT, 2048, reason)) << reason;
+  EXPECT_TRUE(load_font(font_file(TEST_FONT), TEST_FONT, 1, reason)) << reason;
+  EXPECT_TRUE(load_font(font_file(TEST_FONT), TEST_FONT, 2048, reason)) << reason;
 }
 
 }  // namespace
-}  // namespace display
+}  // namespace raster

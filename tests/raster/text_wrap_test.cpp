@@ -4,7 +4,7 @@
 
 #include "frontend/raster/text.h"
 
-namespace display {
+namespace raster {
 namespace {
 
 // The parts as "row,col first+count", separated by "; ".
@@ -50,4 +50,4 @@ TEST(WrapPiece, PartsAndCursorWhereverThePieceStarts) {
 }
 
 }  // namespace
-}  // namespace display
+}  // namespace raster

@@ -96,7 +96,9 @@ TEST_P(QuorvistReport, RunsToTheLoopAndShowsWhatTheFaultLeaves) {
             "mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" && exec \"$1/Quorvist\"", "sh",
             folder.path};
   std::string reason;
-  std::unique_ptr<display::Font> font = display::load_font(folder.file("Grivatol-Regular-V01.02b.ttf"), 32, reason);
+  const std::string font_file = support::read_file(folder.file("Grivatol-Regular-V01.02b.ttf"));
+  std::unique_ptr<raster::Font> font = raster::load_font({font_file.begin(), font_file.end()},
+                                                           folder.file("Grivatol-Regular-V01.02b.ttf"), 32, reason);
   ASSERT_TRUE(font) << reason;
   const std::vector<std::string>& machine_rows = c.probe_logged ? stand_in_machine_rows : empty_machine_rows;
 
@@ -117,7 +119,7 @@ TEST_P(QuorvistReport, RunsToTheLoopAndShowsWhatTheFaultLeaves) {
                            << quorvist.err().substr(0, 2000);
 
   const std::vector<ExpectedRow> rows = expected_report(machine_rows, c.bandwidth_shown, c.factorization_shown);
-  const display::Image shown = steady_screenshot(id);
+  const raster::Image shown = steady_screenshot(id);
   ASSERT_EQ(shown.w, 1344);
   EXPECT_EQ(findings_text(check_report(shown, font.get(), 32, rows, nullptr, true)), "");
 

@@ -1,6 +1,6 @@
-// How much memory hostile picture files get out of the decoder. The test is
-// linked with malloc and realloc wrapped, so every request stb_image makes
-// while decoding is seen, whether or not the pages are ever touched.
+// How much memory hostile picture files get out of the decoders. The test is
+// linked with malloc and realloc wrapped, so every request made while
+// decoding is seen, whether or not the pages are ever touched.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tests/support/picture_bytes.h"
-#include "frontend/raster/picture.h"
+#include "frontend/picture/picture.h"
 
 extern "C" void* __real_malloc(size_t n);
 extern "C" void* __real_realloc(void* p, size_t n);
@@ -81,12 +81,12 @@ TEST(PictureMemory, HostileFilesAreRefusedWithoutLargeAllocations) {
     Bytes bytes;
   };
   const Case cases[] = {
-      {"png of 32768 x 32768, the decoder's largest side", png(32768, 32768, zeros_deflated(1000))},
-      {"png just over the pixel budget", png(8193, 8192, zeros_deflated(1000))},
+      {"png of 32768 x 32768", png(32768, 32768, zeros_deflated(1000))},
+      {"png of 8193 x 8192", png(8193, 8192, zeros_deflated(1000))},
       {"png of 2^31 - 1 a side", png(0x7FFFFFFF, 0x7FFFFFFF)},
       {"png of 2^32 - 1 a side", png(0xFFFFFFFF, 0xFFFFFFFF)},
       {"jpeg of 65535 x 65535", jpeg_frame(65535, 65535)},
-      {"jpeg just over the pixel budget", jpeg_frame(8193, 8192)},
+      {"jpeg of 8193 x 8192", jpeg_frame(8193, 8192)},
       {"bmp of 40000 x 40000", bmp_header(40000, 40000, 24)},
       {"bmp top-down of the most negative height", bmp_header(1, INT32_MIN, 24)},
       {"bmp of 1 x 2^31 - 1", bmp_header(1, 0x7FFFFFFF, 24)},
@@ -94,11 +94,11 @@ TEST(PictureMemory, HostileFilesAreRefusedWithoutLargeAllocations) {
       {"1 x 1 png inflating to 256 MB", png(1, 1, zeros_deflated(256 * mib))},
   };
   for (const Case& c : cases) {
-    display::Image img;
+    raster::Image img;
     std::string reason;
     largest_request = 0;
     counting = true;
-    const bool decoded = display::decode_picture(c.bytes.data(), c.bytes.size(), img, reason);
+    const bool decoded = picture::decode_picture(c.bytes.data(), c.bytes.size(), img, reason);
     counting = false;
     EXPECT_FALSE(decoded && size_t(img.w) * size_t(img.h) > (size_t(1) << 26)) << c.name;
     EXPECT_LE(largest_request, 8 * mib) << c.name << " (" << c.bytes.size() << " bytes): " << reason;
@@ -113,9 +113,9 @@ TEST(PictureMemory, OversizedHuffmanTableIsRefusedAfterFillBytes) {
     const Bytes table = {0xFF, 0xD8, 0xFF, 0xC4, 0x00, 0x13, 0x00, 0, 0, 0, 0, 0,    0,
                          0,    0,    0,    0,    0,    0,    0,    0, 255, 255, 0xFF, 0xD9};
     b.insert(b.end(), table.begin(), table.end());
-    display::Image img;
+    raster::Image img;
     std::string reason;
-    EXPECT_FALSE(display::decode_picture(b.data(), b.size(), img, reason));
+    EXPECT_FALSE(picture::decode_picture(b.data(), b.size(), img, reason));
     EXPECT_NE(reason.find("Huffman"), std::string::npos) << fill << " fill bytes: " << reason;
   }
 }

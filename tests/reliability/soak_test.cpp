@@ -47,7 +47,7 @@ void operator delete[](void* p, size_t) noexcept { uncounted(p); }
 
 namespace {
 
-using display::MouseMessage;
+using platform::MouseMessage;
 
 long resident_kib() {
   long pages = 0, resident = 0;
@@ -69,7 +69,7 @@ class User {
   User(int screen_w, int screen_h) : w_(screen_w), h_(screen_h) {}
 
   // Feeds the next event when its time has come.
-  void act(double now, display::InputQueues& q, const State& s) {
+  void act(double now, platform::InputQueues& q, const state::State& s) {
     if (now < next_at_) return;
     if (step_ == 0) action_ = int(rng_() % 8);
     // Drag passes have no frame limit: their events come closer together so
@@ -94,13 +94,13 @@ class User {
     return m;
   }
 
-  void type(display::InputQueues& q, char c) {
+  void type(platform::InputQueues& q, char c) {
     q.key_pressed(c, std::string(1, c));
     q.key_released(c);
   }
 
   // One event of the current action; true on its last.
-  bool step(display::InputQueues& q, const State& s) {
+  bool step(platform::InputQueues& q, const state::State& s) {
     if (step_ == 0) ++actions;
     magsiz_min = std::min<int>(magsiz_min, s.MAGSIZ);
     magsiz_max = std::max<int>(magsiz_max, s.MAGSIZ);
@@ -133,8 +133,8 @@ class User {
         type(q, step_ == 0 ? char('0' + rng_() % 10) : 'x');
         return step_ == 1;
       case 5: {  // arrows
-        const int32_t codes[] = {display::keycode::up, display::keycode::down, display::keycode::left,
-                                 display::keycode::right, display::keycode::home};
+        const int32_t codes[] = {platform::keycode::up, platform::keycode::down, platform::keycode::left,
+                                 platform::keycode::right, platform::keycode::home};
         const int32_t code = codes[rng_() % 5];
         q.key_pressed(code, std::string(1, '\0') + char(code / 256));
         q.key_released(code);
@@ -161,17 +161,17 @@ class User {
 
 TEST(Soak, HundredThousandPassesFreeEveryScratchImageAndKeepTheHeapFlat) {
   const int canvas_w = 320, canvas_h = 200, picture_w = 900, picture_h = 700;
-  display::HeadlessPlatform p;
+  platform::HeadlessPlatform p;
   p.keep_show_copies = false;
   display::Display d(p);
   const int32_t canvas = d.create_image(canvas_w, canvas_h);
   d.make_screen(canvas);
   const int32_t shown = d.create_image(picture_w, picture_h);
-  display::Image& picture = *d.edit_image(shown);
+  raster::Image& picture = *d.edit_image(shown);
   for (int y = 0; y < picture_h; ++y)
     for (int x = 0; x < picture_w; ++x) picture.at(x, y) = 0xFF000040u | uint32_t(x & 255) << 16 | uint32_t(y & 255) << 8;
   // Picture-viewer mode: the 700-pixel mask, which keeps its size.
-  State s = loop_start_state(d, shown, canvas, 0, 0);
+  state::State s = viewer::loop_start_state(d, shown, canvas, 0, 0);
 
   // The program's own images: the picture and the mask (the canvas is the screen image).
   const int own_images = d.live_images();
@@ -185,13 +185,13 @@ TEST(Soak, HundredThousandPassesFreeEveryScratchImageAndKeepTheHeapFlat) {
   // Pointer shapes tell the passes apart: hidden for a hover with the
   // magnifier, the default for one without, the crosshair for a drag pass.
   size_t magnified = 0, plain = 0, dragged = 0;
-  p.on_pump = [&](double now, display::InputQueues& q) {
+  p.on_pump = [&](double now, platform::InputQueues& q) {
     p.advance_ms(0.01);  // every platform call takes a little time
     most_images = std::max(most_images, d.live_images());
-    for (display::PointerShape shape : p.pointer_shapes) {
-      if (shape == display::PointerShape::Hidden) ++magnified;
-      if (shape == display::PointerShape::Default) ++plain;
-      if (shape == display::PointerShape::Crosshair) ++dragged;
+    for (platform::PointerShape shape : p.pointer_shapes) {
+      if (shape == platform::PointerShape::Hidden) ++magnified;
+      if (shape == platform::PointerShape::Default) ++plain;
+      if (shape == platform::PointerShape::Crosshair) ++dragged;
     }
     // The platform's own records of the session would grow with it.
     p.show_times.clear();
@@ -215,8 +215,8 @@ TEST(Soak, HundredThousandPassesFreeEveryScratchImageAndKeepTheHeapFlat) {
 
   int status = -1;
   try {
-    viewer_loop(d, s);
-  } catch (const display::ProgramEnded& e) {
+    viewer::viewer_loop(d, s);
+  } catch (const platform::ProgramEnded& e) {
     status = e.status;
   }
   ASSERT_EQ(status, 0);

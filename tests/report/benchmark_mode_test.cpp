@@ -10,6 +10,7 @@
 
 #include "tests/report/command_line_fixtures.h"
 #include "frontend/display/display.h"
+#include "frontend/display/font_file.h"
 #include "tests/support/files.h"
 #include "frontend/platform/headless_platform.h"
 #include "tests/report/report_oracle.h"
@@ -17,12 +18,13 @@
 #include "tests/support/scratch_folder.h"
 #include "tests/support/stand_ins.h"
 
+namespace report {
 namespace {
 
 using display::Display;
-using display::HeadlessPlatform;
-using display::Image;
-using display::PointerShape;
+using platform::HeadlessPlatform;
+using raster::Image;
+using platform::PointerShape;
 using namespace support;
 
 const char mono_font[] = REPORT_FONT_SOURCE;
@@ -33,8 +35,8 @@ constexpr uint32_t backdrop = 0xFF2A5C8E;
 struct BenchmarkScreen {
   HeadlessPlatform platform;
   Display d{platform};
-  State s;
-  std::unique_ptr<display::Font> oracle_font;  // nullptr: the built-in font
+  state::State s;
+  std::unique_ptr<raster::Font> oracle_font;  // nullptr: the built-in font
   Image picture_before;
 
   BenchmarkScreen(const std::string& dir, bool truetype) {
@@ -53,14 +55,14 @@ struct BenchmarkScreen {
     s.SRC_HORIZONTALENDPOS = 1343;
     s.SRC_VERTICALENDPOS = 1599;
     s.SY1 = 777;
-    d.copy(s.SOURCE_HANDLE, display::Rect{0, 777, 1343, 777 + 699}, s.DEST_HANDLE,
-           display::Rect{0, 0, 1343, 699});
+    d.copy(s.SOURCE_HANDLE, raster::Rect{0, 777, 1343, 777 + 699}, s.DEST_HANDLE,
+           raster::Rect{0, 0, 1343, 699});
     picture_before = *d.image(s.SOURCE_HANDLE);
     if (truetype) {
       s.FNTHANDLET = d.load_font(mono_font, 32);
       d.select_font(s.FNTHANDLET);
       std::string reason;
-      oracle_font = display::load_font(mono_font, 32, reason);
+      oracle_font = display::load_font_file(mono_font, 32, reason);
     } else {
       s.FNTHANDLET = -1;
     }
@@ -246,3 +248,4 @@ TEST(BenchmarkMode, OddDirectoryNamesStillWorkThroughARealShell) {
 }
 
 }  // namespace
+}  // namespace report

@@ -9,6 +9,7 @@
 #include "frontend/report/shell_word.h"
 #include "tests/support/run.h"
 
+namespace report {
 namespace {
 
 TEST(CommandLines, PlainDirectoryGivesTheLinesAsWritten) {
@@ -77,3 +78,4 @@ TEST(ShellWord, PlainPathsStayAsWritten) {
 }
 
 }  // namespace
+}  // namespace report

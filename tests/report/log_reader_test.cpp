@@ -9,12 +9,13 @@
 #include "frontend/report/read_back.h"
 #include "tests/support/scratch_folder.h"
 
+namespace report {
 namespace {
 
 using support::ScratchFolder;
 using support::write_file;
 
-std::vector<std::string> probe_variables(const State& s) {
+std::vector<std::string> probe_variables(const state::State& s) {
   return {s.L1,  s.L1PRODUCT, s.L2,  s.L3,  s.L4,  s.L01, s.L02,
           s.L03, s.L04,       s.L05, s.L06, s.L07, s.L08, s.L09};
 }
@@ -77,9 +78,21 @@ TEST(ReadBackProbe, FillsTheVariablesByPosition) {
         "L3 cache:                        12 MiB", "", "", "", "", "L3 cache: NONE"},
        ": Input past end of file: the log held 9 lines of the 13 the report reads, so report rows 9 to 12 "
        "stay empty"},
+      // Rows 1, 2, 3 and 5 keep their labels: what a short log leaves out is
+      // named as it shows.
       {"a single byte", "x", concat({"x"}, concat(std::vector<std::string>(12, ""), {"L3 cache: NONE"})),
-       ": Input past end of file: the log held 1 line of the 13 the report reads, so report rows 1 and 3 to "
-       "12 stay empty"},
+       ": Input past end of file: the log held 1 line of the 13 the report reads, so report rows 4 and 6 to "
+       "12 stay empty and rows 1, 3 and 5 show only their labels"},
+      {"two lines", lines(1, 2), concat(names(1, 2), concat(std::vector<std::string>(11, ""), {"L3 cache: NONE"})),
+       ": Input past end of file: the log held 2 lines of the 13 the report reads, so report rows 4 and 6 to "
+       "12 stay empty and rows 3 and 5 show only their labels"},
+      {"three lines: the memory type without its maker", lines(1, 3),
+       concat(names(1, 3), concat(std::vector<std::string>(10, ""), {"L3 cache: NONE"})),
+       ": Input past end of file: the log held 3 lines of the 13 the report reads, so report rows 4 and 6 to "
+       "12 stay empty, row 5 shows only its label and row 3 lacks the memory maker"},
+      {"five lines", lines(1, 5), concat(names(1, 5), concat(std::vector<std::string>(8, ""), {"L3 cache: NONE"})),
+       ": Input past end of file: the log held 5 lines of the 13 the report reads, so report rows 6 to 12 "
+       "stay empty and row 5 shows only its label"},
       {"twelve lines", lines(1, 12), concat(names(1, 12), {"", "L3 cache: NONE"}),
        ": Input past end of file: the log held 12 lines of the 13 the report reads, so report row 12 stays "
        "empty"},
@@ -88,7 +101,7 @@ TEST(ReadBackProbe, FillsTheVariablesByPosition) {
   for (const Case& c : cases) {
     ScratchFolder dir;
     write_file(dir.file("Quorvist.log"), c.log);
-    State s;
+    state::State s;
     std::vector<std::string> failures;
     read_back_probe(s, dir.file("Quorvist.log"),
                     [&](const std::string& m) { failures.push_back(m); });
@@ -101,7 +114,7 @@ TEST(ReadBackProbe, FillsTheVariablesByPosition) {
 
 TEST(ReadBackProbe, MissingLogIsCreatedEmpty) {
   ScratchFolder dir;
-  State s;
+  state::State s;
   std::vector<std::string> failures;
   read_back_probe(s, dir.file("Quorvist.log"), [&](const std::string& m) { failures.push_back(m); });
   EXPECT_EQ(probe_variables(s), std::vector<std::string>(14, ""));
@@ -115,7 +128,7 @@ TEST(ReadBackProbe, LogThatCannotBeOpenedIsReportedAndReadsNothing) {
   ScratchFolder dir;
   // A directory where the log should be cannot be opened for writing, even by root.
   ASSERT_EQ(mkdir(dir.file("Quorvist.log").c_str(), 0755), 0);
-  State s;
+  state::State s;
   s.L = "kept";
   std::vector<std::string> failures;
   const FailureSink sink = [&](const std::string& m) { failures.push_back(m); };
@@ -160,3 +173,4 @@ TEST(ReadLastLine, EndsWithTheLastLineTheReaderReturns) {
 }
 
 }  // namespace
+}  // namespace report

@@ -59,10 +59,10 @@ std::vector<ExpectedRow> expected_report(const std::vector<std::string>& machine
 
 namespace {
 
-display::Image coverage(int w, int h, const display::Font* font, int x, int y,
+raster::Image coverage(int w, int h, const raster::Font* font, int x, int y,
                         const std::string& text) {
-  display::Image img(w, h);
-  display::print_text(img, x, y, text, {font, 0xFFFFFFFF, 0x00000000});
+  raster::Image img(w, h);
+  raster::print_text(img, x, y, text, {font, 0xFFFFFFFF, 0x00000000});
   return img;
 }
 
@@ -70,12 +70,12 @@ uint8_t alpha(uint32_t c) { return uint8_t(c >> 24); }
 
 }  // namespace
 
-std::vector<RowFindings> check_report(const display::Image& shown, const display::Font* font,
+std::vector<RowFindings> check_report(const raster::Image& shown, const raster::Font* font,
                                       float FNTSZ, const std::vector<ExpectedRow>& rows,
-                                      const display::Image* untouched, bool rgb_only,
+                                      const raster::Image* untouched, bool rgb_only,
                                       int scrolled) {
   const int w = shown.w, h = shown.h;
-  std::vector<display::Image> mains, shadows;
+  std::vector<raster::Image> mains, shadows;
   std::vector<int> touched(size_t(w) * size_t(h), 0);  // how many rows touch each pixel
   for (const ExpectedRow& r : rows) {
     const int y = int(6 + (FNTSZ + 3) * float(r.row)) - scrolled;

@@ -41,9 +41,9 @@ struct RowFindings {
 // Judges `shown` (the report drawn at pitch FNTSZ + 3, shifted up by `scrolled`
 // pixels). With `untouched` given, pixels no text or shadow covers at all must
 // equal it. rgb_only compares red, green and blue (a screenshot has no alpha).
-std::vector<RowFindings> check_report(const display::Image& shown, const display::Font* font,
+std::vector<RowFindings> check_report(const raster::Image& shown, const raster::Font* font,
                                       float FNTSZ, const std::vector<ExpectedRow>& rows,
-                                      const display::Image* untouched, bool rgb_only,
+                                      const raster::Image* untouched, bool rgb_only,
                                       int scrolled = 0);
 
 // One line per row that is wrong or shows too few pixels to judge; "" when all is well.

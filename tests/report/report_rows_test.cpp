@@ -7,6 +7,7 @@
 
 #include "frontend/report/result_cut.h"
 
+namespace report {
 namespace {
 
 std::string blanks(size_t n) { return std::string(n, ' '); }
@@ -60,14 +61,14 @@ TEST(CutRules, FactorizationLine) {
   EXPECT_EQ(cut_factorization_line(""), "");
 }
 
-std::vector<std::string> rows(const State& s) {
+std::vector<std::string> rows(const state::State& s) {
   std::vector<std::string> v;
   for (int r = 0; r <= 13; ++r) v.push_back(report_row_text(r, s));
   return v;
 }
 
 TEST(ReportRows, AllVariablesEmpty) {
-  State s;
+  state::State s;
   s.L2L3 = "RAM Type/Manufacturer: ";
   const std::vector<std::string> expected = {
       "Quorvist - reporting BANDWIDTH-n-INTEGER PROWESS of CPU",
@@ -82,7 +83,7 @@ TEST(ReportRows, AllVariablesEmpty) {
 }
 
 TEST(ReportRows, RealisticVariables) {
-  State s;
+  state::State s;
   s.L1 = "\tFamily: ThinkPad X1";
   s.L1PRODUCT = "\tProduct Name: 20XW0055GE";
   s.L2 = "Type: DDR4";  // already cut from "\tType: DDR4"
@@ -118,7 +119,7 @@ TEST(ReportRows, RealisticVariables) {
 }
 
 TEST(ReportRows, MemoryValuesSplitAtTheirFirstColonOnly) {
-  State s;
+  state::State s;
   s.L2 = "  DDR5";
   s.L3 = "Manufacturer: Hynix: Korea";
   s.L2L3 = "RAM Type/Manufacturer: ";
@@ -126,3 +127,4 @@ TEST(ReportRows, MemoryValuesSplitAtTheirFirstColonOnly) {
 }
 
 }  // namespace
+}  // namespace report

@@ -43,13 +43,13 @@ std::string wait_for_window(Running& quorvist, const std::function<bool(const st
   return found;
 }
 
-display::Image screenshot(const std::string& id) {
+raster::Image screenshot(const std::string& id) {
   const std::string ppm = run({{"import", "-window", id, "-depth", "8", "ppm:-"}}).out;
   int w = 0, h = 0, max = 0, header = 0;
   if (std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &w, &h, &max, &header) != 3 || max != 255) return {};
   const size_t start = size_t(header) + 1;  // one whitespace byte ends the header
   if (w <= 0 || h <= 0 || ppm.size() < start + size_t(w) * size_t(h) * 3) return {};
-  display::Image img(w, h);
+  raster::Image img(w, h);
   const auto* p = reinterpret_cast<const unsigned char*>(ppm.data() + start);
   for (uint32_t& px : img.px) {
     px = 0xFF000000u | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
@@ -58,10 +58,10 @@ display::Image screenshot(const std::string& id) {
   return img;
 }
 
-display::Image steady_screenshot(const std::string& id) {
-  display::Image last;
+raster::Image steady_screenshot(const std::string& id) {
+  raster::Image last;
   wait_until(10s, [&] {
-    display::Image now = screenshot(id);
+    raster::Image now = screenshot(id);
     const bool steady = now.w > 0 && now.w == last.w && now.px == last.px;
     last = std::move(now);
     return steady;

@@ -25,10 +25,10 @@ bool pointer_at_end(const std::string& id);
 std::string wait_for_window(Running& quorvist, const std::function<bool(const std::string& id)>& ready);
 
 // The window's pixels, opaque (0xFFRRGGBB); an empty image if the screenshot failed.
-display::Image screenshot(const std::string& id);
+raster::Image screenshot(const std::string& id);
 
 // Two equal screenshots in a row: the program has presented its frame.
-display::Image steady_screenshot(const std::string& id);
+raster::Image steady_screenshot(const std::string& id);
 
 // Types keys into the window (xdotool key names, such as "q" or "Down").
 void type_keys(const std::string& id, const std::string& keys);

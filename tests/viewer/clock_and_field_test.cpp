@@ -7,6 +7,7 @@
 #include "frontend/viewer/epoch_time.h"
 #include "frontend/viewer/number_field.h"
 
+namespace viewer {
 namespace {
 
 struct EpochCase {
@@ -67,7 +68,7 @@ TEST(EpochTime, ReadingsThatStraddleMidnightAreTakenAgain) {
 }
 
 TEST(EpochTime, ReadsTheDisplaysClock) {
-  display::HeadlessPlatform p;
+  platform::HeadlessPlatform p;
   p.clock_start.tm_year = 2024 - 1900;
   p.clock_start.tm_mon = 1;
   p.clock_start.tm_mday = 29;
@@ -92,10 +93,11 @@ TEST(NumberField, GroupsAndPadsToTheFieldLength) {
       {19, 0, "000,000,000,000,000"}, {0, 12, ""},
   };
   for (const auto& c : cases) {
-    State s;
+    state::State s;
     s.FIELDLINELENPNG = c.width;
     EXPECT_EQ(ADDCOMMASPADDEDLEN(s, c.x), c.text) << c.x << " in " << c.width;
   }
 }
 
 }  // namespace
+}  // namespace viewer

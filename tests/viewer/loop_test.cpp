@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "frontend/display/display.h"
+#include "frontend/display/font_file.h"
 #include "frontend/platform/headless_platform.h"
 #include "frontend/raster/text.h"
 #include "tests/viewer/test_pictures.h"
@@ -14,11 +15,12 @@
 #include "frontend/viewer/magnifier.h"
 #include "frontend/viewer/overlay.h"
 #include "frontend/viewer/startup.h"
-#include "frontend/view_rects.h"
+#include "frontend/state/view_rects.h"
 
+namespace viewer {
 namespace {
 
-using display::PointerShape;
+using platform::PointerShape;
 
 struct Runaway {};
 
@@ -32,7 +34,7 @@ class Session {
   explicit Session(int picture_w = 200, int picture_h = 150, int canvas_w = 64, int canvas_h = 48,
                    float benchmark_mode = 0) {
     p.keep_show_copies = false;
-    p.on_pump = [this](double now, display::InputQueues&) {
+    p.on_pump = [this](double now, platform::InputQueues&) {
       p.advance_ms(0.01);
       if (now > time_limit_ms) throw Runaway{};
       if (on_pump) on_pump(now);
@@ -51,7 +53,7 @@ class Session {
   int run() {
     try {
       viewer_loop(d, s);
-    } catch (const display::ProgramEnded& e) {
+    } catch (const platform::ProgramEnded& e) {
       return e.status;
     } catch (const Runaway&) {
       ADD_FAILURE() << "the session did not end";
@@ -68,7 +70,7 @@ class Session {
     p.key_release_at(at + 5, code);
   }
   void mouse(double at, int x, int y, bool left = false, bool right = false, bool middle = false) {
-    display::MouseMessage m;
+    platform::MouseMessage m;
     m.x = x;
     m.y = y;
     m.left = left;
@@ -79,7 +81,7 @@ class Session {
 
   // Whether the screen shows the picture from (SX1, SY1), pixel for pixel.
   bool screen_shows_view() {
-    const display::Image& screen = *d.image(0);
+    const raster::Image& screen = *d.image(0);
     for (int y = 0; y < screen.h; ++y)
       for (int x = 0; x < screen.w; ++x) {
         const int px = x + int(s.SX1), py = y + int(s.SY1);
@@ -98,10 +100,10 @@ class Session {
     };
   }
 
-  display::HeadlessPlatform p;
+  platform::HeadlessPlatform p;
   display::Display d{p};
-  State s;
-  display::Image picture;
+  state::State s;
+  raster::Image picture;
   std::function<void(double now)> on_pump;
   double time_limit_ms = 600000;
   int out_of_range = 0;
@@ -132,10 +134,10 @@ TEST(ViewerLoop, ArrowScrollingKeepsTheViewInsideThePicture) {
     double at = 50;
     for (const char* k = c.keys; *k; ++k, at += 50) {
       switch (*k) {
-        case 'R': t.extended(at, display::keycode::right); break;
-        case 'D': t.extended(at, display::keycode::down); break;
-        case 'L': t.extended(at, display::keycode::left); break;
-        case 'U': t.extended(at, display::keycode::up); break;
+        case 'R': t.extended(at, platform::keycode::right); break;
+        case 'D': t.extended(at, platform::keycode::down); break;
+        case 'L': t.extended(at, platform::keycode::left); break;
+        case 'U': t.extended(at, platform::keycode::up); break;
         default: t.type(at, *k);
       }
     }
@@ -292,7 +294,7 @@ TEST(ViewerLoop, WheelRuleKeepsTheMagnifierSizeWithinBounds) {
     t.s.MAGSIZ = c.size;
     t.mouse(0, 30, 20);
     t.d.next_mouse();
-    const display::Image before = *t.d.image(0);
+    const raster::Image before = *t.d.image(0);
     const size_t shows = t.p.show_count;
     wheel_rule(t.d, t.s, c.wheel);
     EXPECT_EQ(t.s.MAGSIZ, c.after) << c.size << " " << c.wheel;
@@ -407,7 +409,7 @@ TEST(ViewerLoop, HoverWithTheMagnifierDrawsALensAtThePointer) {
   Session t(200, 150, 120, 90);
   t.type(20, 'm');
   t.mouse(100, 60, 45);
-  display::Image during;
+  raster::Image during;
   t.on_pump = [&](double now) {
     if (now > 200 && during.w == 0) during = *t.d.image(0);
   };
@@ -434,7 +436,7 @@ struct WindowFrames {
   int16_t factor = 0, size = 0;
 };
 
-uint64_t fingerprint(const display::Image& img) {
+uint64_t fingerprint(const raster::Image& img) {
   uint64_t h = 1469598103934665603u;
   for (uint32_t px : img.px) h = (h ^ px) * 1099511628211u;
   return h;
@@ -445,7 +447,7 @@ WindowFrames scripted_session(bool every_hover_draws) {
   // The benchmark runs' end: the report printed on the screen image, copied
   // into the picture, and the overlay's colours, text without a box.
   t.d.print_line(2, 1, "Calculating INTEGER PROWESS to factorize... 42 FPS");
-  t.d.copy(t.s.DEST_HANDLE, canvas_rect(t.s), t.s.SOURCE_HANDLE, shown_picture_rect(t.s));
+  t.d.copy(t.s.DEST_HANDLE, state::canvas_rect(t.s), t.s.SOURCE_HANDLE, state::shown_picture_rect(t.s));
   t.d.set_foreground(0xFF14506E);
   t.d.set_background(0x00000000);
 
@@ -463,7 +465,7 @@ WindowFrames scripted_session(bool every_hover_draws) {
     if (every_hover_draws) t.d.edit_image(t.s.SOURCE_HANDLE);
     // A picture that changes while the pointer rests shows at once.
     if (now >= 1000 && !picture_changed) {
-      display::Image& picture = *t.d.edit_image(t.s.SOURCE_HANDLE);
+      raster::Image& picture = *t.d.edit_image(t.s.SOURCE_HANDLE);
       for (int y = 35; y < 45; ++y)
         for (int x = 45; x < 55; ++x) picture.at(int(t.s.SX1) + x, int(t.s.SY1) + y) = 0xFFFFFFFF;
       picture_changed = true;
@@ -482,8 +484,8 @@ WindowFrames scripted_session(bool every_hover_draws) {
   for (int i = 0; i < 20; ++i) t.mouse(600 + i, 30, 20, true);
   t.mouse(630, 50, 40, true);
   t.mouse(640, 50, 40);  // the drag ends
-  t.extended(800, display::keycode::down);
-  t.extended(900, display::keycode::home);  // redraws the view without the lens
+  t.extended(800, platform::keycode::down);
+  t.extended(900, platform::keycode::home);  // redraws the view without the lens
   // Then nothing for over two minutes: the loop goes idle, and a key wakes it.
   t.type(123000, '4');
   t.type(123600, 'q');
@@ -539,18 +541,18 @@ TEST(ViewerLoop, HelpOverlayInBothFonts) {
     t.s.SX1 = 1024;
     t.s.SY1 = 16;
     std::string reason;
-    std::unique_ptr<display::Font> font;
+    std::unique_ptr<raster::Font> font;
     if (c.report_font) {
       const int32_t f = t.d.load_font(REPORT_FONT_SOURCE, 32);
       ASSERT_GE(f, 32);
       t.d.select_font(f);
       t.d.set_foreground(c.fg);
       t.d.set_background(c.bg);
-      font = display::load_font(REPORT_FONT_SOURCE, 32, reason);
+      font = display::load_font_file(REPORT_FONT_SOURCE, 32, reason);
     }
-    display::Image want = *t.d.image(0);
+    raster::Image want = *t.d.image(0);
     draw_help_overlay(t.d, t.s);
-    const int cw = display::char_width(font.get()), rh = display::row_height(font.get());
+    const int cw = raster::char_width(font.get()), rh = raster::row_height(font.get());
     if (!c.report_font) {
       EXPECT_EQ(cw, 8);
       EXPECT_EQ(rh, 16);
@@ -562,8 +564,8 @@ TEST(ViewerLoop, HelpOverlayInBothFonts) {
                            "ImageDimensions: 2000 x 1500",
                            "TopLeftVerPos: 00,016; TopLeftHorPos: 01,024"};
     for (int row = 2; row <= 7; ++row)
-      display::print_text(want, cw, (row - 1) * rh, lines[row - 2], {font.get(), c.fg, c.bg});
-    const display::Image& got = *t.d.image(0);
+      raster::print_text(want, cw, (row - 1) * rh, lines[row - 2], {font.get(), c.fg, c.bg});
+    const raster::Image& got = *t.d.image(0);
     int wrong = 0;
     for (size_t i = 0; i < want.px.size(); ++i) wrong += got.px[i] != want.px[i];
     EXPECT_EQ(wrong, 0) << (c.report_font ? "report font" : "built-in font");
@@ -571,3 +573,4 @@ TEST(ViewerLoop, HelpOverlayInBothFonts) {
 }
 
 }  // namespace
+}  // namespace viewer

@@ -9,6 +9,7 @@
 #include "tests/viewer/test_pictures.h"
 #include "frontend/viewer/magnifier.h"
 
+namespace viewer {
 namespace {
 
 TEST(Magnifier, HalfAndReach) {
@@ -53,16 +54,16 @@ TEST(Magnifier, FcircFillsEachRowOnce) {
   };
   const uint32_t half_white = 0x80FFFFFF;
   auto draw = [&](int16_t r) {
-    display::HeadlessPlatform p;
+    platform::HeadlessPlatform p;
     display::Display d(p);
     int32_t img = d.create_image(21, 21);
     d.select_destination(img);
     FCIRC(d, 10, 10, r, half_white);
     return *d.image(img);
   };
-  const uint32_t once = display::blend(0, half_white);
+  const uint32_t once = raster::blend(0, half_white);
   for (const auto& c : cases) {
-    display::Image img = draw(c.r);
+    raster::Image img = draw(c.r);
     std::vector<int> widths;
     for (int y = 0; y < img.h; ++y) {
       int w = 0;
@@ -81,9 +82,9 @@ TEST(Magnifier, FcircFillsEachRowOnce) {
 }
 
 TEST(Magnifier, MaskIsADiscWithARingOnMagenta) {
-  display::HeadlessPlatform p;
+  platform::HeadlessPlatform p;
   display::Display d(p);
-  State s;
+  state::State s;
   s.MAGSIZ = 41;
   build_mask(d, s);
   EXPECT_EQ(s.S, 41);
@@ -92,7 +93,7 @@ TEST(Magnifier, MaskIsADiscWithARingOnMagenta) {
   EXPECT_EQ(d.image(s.RET), nullptr);
   EXPECT_EQ(d.live_images(), 1);
   EXPECT_EQ(d.destination(), 0);
-  const display::Image& m = *d.image(s.MSK);
+  const raster::Image& m = *d.image(s.MSK);
   ASSERT_EQ(m.w, 41);
   for (int i = 0; i < 41; ++i) {
     EXPECT_EQ(m.at(40, i), 0xFFFF00FFu);
@@ -111,8 +112,8 @@ TEST(Magnifier, MaskIsADiscWithARingOnMagenta) {
 
 // The screen after one lens, computed from the picture, the mask and the
 // sampling rule of Copy without the magnifier's code.
-display::Image expected_screen(const display::Image& before, const display::Image& picture,
-                               const display::Image& mask, int mx, int my, int sx1, int sy1, int factor, int size) {
+raster::Image expected_screen(const raster::Image& before, const raster::Image& picture,
+                               const raster::Image& mask, int mx, int my, int sx1, int sy1, int factor, int size) {
   auto sample = [](int k, int n, int s1, int s2) {
     return int(std::nearbyint(s1 - 0.499999 + k * (s2 - s1 + 0.999998) / n));
   };
@@ -120,7 +121,7 @@ display::Image expected_screen(const display::Image& before, const display::Imag
   const int reach = int(std::nearbyint(float(half) / float(factor)));
   const int px = int(std::nearbyint(float(mx) * float(picture.w - 1) / float(picture.w)));
   const int py = int(std::nearbyint(float(my) * float(picture.h - 1) / float(picture.h)));
-  display::Image screen = before;
+  raster::Image screen = before;
   for (int j = 0; j < size; ++j)
     for (int i = 0; i < size; ++i) {
       uint32_t lens = 0;
@@ -154,9 +155,9 @@ TEST(Magnifier, LensAgainstIndependentComputation) {
       {"clipped at the window's corner", 79, 59, 0, 0, 2, 21, false},
   };
   for (const auto& c : cases) {
-    display::HeadlessPlatform p;
+    platform::HeadlessPlatform p;
     display::Display d(p);
-    State s;
+    state::State s;
     s.MAGSIZ = 21;
     s.SX1 = float(c.sx1);
     s.SY1 = float(c.sy1);
@@ -165,7 +166,7 @@ TEST(Magnifier, LensAgainstIndependentComputation) {
     d.set_background(0xFF203040);
     d.clear();
     build_mask(d, s);
-    display::Image picture = coordinate_picture(100, 70);
+    raster::Image picture = coordinate_picture(100, 70);
     if (c.magenta_at_pointer) {
       for (int y = 28; y < 33; ++y)
         for (int x = 38; x < 43; ++x) picture.at(x, y) = 0xFFFF00FF;
@@ -175,14 +176,14 @@ TEST(Magnifier, LensAgainstIndependentComputation) {
     p.mouse_at(0, {c.mx, c.my});
     ASSERT_EQ(d.next_mouse(), -1);
 
-    const display::Image before = *d.image(0);
+    const raster::Image before = *d.image(0);
     const int images = d.live_images();
     MAGNIFY(d, s, int16_t(c.factor), pic, int16_t(c.size), 1, s.MSK);
 
-    const display::Image& mask = *d.image(s.MSK);
+    const raster::Image& mask = *d.image(s.MSK);
     EXPECT_EQ(mask.at(s.CN, s.CN), 0x00000000u) << "the disc turns see-through";
-    const display::Image want = expected_screen(before, picture, mask, c.mx, c.my, c.sx1, c.sy1, c.factor, c.size);
-    const display::Image& got = *d.image(0);
+    const raster::Image want = expected_screen(before, picture, mask, c.mx, c.my, c.sx1, c.sy1, c.factor, c.size);
+    const raster::Image& got = *d.image(0);
     int wrong = 0;
     for (size_t i = 0; i < want.px.size(); ++i) wrong += got.px[i] != want.px[i];
     EXPECT_EQ(wrong, 0) << c.what;
@@ -195,7 +196,7 @@ TEST(Magnifier, LensAgainstIndependentComputation) {
 
 // MAGNIFY as it drew before the one-pass lens: a lens image of its own,
 // filled and cut by the services step by step, copied onto the screen image.
-void magnify_step_by_step(display::Display& d, const State& s, int16_t FACTOR, int32_t PICTURE, int16_t SIZE,
+void magnify_step_by_step(display::Display& d, const state::State& s, int16_t FACTOR, int32_t PICTURE, int16_t SIZE,
                           float SCALE, int32_t MASK) {
   const LensPlacement at = lens_placement(d, s, FACTOR, PICTURE, SIZE, SCALE);
   const int32_t lens = d.create_image(SIZE, SIZE);
@@ -214,9 +215,9 @@ void magnify_step_by_step(display::Display& d, const State& s, int16_t FACTOR, i
 // scaled anew for each size, a mask drawn on between two lenses.
 TEST(Magnifier, LensesMatchTheStepByStepLens) {
   struct Side {
-    display::HeadlessPlatform p;
+    platform::HeadlessPlatform p;
     display::Display d{p};
-    State s;
+    state::State s;
     int32_t picture = 0;
   };
   Side one_pass, step_by_step;
@@ -225,7 +226,7 @@ TEST(Magnifier, LensesMatchTheStepByStepLens) {
     side->d.make_screen(canvas);
     side->d.set_background(0xFF203040);
     side->d.clear();
-    display::Image picture = coordinate_picture(100, 70);
+    raster::Image picture = coordinate_picture(100, 70);
     for (int y = 28; y < 33; ++y)
       for (int x = 38; x < 43; ++x) picture.at(x, y) = 0xFFFF00FF;
     for (int x = 0; x < 100; x += 3) picture.at(x, 35) = 0x80FF00FFu;  // a half-transparent row
@@ -261,7 +262,7 @@ TEST(Magnifier, LensesMatchTheStepByStepLens) {
       side->s.SX1 = c.sx1;
       side->s.SY1 = c.sy1;
       if (c.mark_mask) {
-        display::Image& mask = *side->d.edit_image(side->s.MSK);
+        raster::Image& mask = *side->d.edit_image(side->s.MSK);
         mask.at(5, 10) = 0xFFFF0000u;  // red in the disc
         mask.at(20, 0) = 0xFF000000u;  // black on the magenta: see-through at the next lens
       }
@@ -271,8 +272,8 @@ TEST(Magnifier, LensesMatchTheStepByStepLens) {
     MAGNIFY(one_pass.d, one_pass.s, c.factor, one_pass.picture, c.size, 1, one_pass.s.MSK);
     magnify_step_by_step(step_by_step.d, step_by_step.s, c.factor, step_by_step.picture, c.size, 1,
                          step_by_step.s.MSK);
-    const display::Image& got = *one_pass.d.image(0);
-    const display::Image& want = *step_by_step.d.image(0);
+    const raster::Image& got = *one_pass.d.image(0);
+    const raster::Image& want = *step_by_step.d.image(0);
     int wrong = 0;
     for (size_t i = 0; i < want.px.size(); ++i) wrong += got.px[i] != want.px[i];
     EXPECT_EQ(wrong, 0) << c.what;
@@ -286,3 +287,4 @@ TEST(Magnifier, LensesMatchTheStepByStepLens) {
 }
 
 }  // namespace
+}  // namespace viewer

@@ -5,6 +5,7 @@
 
 #include "frontend/viewer/picture_choice.h"
 
+namespace viewer {
 namespace {
 
 TEST(PictureChoice, FirstLineOfTheClipboard) {
@@ -114,3 +115,4 @@ TEST(PictureChoice, GrowthSizeByModeAndDesktopWidth) {
 }
 
 }  // namespace
+}  // namespace viewer

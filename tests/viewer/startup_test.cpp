@@ -14,7 +14,7 @@
 #include "tests/support/deflated_png.h"
 #include "frontend/display/display.h"
 #include "frontend/platform/headless_platform.h"
-#include "frontend/raster/picture.h"
+#include "frontend/picture/picture.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/viewer/test_pictures.h"
 #include "frontend/viewer/epoch_time.h"
@@ -22,6 +22,7 @@
 #include "frontend/viewer/magnifier.h"
 #include "frontend/viewer/startup.h"
 
+namespace viewer {
 namespace {
 
 const std::string benchmark_title =
@@ -32,31 +33,39 @@ const std::string viewer_title =
     "{Space|LeftButton}+MouseMove=Arrows; MouseWheel-MagScopeSize";
 
 // Records the size of every image the window is asked to show.
-struct SizeRecordingPlatform : display::HeadlessPlatform {
+struct SizeRecordingPlatform : platform::HeadlessPlatform {
   struct Size {
     int w, h;
     bool operator==(const Size& o) const { return w == o.w && h == o.h; }
   };
   std::vector<Size> sizes;
   SizeRecordingPlatform() { keep_show_copies = false; }
-  void show(const display::Image& img) override {
+  void show(const raster::Image& img) override {
     if (sizes.empty() || !(sizes.back() == Size{img.w, img.h})) sizes.push_back({img.w, img.h});
     HeadlessPlatform::show(img);
   }
 };
 
-// One start-up on the headless platform.
+// A path as the program looks it up, from its own folder, the working directory.
+bool program_file_exists(const std::string& path) {
+  std::error_code error;
+  return !path.empty() && std::filesystem::is_regular_file(path, error);
+}
+
+// One start-up on the headless platform, with the picture main would choose
+// for this command line and clipboard.
 struct StartUpRun {
   SizeRecordingPlatform p;
   display::Display d{p};
-  State s;
+  state::State s;
+  std::string arguments, clipboard, start_directory;
 
   // The exit status when the program ended, -1 when start-up handed over.
   int start() {
     try {
-      start_up(d, s);
+      start_up(d, s, choose_picture(arguments, clipboard, start_directory, program_file_exists));
       return -1;
-    } catch (const display::ProgramEnded& e) {
+    } catch (const platform::ProgramEnded& e) {
       return e.status;
     }
   }
@@ -85,7 +94,7 @@ class StartUp : public ::testing::Test {
     auto r = std::make_unique<StartUpRun>();
     r->p.directory = program_;
     r->p.clock_start.tm_sec = seconds;
-    r->s.start_directory = start_;
+    r->start_directory = start_;
     return r;
   }
 
@@ -101,7 +110,7 @@ class StartUp : public ::testing::Test {
 
 TEST_F(StartUp, ModeAndCandidateFromClipboardAndCommandLine) {
   write_backdrops(20);
-  const display::Image small = coordinate_picture(4, 3);
+  const raster::Image small = coordinate_picture(4, 3);
   for (const char* name : {"cat.png", "PiC.PnG", "photo.jpeg", "shot.JPG"}) write_png(program_ + "/" + name, small);
   std::filesystem::create_directories(program_ + "/folder.png");
   for (const char* name : {"mine.png", "cat.png", "my pic.png"}) write_png(start_ + "/" + name, small);
@@ -135,8 +144,8 @@ TEST_F(StartUp, ModeAndCandidateFromClipboardAndCommandLine) {
   };
   for (const auto& c : cases) {
     auto r = make_run();
-    r->p.clipboard = c.clipboard;
-    r->p.arguments = c.arguments;
+    r->clipboard = c.clipboard;
+    r->arguments = c.arguments;
     ASSERT_EQ(r->start(), -1) << c.clipboard << "|" << c.arguments;
     EXPECT_EQ(r->s.GETFIRSTLINEOFCLP, c.candidate) << c.clipboard << "|" << c.arguments;
     EXPECT_EQ(r->s.BENCHMARKMODE, c.benchmark_mode) << c.clipboard << "|" << c.arguments;
@@ -174,18 +183,18 @@ TEST_F(StartUp, OffsetRuleAndFirstViewPixelForPixel) {
       {false, 100, 50, 0},     // smaller than the canvas: the rest stays transparent black
   };
   for (const auto& c : cases) {
-    const display::Image picture = coordinate_picture(c.w, c.h);
+    const raster::Image picture = coordinate_picture(c.w, c.h);
     auto r = make_run(5);
     if (c.benchmark)
       write_png(program_ + "/backdrop-1.png", picture);
     else
-      write_png(program_ + "/view.png", picture), r->p.arguments = "view.png";
+      write_png(program_ + "/view.png", picture), r->arguments = "view.png";
     ASSERT_EQ(r->start(), -1);
     EXPECT_EQ(r->s.SY1, c.sy1);
     EXPECT_EQ(r->s.SX1, 0);
     ASSERT_EQ(r->d.screen(), r->s.DEST_HANDLE);
     ASSERT_EQ(r->d.image(r->d.destination()), r->d.image(r->s.DEST_HANDLE));
-    const display::Image& canvas = *r->d.image(0);
+    const raster::Image& canvas = *r->d.image(0);
     ASSERT_EQ(canvas.w, 1344);
     ASSERT_EQ(canvas.h, 700);
     int wrong = 0;
@@ -222,7 +231,7 @@ TEST_F(StartUp, GrowthStepsBySizeWithTheCornerAt13) {
   for (const auto& c : cases) {
     auto r = make_run();
     r->p.desktop = c.desktop;
-    if (!c.benchmark) r->p.arguments = "view.png";
+    if (!c.benchmark) r->arguments = "view.png";
     ASSERT_EQ(r->start(), -1);
     EXPECT_EQ(r->s.MAXX, c.maxx);
     EXPECT_EQ(r->s.I, c.maxx + 3);
@@ -253,10 +262,10 @@ TEST_F(StartUp, SettingsAndFontAtHandOver) {
     else
       std::filesystem::remove(program_ + "/Grivatol-Regular-V01.02b.ttf");
     auto r = make_run();
-    if (!c.benchmark) r->p.arguments = "view.png";
+    if (!c.benchmark) r->arguments = "view.png";
     r->p.mouse_at(0, {600, 300});
     ASSERT_EQ(r->start(), -1);
-    State& s = r->s;
+    state::State& s = r->s;
     EXPECT_EQ(s.RATIO, 1);
     EXPECT_EQ(s.MAGSIZ, c.benchmark ? 1200 : 700);
     EXPECT_EQ(s.MAGFACTOR, 1);
@@ -307,7 +316,7 @@ TEST_F(StartUp, PictureThatDoesNotLoadEndsWithStatus1AndOneLine) {
   };
   for (const auto& c : cases) {
     auto r = make_run();
-    r->p.arguments = c.arguments;
+    r->arguments = c.arguments;
     testing::internal::CaptureStderr();
     const int status = r->start();
     const std::string err = testing::internal::GetCapturedStderr();
@@ -322,37 +331,26 @@ TEST_F(StartUp, PictureThatDoesNotLoadEndsWithStatus1AndOneLine) {
   }
 }
 
-// The program starts decoding a command-line picture before its window opens;
-// start-up takes that decoding over when it reads the very file start-up
-// chooses, and decodes the file itself otherwise. An early decoding given
-// almost no memory tells which: taken over, its refusal ends the program.
-TEST_F(StartUp, TakesOverAnEarlyDecodingOnlyOfTheFileItChooses) {
-  write_backdrops(20);
+// main starts decoding the chosen picture before the window opens, and
+// start-up takes that decoding over; without one, start-up decodes the
+// picture itself. A decoding given almost no memory tells which: taken over,
+// its refusal ends the program.
+TEST_F(StartUp, TakesOverTheDecodingOfTheChosenPicture) {
   write_png(program_ + "/cat.png", coordinate_picture(4, 3));
-  write_png(start_ + "/cat.png", coordinate_picture(6, 5));
-  struct Case {
-    std::string early_path, early_folder;
-    int status;  // -1: start-up handed over with program/cat.png shown
-  };
-  const Case cases[] = {
-      {"cat.png", program_, 1},
-      {program_ + "/cat.png", start_, -1},  // another path to the same file
-      {"cat.png", start_, -1},              // the same name in another folder
-      {"backdrop-1.png", program_, -1},
-  };
-  for (const auto& c : cases) {
+  for (const bool early : {true, false}) {
     auto r = make_run();
-    r->p.arguments = "cat.png";
-    r->d.start_decoding(std::make_unique<display::PictureDecoding>(c.early_path, 8, c.early_folder));
+    r->arguments = "cat.png";
+    if (early) r->d.start_decoding(std::make_unique<picture::PictureDecoding>("cat.png", 8, program_));
     testing::internal::CaptureStderr();
     const int status = r->start();
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(status, c.status) << c.early_path << " in " << c.early_folder << ": " << err;
     EXPECT_EQ(r->d.decoding(), nullptr);
-    if (status == -1) {
-      EXPECT_EQ(r->d.width(r->s.SOURCE_HANDLE), 4) << c.early_path << " in " << c.early_folder;
-    } else {
+    if (early) {
+      EXPECT_EQ(status, 1) << err;
       EXPECT_NE(err.find("cannot load the picture cat.png: cat.png: reading it needs"), std::string::npos) << err;
+    } else {
+      ASSERT_EQ(status, -1) << err;
+      EXPECT_EQ(r->d.width(r->s.SOURCE_HANDLE), 4);
     }
   }
 }
@@ -375,7 +373,7 @@ TEST_F(StartUp, PanoramaScrollsToItsRightEdgeWithTheMagnifier) {
   std::ofstream(program_ + "/panorama.png", std::ios::binary)
       .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
   auto r = make_run();
-  r->p.arguments = "panorama.png";
+  r->arguments = "panorama.png";
   ASSERT_EQ(r->start(), -1) << r->d.last_load_error();
   ASSERT_EQ(r->s.SRC_HORIZONTALENDPOS, float(picture_w - 1));
   ASSERT_EQ(r->s.TRG_HORIZONTALENDPOS, 1343);
@@ -390,8 +388,8 @@ TEST_F(StartUp, PanoramaScrollsToItsRightEdgeWithTheMagnifier) {
     at += 20;
   };
   auto right = [&] {
-    r->p.key_press_at(at, display::keycode::right, std::string(1, '\0') + char(display::keycode::right / 256));
-    r->p.key_release_at(at + 5, display::keycode::right);
+    r->p.key_press_at(at, platform::keycode::right, std::string(1, '\0') + char(platform::keycode::right / 256));
+    r->p.key_release_at(at + 5, platform::keycode::right);
     at += 20;
   };
   type('9');
@@ -401,15 +399,15 @@ TEST_F(StartUp, PanoramaScrollsToItsRightEdgeWithTheMagnifier) {
   right();
   type('m');  // factor 8
   const int mx = 1300, my = 150;
-  display::MouseMessage pointer;
+  platform::MouseMessage pointer;
   pointer.x = mx;
   pointer.y = my;
   r->p.mouse_at(at, pointer);
   const double lens_from = at + 100;
   at = lens_from + 100;
   type('q');
-  display::Image shown;
-  r->p.on_pump = [&](double now, display::InputQueues&) {
+  raster::Image shown;
+  r->p.on_pump = [&](double now, platform::InputQueues&) {
     r->p.advance_ms(0.01);
     if (now > 600000) throw Runaway{};
     if (now > lens_from && shown.w == 0) shown = *r->d.image(0);
@@ -417,7 +415,7 @@ TEST_F(StartUp, PanoramaScrollsToItsRightEdgeWithTheMagnifier) {
   int status = -1;
   try {
     viewer_loop(r->d, r->s);
-  } catch (const display::ProgramEnded& e) {
+  } catch (const platform::ProgramEnded& e) {
     status = e.status;
   } catch (const Runaway&) {
     ADD_FAILURE() << "the session did not end";
@@ -431,8 +429,8 @@ TEST_F(StartUp, PanoramaScrollsToItsRightEdgeWithTheMagnifier) {
   // mask's disc (radius CN around (CN, CN)); the view everywhere else.
   const int half = 350, cn = 349;
   const LensGeometry g = lens_geometry(700, 8);
-  const int px = to_int(MAP(float(mx), 0, float(picture_w), 0, float(picture_w - 1)));
-  const int py = to_int(MAP(float(my), 0, float(picture_h), 0, float(picture_h - 1)));
+  const int px = state::to_int(MAP(float(mx), 0, float(picture_w), 0, float(picture_w - 1)));
+  const int py = state::to_int(MAP(float(my), 0, float(picture_h), 0, float(picture_h - 1)));
   const int sx1 = picture_w - 1344 + px - g.REACH, sy1 = py - g.REACH;
   auto sample = [](int k, int s1, int span) {
     return int(std::nearbyint(double(s1) - 0.499999 + double(k) * (double(span) + 0.999998) / 699.0));
@@ -464,14 +462,14 @@ TEST_F(StartUp, PanoramaScrollsToItsRightEdgeWithTheMagnifier) {
 
 // The pictures and the font the build puts beside the program.
 TEST(ShippedAssets, EveryDefaultPictureLoadsAndScrollsBothWays) {
-  std::vector<display::Image> pictures;
+  std::vector<raster::Image> pictures;
   for (int seconds = 0; seconds < 60; seconds += 10) {
     SizeRecordingPlatform p;
     p.directory = SUITE_BIN_DIR;
     p.clock_start.tm_sec = seconds;
     display::Display d(p);
-    State s;
-    ASSERT_NO_THROW(start_up(d, s));
+    state::State s;
+    ASSERT_NO_THROW(start_up(d, s, PictureChoice{}));
     EXPECT_EQ(s.BENCHMARKMODE, 1);
     EXPECT_GE(s.SRC_HORIZONTALENDPOS + 1, 1920) << seconds;
     EXPECT_GE(s.SRC_VERTICALENDPOS + 1, s.FOXGIRLVEROFF + 900) << seconds;
@@ -484,3 +482,4 @@ TEST(ShippedAssets, EveryDefaultPictureLoadsAndScrollsBothWays) {
 }
 
 }  // namespace
+}  // namespace viewer

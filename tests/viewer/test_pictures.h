@@ -10,7 +10,7 @@ inline uint32_t coordinate_colour(int x, int y) {
   return 0xFF000040u | (uint32_t(x & 0xFF) << 16) | (uint32_t(y & 0xFF) << 8);
 }
 
-display::Image coordinate_picture(int w, int h);
+raster::Image coordinate_picture(int w, int h);
 
 // Writes img as an opaque RGB PNG file.
-void write_png(const std::string& path, const display::Image& img);
+void write_png(const std::string& path, const raster::Image& img);

@@ -11,14 +11,19 @@
 #include "frontend/display/display.h"
 #include "frontend/platform/posix_services.h"
 #include "frontend/platform/window_platform.h"
+#include "frontend/platform/x11_clipboard.h"
+#include "tests/support/poll.h"
 #include "tests/support/quorvist_window.h"
 #include "tests/support/run.h"
 
 // The window of this process's current OpenGL context (apart, for its X headers).
 unsigned long current_gl_window();
 
-namespace display {
+namespace platform {
 namespace {
+
+using display::Display;
+using raster::Image;
 
 // Long enough for a slow, loaded machine; conditions are polled, so a
 // passing test never waits for it.
@@ -43,11 +48,10 @@ class Window : public ::testing::Test {
  protected:
   // freeglut starts once per process, so the window is shared by the tests.
   static void SetUpTestSuite() {
-    static char name[] = "platform_window_tests", a[] = "My", b[] = "Pictures/cat.png";
-    static char* argv[] = {name, a, b, nullptr};
+    static char name[] = "platform_window_tests";
     std::string reason;
     ASSERT_TRUE(enter_directory(executable_directory(), reason)) << reason;  // as the program starts up
-    platform_ = make_window_platform(3, argv).release();
+    platform_ = make_window_platform(name).release();
     display_ = new Display(*platform_);
     display_->wait_window_open();
     window_ = current_gl_window();
@@ -94,8 +98,7 @@ Platform* Window::platform_ = nullptr;
 Display* Window::display_ = nullptr;
 unsigned long Window::window_ = 0;
 
-TEST_F(Window, StartsInTheProgramsDirectoryWithItsCommandLine) {
-  EXPECT_EQ(d().command_line(), "My Pictures/cat.png");
+TEST_F(Window, StartsInTheProgramsDirectory) {
   EXPECT_EQ(d().current_directory(), executable_directory());
   EXPECT_EQ(d().window_open(), -1);
   EXPECT_EQ(d().desktop_width(), 1600);
@@ -233,8 +236,10 @@ TEST_F(Window, MouseMotionButtonsAndWheelArriveAsMessages) {
   d().pointer_shape(PointerShape::Default);
 }
 
-TEST_F(Window, ClipboardTextIsReadBack) {
-  EXPECT_EQ(d().clipboard_text(), "");  // nobody owns it yet
+// The clipboard is read apart from the window, through a connection of its own.
+TEST(Clipboard, TextIsReadBack) {
+  X11Clipboard clipboard;
+  EXPECT_EQ(clipboard.text(), "");  // nobody owns it yet
 
   std::string large;
   for (int i = 0; large.size() < 3'000'000; ++i) large += "line " + std::to_string(i) + "\n";
@@ -243,25 +248,25 @@ TEST_F(Window, ClipboardTextIsReadBack) {
       "gr\xC3\xBC\xC3\x9F dich \xE2\x82\xAC",  // UTF-8 comes back as it was
       large,                                   // more than one request can carry
   };
+  const auto limit = std::chrono::seconds(int(deadline_s));
   for (const std::string& text : texts) {
     support::Command copy{{"xclip", "-selection", "clipboard", "-quiet"}};
     copy.input = text;
     support::Running owner(copy);
     ASSERT_TRUE(owner.started());
     std::string got;
-    EXPECT_TRUE(handle_events_until(d(), [&] { return (got = d().clipboard_text()) == text; }))
+    EXPECT_TRUE(support::wait_until(limit, [&] { return (got = clipboard.text()) == text; }))
         << got.size() << " of " << text.size() << " bytes: " << got.substr(0, 60);
     owner.stop();
   }
-  EXPECT_TRUE(handle_events_until(d(), [&] { return d().clipboard_text().empty(); }));
+  EXPECT_TRUE(support::wait_until(limit, [&] { return clipboard.text().empty(); }));
 }
 
 // Each runs in a child process of its own and ends with exit(3) only if the
 // program outlived its window.
 void close_window_and_keep_polling() {
   static char name[] = "platform_window_tests";
-  static char* argv[] = {name, nullptr};
-  std::unique_ptr<Platform> platform = make_window_platform(1, argv);
+  std::unique_ptr<Platform> platform = make_window_platform(name);
   Display d(*platform);
   d.wait_window_open();
   support::send_close_request(current_gl_window());
@@ -271,8 +276,7 @@ void close_window_and_keep_polling() {
 
 void end_with_the_window_open() {
   static char name[] = "platform_window_tests";
-  static char* argv[] = {name, nullptr};
-  std::unique_ptr<Platform> platform = make_window_platform(1, argv);
+  std::unique_ptr<Platform> platform = make_window_platform(name);
   Display d(*platform);
   d.wait_window_open();
   d.present();
@@ -287,4 +291,4 @@ TEST(WindowEnd, ProgramEndsCleanlyWithItsStatus) {
 }
 
 }  // namespace
-}  // namespace display
+}  // namespace platform

@@ -10,6 +10,7 @@
 
 #include "tests/support/files.h"
 #include "tests/support/quorvist_window.h"
+#include "frontend/display/font_file.h"
 #include "frontend/report/read_back.h"
 #include "frontend/report/report_rows.h"
 #include "tests/report/report_oracle.h"
@@ -17,6 +18,7 @@
 #include "tests/support/scratch_folder.h"
 #include "tests/support/stand_ins.h"
 
+namespace report {
 namespace {
 
 using namespace support;
@@ -32,7 +34,7 @@ void run_and_check(bool real_probe, bool stand_in_programs, const RowsFor& rows_
   copy_quorvist(folder.path, true);
   if (stand_in_programs) copy_stand_in_benchmarks(folder.path);
   std::string reason;
-  std::unique_ptr<display::Font> font = display::load_font(folder.file("Grivatol-Regular-V01.02b.ttf"), 32, reason);
+  std::unique_ptr<raster::Font> font = display::load_font_file(folder.file("Grivatol-Regular-V01.02b.ttf"), 32, reason);
   ASSERT_TRUE(font) << reason;
 
   park_pointer();
@@ -48,14 +50,14 @@ void run_and_check(bool real_probe, bool stand_in_programs, const RowsFor& rows_
   EXPECT_EQ(read_file(folder.file("Quorvist.log")), read_file(folder.file("Glenwarp.elf.log")));
   EXPECT_EQ(read_file(folder.file("tee.record")), "/sys/devices/system/cpu/cpu*/cpufreq/scaling_governor\n");
   const std::vector<ExpectedRow> rows = rows_for(folder.path, quorvist.err());
-  const display::Image shown = steady_screenshot(id);
+  const raster::Image shown = steady_screenshot(id);
   ASSERT_EQ(shown.w, 1344);
   ASSERT_EQ(shown.h, 700);
   EXPECT_EQ(findings_text(check_report(shown, font.get(), 32, rows, nullptr, true)), "");
 
   // The report is part of the picture now: one step down moves it up with the picture.
   type_keys(id, "Down");
-  display::Image scrolled = steady_screenshot(id);
+  raster::Image scrolled = steady_screenshot(id);
   for (int tries = 0; tries < 50 && scrolled.px == shown.px; ++tries) scrolled = steady_screenshot(id);
   EXPECT_EQ(findings_text(check_report(scrolled, font.get(), 32, rows, nullptr, true, 16)), "");
 
@@ -79,7 +81,7 @@ TEST(BenchmarkModeEndToEnd, StandInToolsFillEveryRow) {
 // reads past the log's end were reported, once.
 TEST(BenchmarkModeEndToEnd, RealProbeToolsLinesLandWhereTheyFall) {
   run_and_check(true, true, [](const std::string& folder, const std::string& errors) {
-    State s;
+    state::State s;
     int failed_reads = 0;
     read_back_probe(s, folder + "/probe-log.copy", [&](const std::string&) { ++failed_reads; });
     int reported = 0;
@@ -118,3 +120,4 @@ TEST(BenchmarkModeEndToEnd, RealCompanionProgramsFillTheResultRows) {
 }
 
 }  // namespace
+}  // namespace report

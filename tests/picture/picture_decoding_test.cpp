@@ -9,12 +9,14 @@
 #include <stb/stb_image_write.h>
 
 #include "tests/support/files.h"
-#include "frontend/raster/picture.h"
-#include "frontend/raster/picture_decoding.h"
+#include "frontend/picture/picture.h"
+#include "frontend/picture/picture_decoding.h"
 #include "tests/support/scratch_folder.h"
 
-namespace display {
+namespace picture {
 namespace {
+
+using raster::Image;
 
 // A decoding started before the working directory changes (as the program
 // starts one before its platform moves to the program's folder) reads a
@@ -69,4 +71,4 @@ TEST(PictureDecoding, OutcomeOfTheFileInItsFolderWhateverTheWorkingDirectory) {
 }
 
 }  // namespace
-}  // namespace display
+}  // namespace picture

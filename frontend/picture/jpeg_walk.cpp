@@ -1,6 +1,6 @@
-#include "frontend/raster/jpeg_walk.h"
+#include "frontend/picture/jpeg_walk.h"
 
-namespace display {
+namespace picture {
 
 bool walk_jpeg(const unsigned char* b, size_t n, const std::function<bool(const JpegSegment&)>& visit,
                uint64_t& data_bytes) {
@@ -37,4 +37,4 @@ bool walk_jpeg(const unsigned char* b, size_t n, const std::function<bool(const 
   return true;
 }
 
-}  // namespace display
+}  // namespace picture

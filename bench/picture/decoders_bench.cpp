@@ -29,7 +29,7 @@
 #define STBI_NO_STDIO
 #include <stb/stb_image.h>
 
-#include "frontend/raster/picture.h"
+#include "frontend/picture/picture.h"
 
 namespace {
 
@@ -159,9 +159,9 @@ void libpng_simplified(benchmark::State& state, const std::string& kind) {
 void front_end(benchmark::State& state, const std::string& kind) {
   const Bytes& b = picture(kind);
   for (auto _ : state) {
-    display::Image img;
+    raster::Image img;
     std::string reason;
-    if (!display::decode_picture(b.data(), b.size(), img, reason)) state.SkipWithError(reason.c_str());
+    if (!picture::decode_picture(b.data(), b.size(), img, reason)) state.SkipWithError(reason.c_str());
     benchmark::DoNotOptimize(img.px.data());
   }
   done(state, b);
@@ -169,7 +169,7 @@ void front_end(benchmark::State& state, const std::string& kind) {
 
 void image_only(benchmark::State& state) {
   for (auto _ : state) {
-    display::Image img(pic_w, pic_h);
+    raster::Image img(pic_w, pic_h);
     benchmark::DoNotOptimize(img.px.data());
   }
   state.SetItemsProcessed(int64_t(state.iterations()) * pic_w * pic_h);

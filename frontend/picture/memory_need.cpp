@@ -1,6 +1,6 @@
-#include "frontend/raster/memory_need.h"
+#include "frontend/picture/memory_need.h"
 
-namespace display {
+namespace picture {
 namespace {
 
 constexpr uint64_t mib = uint64_t(1) << 20;
@@ -19,4 +19,4 @@ std::string memory_shortfall(uint64_t need, std::optional<uint64_t> available) {
          " MiB available";
 }
 
-}  // namespace display
+}  // namespace picture

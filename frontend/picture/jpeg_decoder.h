@@ -3,9 +3,9 @@
 #include <string>
 
 #include "frontend/raster/image.h"
-#include "frontend/raster/picture_layout.h"
+#include "frontend/picture/picture_layout.h"
 
-namespace display {
+namespace picture {
 
 // libjpeg-turbo takes sides up to 65,500 pixels; longer ones stay with
 // stb_image.
@@ -16,6 +16,6 @@ bool jpeg_decoder_takes(const PictureLayout& layout);
 // baseline or progressive. Damaged entropy-coded data decodes as far as it
 // goes, as stb_image did; anything else libjpeg-turbo refuses is a failure
 // with its reason. out is left as it was on failure.
-bool decode_jpeg(const unsigned char* bytes, size_t size, Image& out, std::string& reason);
+bool decode_jpeg(const unsigned char* bytes, size_t size, raster::Image& out, std::string& reason);
 
-}  // namespace display
+}  // namespace picture

@@ -1,4 +1,4 @@
-#include "frontend/raster/picture.h"
+#include "frontend/picture/picture.h"
 
 #include <algorithm>
 #include <climits>
@@ -10,18 +10,20 @@
 #define STBI_NO_STDIO
 #include <stb/stb_image.h>
 
-#include "frontend/raster/file_bytes.h"
-#include "frontend/raster/jpeg_decoder.h"
-#include "frontend/raster/jpeg_tables.h"
-#include "frontend/raster/memory_need.h"
-#include "frontend/raster/picture_layout.h"
-#include "frontend/raster/picture_limits.h"
-#include "frontend/raster/png_decoder.h"
+#include "frontend/picture/decoder_allocation.h"
+#include "frontend/picture/file_bytes.h"
+#include "frontend/picture/jpeg_decoder.h"
+#include "frontend/picture/jpeg_tables.h"
+#include "frontend/picture/memory_need.h"
+#include "frontend/picture/picture_layout.h"
+#include "frontend/picture/picture_limits.h"
+#include "frontend/picture/png_decoder.h"
 
-namespace display {
+namespace picture {
 namespace {
 
-// The decoder takes a file's length as an int.
+// stb_image takes a file's length as an int; the other decoders are held to
+// the same length, which no picture for a screen comes near.
 constexpr size_t max_file_bytes = INT_MAX;
 
 struct StbiFree {
@@ -51,25 +53,12 @@ bool request_allowed(size_t n) {
   return false;
 }
 
-// The decoder's 8-bit samples (grey, grey and alpha, RGB or RGBA) as
-// 0xAARRGGBB, one loop for each kind.
-void to_argb(const stbi_uc* p, int channels, Image& img) {
+// stb_image's RGBA bytes as 0xAARRGGBB.
+void rgba_to_argb(const stbi_uc* p, raster::Image& img) {
   uint32_t* px = img.px.data();
   const size_t n = img.px.size();
-  switch (channels) {
-    case 1:
-      for (size_t i = 0; i < n; ++i) px[i] = 0xFF000000u | 0x010101u * p[i];
-      break;
-    case 2:
-      for (size_t i = 0; i < n; ++i) px[i] = uint32_t(p[2 * i + 1]) << 24 | 0x010101u * p[2 * i];
-      break;
-    case 3:
-      for (size_t i = 0; i < n; ++i, p += 3) px[i] = 0xFF000000u | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
-      break;
-    default:
-      for (size_t i = 0; i < n; ++i, p += 4)
-        px[i] = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
-  }
+  for (size_t i = 0; i < n; ++i, p += 4)
+    px[i] = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
 }
 
 // The reason a picture of this layout cannot be decoded with the memory
@@ -95,25 +84,26 @@ std::string refusal_before_decoding(const PictureLayout& layout, std::optional<u
 }
 
 }  // namespace
-}  // namespace display
+}  // namespace picture
 
 // Zeroed: stb_image 2.27 reads the Huffman tables of a JPEG scan that names a
 // table no segment defined; zeros make that a harmless lookup instead of a
 // walk through whatever the memory held before.
-extern "C" void* picture_decoder_malloc(size_t n) {
-  return display::request_allowed(n) ? std::calloc(1, n) : nullptr;
+void* picture_decoder_malloc(size_t n) {
+  return picture::request_allowed(n) ? std::calloc(1, n) : nullptr;
 }
 
-extern "C" void* picture_decoder_realloc(void* p, size_t n) {
-  return display::request_allowed(n) ? std::realloc(p, n) : nullptr;
+void* picture_decoder_realloc(void* p, size_t n) {
+  return picture::request_allowed(n) ? std::realloc(p, n) : nullptr;
 }
 
-extern "C" void picture_decoder_free(void* p) { std::free(p); }
+void picture_decoder_free(void* p) { std::free(p); }
 
-namespace display {
+namespace picture {
 
-bool load_picture_file(const std::string& path, Image& out, std::string& reason,
-                       std::optional<uint64_t> memory_available, const std::string& folder) {
+bool load_picture_file(const std::string& path, raster::Image& out, std::string& reason,
+                       std::optional<uint64_t> memory_available, const std::string& folder,
+                       const std::function<void(uint64_t bytes)>& claimed) {
   uint64_t size = 0;
   if (!regular_file_size(path, size, reason, folder)) return false;
   if (size > max_file_bytes) {
@@ -129,13 +119,16 @@ bool load_picture_file(const std::string& path, Image& out, std::string& reason,
   std::vector<unsigned char> bytes;
   if (!read_file_bytes(path, max_file_bytes, bytes, reason, folder)) return false;
   if (memory_available) *memory_available -= std::min<uint64_t>(*memory_available, bytes.size());
-  if (decode_picture(bytes.data(), bytes.size(), out, reason, memory_available)) return true;
+  const auto with_the_file = [&](uint64_t decoding) {
+    if (claimed) claimed(bytes.size() + decoding);
+  };
+  if (decode_picture(bytes.data(), bytes.size(), out, reason, memory_available, with_the_file)) return true;
   reason = path + ": " + reason;
   return false;
 }
 
-bool decode_picture(const unsigned char* bytes, size_t size, Image& out, std::string& reason,
-                    std::optional<uint64_t> memory_available) {
+bool decode_picture(const unsigned char* bytes, size_t size, raster::Image& out, std::string& reason,
+                    std::optional<uint64_t> memory_available, const std::function<void(uint64_t bytes)>& claimed) {
   if (size > max_file_bytes) {
     reason = "is " + std::to_string(size) + " bytes, more than the decoder's " + std::to_string(max_file_bytes) +
              "-byte limit";
@@ -148,16 +141,15 @@ bool decode_picture(const unsigned char* bytes, size_t size, Image& out, std::st
   const PictureLayout layout = read_picture_layout(bytes, size);
   reason = refusal_before_decoding(layout, memory_available);
   if (!reason.empty()) return false;
+  if (claimed && layout.sized) claimed(decoding_bytes(layout));
 
   if (layout.format == PictureFormat::jpeg && jpeg_decoder_takes(layout))
     return decode_jpeg(bytes, size, out, reason);
 
   int w = 0, h = 0, channels = 0;
-  const int asked = channels_to_ask(layout);
   std::unique_ptr<stbi_uc, StbiFree> decoded;
   {
-    const uint64_t largest = largest_decoder_request(layout);
-    DecoderRequestLimit limit(layout.format == PictureFormat::png ? std::max(largest, png_ancillary_bytes) : largest);
+    DecoderRequestLimit limit(largest_decoder_request(layout));
     const std::string expands = "its pixel data expands beyond what " + std::to_string(layout.w) + " x " +
                                 std::to_string(layout.h) + " pixels need";
     if (layout.format == PictureFormat::png) {
@@ -165,7 +157,7 @@ bool decode_picture(const unsigned char* bytes, size_t size, Image& out, std::st
       if (decoder_request_refused) reason = expands;
       return false;
     }
-    decoded.reset(stbi_load_from_memory(bytes, int(size), &w, &h, &channels, asked));
+    decoded.reset(stbi_load_from_memory(bytes, int(size), &w, &h, &channels, 4));
     if (!decoded && decoder_request_refused) {
       reason = expands;
       return false;
@@ -182,8 +174,8 @@ bool decode_picture(const unsigned char* bytes, size_t size, Image& out, std::st
   }
 
   try {
-    Image img(w, h);
-    to_argb(decoded.get(), asked != 0 ? asked : channels, img);
+    raster::Image img(w, h);
+    rgba_to_argb(decoded.get(), img);
     out = std::move(img);
     return true;
   } catch (const std::bad_alloc&) {
@@ -192,4 +184,4 @@ bool decode_picture(const unsigned char* bytes, size_t size, Image& out, std::st
   }
 }
 
-}  // namespace display
+}  // namespace picture

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace display {
+namespace picture {
 
 enum class PictureFormat { unknown, png, jpeg, bmp };
 
@@ -19,7 +19,6 @@ struct PictureLayout {
   int depth = 0;           // bits per sample
   int colour_type = -1;    // 0 grey, 2 RGB, 3 palette, 4 grey and alpha, 6 RGBA
   bool interlaced = false;
-  bool transparency = false;  // a tRNS chunk
 
   // JPEG
   int components = 0;
@@ -35,4 +34,4 @@ struct PictureLayout {
 // unknown for other bytes. A header cut short leaves `sized` false.
 PictureLayout read_picture_layout(const unsigned char* bytes, size_t size);
 
-}  // namespace display
+}  // namespace picture

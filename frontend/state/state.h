@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+namespace state {
+
 // The front end's program-wide variables, in one place. Names and types are the
 // program's own: float is single precision, int16_t where a value is 16-bit.
 // Every value starts at 0 or "" and is set by the stages that own it; each
@@ -72,13 +74,10 @@ struct State {
   // Report: the machine report and the benchmark runs.
   std::string L2L3;  // head of report row 3, "RAM Type/Manufacturer: "; machine report
   std::string L;     // a benchmark's last log line, cut to its result; benchmark runs
-
-  // Not one of the program's variables: the directory the program was started
-  // from, noted before the platform moves to the program's own directory, so a
-  // relative path typed on the command line can still name the user's file.
-  std::string start_directory;
 };
 
 // A fractional value becomes an integer by rounding to nearest, halves to even
 // (the default floating-point rounding mode).
 inline int to_int(double v) { return static_cast<int>(std::nearbyint(v)); }
+
+}  // namespace state

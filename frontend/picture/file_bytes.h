@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace display {
+namespace picture {
 
 // A relative path is read from `folder` when one is given, else from the
 // working directory; reasons name the file by `path` either way, so a caller
@@ -22,4 +22,4 @@ bool regular_file_size(const std::string& path, uint64_t& size, std::string& rea
 bool read_file_bytes(const std::string& path, size_t max_bytes, std::vector<unsigned char>& out,
                      std::string& reason, const std::string& folder = "");
 
-}  // namespace display
+}  // namespace picture

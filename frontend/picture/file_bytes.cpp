@@ -1,9 +1,9 @@
-#include "frontend/raster/file_bytes.h"
+#include "frontend/picture/file_bytes.h"
 
 #include <filesystem>
 #include <fstream>
 
-namespace display {
+namespace picture {
 namespace {
 
 std::string path_in(const std::string& folder, const std::string& path) {
@@ -67,4 +67,4 @@ bool read_file_bytes(const std::string& path, size_t max_bytes, std::vector<unsi
   return true;
 }
 
-}  // namespace display
+}  // namespace picture

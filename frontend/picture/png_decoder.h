@@ -5,7 +5,9 @@
 
 #include "frontend/raster/image.h"
 
-namespace display {
+namespace picture {
+
+using raster::Image;
 
 // libspng inflates a file's compressed text and colour-profile chunks, which
 // stb_image skipped: at most this much of them, so that a picture with a
@@ -21,4 +23,4 @@ constexpr uint64_t png_ancillary_bytes = uint64_t(8) << 20;
 // failure, which gives libspng's reason.
 bool decode_png(const unsigned char* bytes, size_t size, Image& out, std::string& reason);
 
-}  // namespace display
+}  // namespace picture

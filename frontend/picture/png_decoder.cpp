@@ -1,4 +1,4 @@
-#include "frontend/raster/png_decoder.h"
+#include "frontend/picture/png_decoder.h"
 
 #include <spng.h>
 
@@ -6,14 +6,10 @@
 #include <memory>
 #include <new>
 
-#include "frontend/raster/decoder_limits.h"
+#include "frontend/picture/decoder_allocation.h"
+#include "frontend/picture/decoder_limits.h"
 
-// The decoders' allocations, limited for the picture being decoded (picture.cpp).
-extern "C" void* picture_decoder_malloc(size_t n);
-extern "C" void* picture_decoder_realloc(void* p, size_t n);
-extern "C" void picture_decoder_free(void* p);
-
-namespace display {
+namespace picture {
 namespace {
 
 void* limited_calloc(size_t count, size_t size) {
@@ -76,4 +72,4 @@ bool decode_png(const unsigned char* bytes, size_t size, Image& out, std::string
   }
 }
 
-}  // namespace display
+}  // namespace picture

@@ -1,8 +1,8 @@
-#include "frontend/raster/jpeg_tables.h"
+#include "frontend/picture/jpeg_tables.h"
 
-#include "frontend/raster/jpeg_walk.h"
+#include "frontend/picture/jpeg_walk.h"
 
-namespace display {
+namespace picture {
 
 bool jpeg_huffman_tables_fit(const unsigned char* b, size_t n) {
   bool fit = true;
@@ -28,4 +28,4 @@ bool jpeg_huffman_tables_fit(const unsigned char* b, size_t n) {
   return fit;
 }
 
-}  // namespace display
+}  // namespace picture

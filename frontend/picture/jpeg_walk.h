@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 
-namespace display {
+namespace picture {
 
 // A marker segment of a JPEG file: its body runs from after the two length
 // bytes to `end`, which may lie past the end of the data.
@@ -25,4 +25,4 @@ inline unsigned jpeg_byte(const unsigned char* b, size_t n, size_t k) { return k
 bool walk_jpeg(const unsigned char* b, size_t n, const std::function<bool(const JpegSegment&)>& visit,
                uint64_t& data_bytes);
 
-}  // namespace display
+}  // namespace picture

@@ -1,11 +1,11 @@
-#include "frontend/raster/picture_layout.h"
+#include "frontend/picture/picture_layout.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "frontend/raster/jpeg_walk.h"
+#include "frontend/picture/jpeg_walk.h"
 
-namespace display {
+namespace picture {
 namespace {
 
 uint32_t be32(const unsigned char* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
@@ -36,7 +36,6 @@ void read_png(const unsigned char* b, size_t n, PictureLayout& l) {
       if (first && !l.sized) return;
       first = false;
     }
-    if (std::memcmp(type, "tRNS", 4) == 0) l.transparency = true;
     if (std::memcmp(type, "IDAT", 4) == 0) l.data_bytes += present;
     if (std::memcmp(type, "IEND", 4) == 0 || present < length) return;
     pos = body + length + 4;  // and the CRC
@@ -101,4 +100,4 @@ PictureLayout read_picture_layout(const unsigned char* b, size_t n) {
   return l;
 }
 
-}  // namespace display
+}  // namespace picture

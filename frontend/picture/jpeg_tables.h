@@ -1,7 +1,7 @@
 #pragma once
 #include <cstddef>
 
-namespace display {
+namespace picture {
 
 // False when a JPEG file holds a Huffman table of more than 256 symbols.
 // The stb_image we build on (2.27) writes such a table past the end of its
@@ -10,4 +10,4 @@ namespace display {
 // looks at every table the decoder could reach, and possibly more.
 bool jpeg_huffman_tables_fit(const unsigned char* bytes, size_t size);
 
-}  // namespace display
+}  // namespace picture

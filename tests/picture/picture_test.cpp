@@ -16,14 +16,15 @@
 #include "tests/support/deflated_png.h"
 #include "tests/support/files.h"
 #include "tests/support/picture_bytes.h"
-#include "frontend/raster/picture.h"
+#include "frontend/picture/picture.h"
 #include "tests/support/scratch_folder.h"
 
-namespace display {
+namespace picture {
 namespace {
 
 using namespace picture_bytes;
 using support::ScratchFolder;
+using raster::Image;
 
 void write_bytes(const std::string& path, const Bytes& bytes) {
   support::write_file(path, std::string(bytes.begin(), bytes.end()));
@@ -153,7 +154,7 @@ TEST(Picture, RefusesBadFilesWithAReasonAndKeepsTheImage) {
       {"text", Bytes{'h', 'e', 'l', 'l', 'o', '\n'}, "not a PNG"},
       {"gif", Bytes{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, ';'}, "not a PNG"},
       {"half png", half_png, "cannot be decoded"},
-      {"png over the decoder's pixel limit", png(30000, 30000), "more than the decoder's"},
+      {"bmp over the decoder's pixel limit", bmp_header(30000, 30000, 32), "more than the decoder's"},
       // 510 symbols in one table: the decoder would write past its arrays.
       {"jpeg huffman table overflow",
        Bytes{0xFF, 0xD8, 0xFF, 0xC4, 0x00, 0x13, 0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 255, 0xFF, 0xD9},
@@ -223,6 +224,14 @@ void diagonal_grey_row(uint32_t y, std::vector<uint8_t>& samples) {
 uint32_t diagonal_grey(uint32_t x, uint32_t y) { return 0xFF000000u | 0x010101u * ((x + y) & 255); }
 
 constexpr uint64_t mib = uint64_t(1) << 20;
+
+// A JPEG frame header of w x h pixels followed by `data` bytes standing for
+// its entropy-coded data, enough to pass for the size.
+Bytes jpeg_with_data(uint16_t w, uint16_t h, size_t data) {
+  Bytes b = jpeg_frame(w, h);
+  b.insert(b.end() - 2, data, 0);
+  return b;
+}
 
 // Pictures past the old limits of 64 Mpixels and 32,768 pixels a side load
 // whenever the decoder can represent them and memory holds them.
@@ -349,6 +358,47 @@ TEST(Picture, JpegKindsLoadWithinEightLevels) {
   }
 }
 
+// libjpeg-turbo decodes a JPEG straight into the image, which its memory
+// check counts once; a progressive file keeps every coefficient until its
+// last scan, and a CMYK one is decoded into a buffer of its own first. With
+// 17 MiB available, a 2000 x 2000 picture of 16,000,000 bytes loads as a
+// baseline file and is refused as the others.
+TEST(Picture, JpegMemoryAsLibjpegTurboAllocates) {
+  constexpr int side = 2000;
+  struct Case {
+    const char* name;
+    int subsampling, flags;
+    bool cmyk;
+    std::string reason;  // "" when it loads
+  };
+  const Case cases[] = {
+      {"baseline 4:4:4", TJSAMP_444, 0, false, ""},
+      {"progressive 4:2:0", TJSAMP_420, TJFLAG_PROGRESSIVE, false,
+       "2000 x 2000 needs 28 MiB, more than the 17 MiB available"},
+      {"CMYK", TJSAMP_444, 0, true, "2000 x 2000 needs 32 MiB, more than the 17 MiB available"},
+  };
+  for (const Case& c : cases) {
+    const Bytes px(size_t(side) * side * (c.cmyk ? 4 : 3), 200);
+    tjhandle tj = tjInitCompress();
+    unsigned char* jpeg = nullptr;
+    unsigned long size = 0;
+    ASSERT_EQ(tjCompress2(tj, px.data(), side, 0, side, c.cmyk ? TJPF_CMYK : TJPF_RGB, &jpeg, &size, c.subsampling,
+                          90, c.flags),
+              0)
+        << c.name << ": " << tjGetErrorStr2(tj);
+    Image img;
+    std::string reason;
+    const bool loaded = decode_picture(jpeg, size, img, reason, 17 * mib);
+    tjFree(jpeg);
+    tjDestroy(tj);
+    EXPECT_EQ(loaded, c.reason.empty()) << c.name << ": " << reason;
+    EXPECT_EQ(reason, c.reason) << c.name;
+    if (loaded) {
+      EXPECT_EQ(img.w, side) << c.name;
+    }
+  }
+}
+
 // Each refusal names its true cause, never "unknown type" for a file of a
 // known type, and leaves the image as it was.
 TEST(Picture, RefusalsNameTheirTrueCause) {
@@ -358,9 +408,10 @@ TEST(Picture, RefusalsNameTheirTrueCause) {
     uint64_t memory_available;
     std::string reason;
   };
-  // A picture of 12 Mpixels: 36,000,000 bytes for the decoder's RGB result,
-  // 48,000,000 for the image made from it and a mebibyte for the decoder's
-  // small blocks, 82 MiB rounded up.
+  // A picture of 12 Mpixels: libspng decodes it straight into the image of
+  // 48,000,000 bytes, a row of 12,001 bytes and the one before it beside,
+  // with 8 MiB for its text and profile chunks and a mebibyte for small
+  // blocks: 55 MiB rounded up.
   const Bytes photo = deflated_png(4000, 3000, 2, coordinate_rgb_row);
   // A 1 x 1 picture whose data inflates to 16 MB, and one whose text chunk does.
   const Bytes bomb_data = zlib_stream(Bytes(16 << 20, 0));
@@ -382,22 +433,12 @@ TEST(Picture, RefusalsNameTheirTrueCause) {
        "2147483647 x 2147483647 is wider than the decoder's 16777216-pixel limit"},
       {"bmp top-down of the most negative height", bmp_header(1, INT32_MIN, 24), plenty,
        "1 x 2147483648 is taller than the decoder's 16777216-pixel limit"},
-      {"rgb png over 2^30 samples", png(30000, 30000), plenty,
-       "30000 x 30000 is 900000000 pixels, more than the decoder's 357913941-pixel limit for this PNG"},
-      {"rgba png one row over 2^30 samples", png(16384, 16385, {}, 8, 6), plenty,
-       "16384 x 16385 is 268451840 pixels, more than the decoder's 268435456-pixel limit for this PNG"},
-      {"16-bit rgba png over INT_MAX bytes unfiltered", png(16384, 16384, {}, 16, 6), plenty,
-       "16384 x 16384 is 268435456 pixels, more than the decoder's 268435455-pixel limit for this PNG"},
-      {"grey png over 2^30 samples", png(32768, 32769, {}, 8, 0), plenty,
-       "32768 x 32769 is 1073774592 pixels, more than the decoder's 1073741824-pixel limit for this PNG"},
-      {"16-bit grey png over INT_MAX bytes unfiltered", png(32768, 32768, {}, 16, 0), plenty,
-       "32768 x 32768 is 1073741824 pixels, more than the decoder's 1073741823-pixel limit for this PNG"},
       {"bmp over INT_MAX bytes of four channels", bmp_header(30000, 30000, 32), plenty,
        "30000 x 30000 is 900000000 pixels, more than the decoder's 536870911-pixel limit for this BMP"},
       {"bmp top-down over INT_MAX bytes", bmp_header(30000, -30000, 32), plenty,
        "30000 x 30000 is 900000000 pixels, more than the decoder's 536870911-pixel limit for this BMP"},
-      {"jpeg over INT_MAX bytes of four channels", jpeg_frame(30000, 30000), plenty,
-       "30000 x 30000 is 900000000 pixels, more than the decoder's 536870911-pixel limit for this JPEG"},
+      {"jpeg wider than libjpeg-turbo takes, over INT_MAX bytes of four channels", jpeg_frame(65535, 8193), plenty,
+       "65535 x 8193 is 536928255 pixels, more than the decoder's 536870911-pixel limit for this JPEG"},
       {"jpeg of the largest sides", jpeg_frame(65535, 65535), plenty,
        "65535 x 65535 is 4294836225 pixels, more than the decoder's 536870911-pixel limit for this JPEG"},
       // Sizes no picture has.
@@ -413,7 +454,13 @@ TEST(Picture, RefusalsNameTheirTrueCause) {
       {"bmp of a bit count the decoder reads as 32", bmp_header(13, 9568279, 41), plenty,
        "holds 0 bytes of pixel data, too few for 13 x 9568279 pixels (at least 497550508)"},
       // Memory, as the platform says it is available.
-      {"more than the memory available", photo, 64 * mib, "4000 x 3000 needs 82 MiB, more than the 64 MiB available"},
+      {"more than the memory available", photo, 32 * mib, "4000 x 3000 needs 55 MiB, more than the 32 MiB available"},
+      // libspng and libjpeg-turbo have no bound of their own on a picture's
+      // pixels: only memory limits them.
+      {"png of 900 Mpixels", png(30000, 30000, Bytes(3 << 20, 0)), plenty,
+       "30000 x 30000 needs 3,443 MiB, more than the 1,024 MiB available"},
+      {"jpeg of 900 Mpixels", jpeg_with_data(30000, 30000, 2 << 20), plenty,
+       "30000 x 30000 needs 3,438 MiB, more than the 1,024 MiB available"},
       // The bound on what a PNG's text and profile chunks may inflate to.
       {"1 x 1 png with a text chunk inflating to 16 MB", text_bomb, plenty,
        "cannot be decoded (reached chunk/cache limits)"},
@@ -432,7 +479,7 @@ TEST(Picture, RefusalsNameTheirTrueCause) {
   // The same picture loads once the memory is there.
   Image img;
   std::string reason;
-  EXPECT_TRUE(decode_picture(photo.data(), photo.size(), img, reason, 82 * mib)) << reason;
+  EXPECT_TRUE(decode_picture(photo.data(), photo.size(), img, reason, 55 * mib)) << reason;
   // Pixel data that would inflate past the declared pixels is read no further
   // than they need.
   const Bytes pixel_bomb = png(1, 1, bomb_data);
@@ -495,4 +542,4 @@ TEST(Picture, CorruptFilesNeverCrash) {
 }
 
 }  // namespace
-}  // namespace display
+}  // namespace picture

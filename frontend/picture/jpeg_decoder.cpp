@@ -1,4 +1,4 @@
-#include "frontend/raster/jpeg_decoder.h"
+#include "frontend/picture/jpeg_decoder.h"
 
 #include <turbojpeg.h>
 
@@ -6,7 +6,7 @@
 #include <new>
 #include <vector>
 
-namespace display {
+namespace picture {
 namespace {
 
 constexpr int libjpeg_max_side = 65500;
@@ -23,7 +23,7 @@ uint8_t inked(uint32_t ink, uint32_t black) {
   return uint8_t((t + (t >> 8)) >> 8);
 }
 
-void cmyk_to_argb(const std::vector<uint8_t>& cmyk, Image& img) {
+void cmyk_to_argb(const std::vector<uint8_t>& cmyk, raster::Image& img) {
   const uint8_t* p = cmyk.data();
   uint32_t* px = img.px.data();
   const size_t n = img.px.size();
@@ -37,7 +37,7 @@ bool jpeg_decoder_takes(const PictureLayout& layout) {
   return layout.w <= libjpeg_max_side && layout.h <= libjpeg_max_side;
 }
 
-bool decode_jpeg(const unsigned char* bytes, size_t size, Image& out, std::string& reason) {
+bool decode_jpeg(const unsigned char* bytes, size_t size, raster::Image& out, std::string& reason) {
   std::unique_ptr<void, TjDestroy> tj(tjInitDecompress());
   if (!tj) {
     reason = std::string("cannot be decoded (") + tjGetErrorStr2(nullptr) + ")";
@@ -53,7 +53,7 @@ bool decode_jpeg(const unsigned char* bytes, size_t size, Image& out, std::strin
   // A progressive file of endless scans costs time without end.
   const int flags = TJFLAG_LIMITSCANS;
   try {
-    Image img(w, h);
+    raster::Image img(w, h);
     std::vector<uint8_t> cmyk_px(cmyk ? img.px.size() * 4 : 0);
     unsigned char* dst = cmyk ? cmyk_px.data() : reinterpret_cast<unsigned char*>(img.px.data());
     // BGRA bytes are 0xAARRGGBB words on a little-endian machine.
@@ -73,4 +73,4 @@ bool decode_jpeg(const unsigned char* bytes, size_t size, Image& out, std::strin
   }
 }
 
-}  // namespace display
+}  // namespace picture
