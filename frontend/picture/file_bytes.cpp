@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "frontend/picture/huge_pages.h"
+
 namespace picture {
 namespace {
 
@@ -57,7 +59,11 @@ bool read_file_bytes(const std::string& path, size_t max_bytes, std::vector<unsi
     reason = path + " is too large (" + std::to_string(length) + " bytes)";
     return false;
   }
-  std::vector<unsigned char> bytes(static_cast<size_t>(length));
+  // A picture's file runs to tens of megabytes, read into memory never touched.
+  std::vector<unsigned char> bytes;
+  bytes.reserve(static_cast<size_t>(length));
+  advise_huge_pages(bytes.data(), bytes.capacity());
+  bytes.resize(static_cast<size_t>(length));
   in.seekg(0);
   if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(length))) {
     reason = "cannot read " + path;

@@ -58,9 +58,12 @@ uint64_t png_rows(const PictureLayout& l) { return (png_row(l) - 1) * uint64_t(l
 
 // libspng decodes straight into the image, a row at a time: the row being
 // unfiltered and the one before it, and for an interlaced file a pixel row
-// that each pass's pixels are spread from. Its text and colour-profile
-// chunks come on top.
-uint64_t png_buffers(const PictureLayout& l) { return 2 * png_row(l) + (l.interlaced ? 4 * uint64_t(l.w) : 0); }
+// that each pass's pixels are spread from; a picture decoded on two threads
+// adds their ring of rows. Its text and colour-profile chunks come on top.
+uint64_t png_buffers(const PictureLayout& l) {
+  return 2 * png_row(l) + (l.interlaced ? 4 * uint64_t(l.w) : 0) +
+         png_two_thread_bytes(uint32_t(l.w), uint32_t(l.h), l.interlaced);
+}
 
 // --- JPEG ----------------------------------------------------------------------
 

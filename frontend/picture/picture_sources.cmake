@@ -9,7 +9,8 @@
 # libjpeg-turbo and libspng; BMP and JPEG sides beyond libjpeg's stay with stb_image.
 set(picture_sources
   picture.cpp picture_decoding.cpp picture_layout.cpp picture_limits.cpp memory_need.cpp file_bytes.cpp
-  jpeg_walk.cpp jpeg_tables.cpp jpeg_decoder.cpp png_decoder.cpp stb_image_impl.c)
+  jpeg_walk.cpp jpeg_tables.cpp jpeg_decoder.cpp png_decoder.cpp png_row_handoff.cpp png_scanlines.cpp
+  stb_image_impl.c)
 list(TRANSFORM picture_sources PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 
 # Undefined behaviour that Debian's stb_image 2.27 shows on corrupt files, in
@@ -28,9 +29,12 @@ function(add_picture_sources target)
   target_sources(${target} PRIVATE ${picture_sources})
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(PICTURE_DECODERS REQUIRED IMPORTED_TARGET libturbojpeg spng)
+  # zlib, libspng's own inflate, inflates the rows of the common PNG kinds on
+  # the decoding thread while the writing thread unfilters them.
+  find_package(ZLIB REQUIRED)
   # Pictures are decoded on a thread of their own while the window opens.
   find_package(Threads REQUIRED)
-  target_link_libraries(${target} PRIVATE PkgConfig::PICTURE_DECODERS PUBLIC Threads::Threads)
+  target_link_libraries(${target} PRIVATE PkgConfig::PICTURE_DECODERS ZLIB::ZLIB PUBLIC Threads::Threads)
   # Third-party decoder source: its warnings are not ours to fix.
   set(stb_image_options -w)
   if("SANITIZED" IN_LIST ARGN)

@@ -454,11 +454,11 @@ TEST(Picture, RefusalsNameTheirTrueCause) {
       {"bmp of a bit count the decoder reads as 32", bmp_header(13, 9568279, 41), plenty,
        "holds 0 bytes of pixel data, too few for 13 x 9568279 pixels (at least 497550508)"},
       // Memory, as the platform says it is available.
-      {"more than the memory available", photo, 32 * mib, "4000 x 3000 needs 55 MiB, more than the 32 MiB available"},
+      {"more than the memory available", photo, 32 * mib, "4000 x 3000 needs 56 MiB, more than the 32 MiB available"},
       // libspng and libjpeg-turbo have no bound of their own on a picture's
       // pixels: only memory limits them.
       {"png of 900 Mpixels", png(30000, 30000, Bytes(3 << 20, 0)), plenty,
-       "30000 x 30000 needs 3,443 MiB, more than the 1,024 MiB available"},
+       "30000 x 30000 needs 3,447 MiB, more than the 1,024 MiB available"},
       {"jpeg of 900 Mpixels", jpeg_with_data(30000, 30000, 2 << 20), plenty,
        "30000 x 30000 needs 3,438 MiB, more than the 1,024 MiB available"},
       // The bound on what a PNG's text and profile chunks may inflate to.
@@ -479,7 +479,7 @@ TEST(Picture, RefusalsNameTheirTrueCause) {
   // The same picture loads once the memory is there.
   Image img;
   std::string reason;
-  EXPECT_TRUE(decode_picture(photo.data(), photo.size(), img, reason, 55 * mib)) << reason;
+  EXPECT_TRUE(decode_picture(photo.data(), photo.size(), img, reason, 56 * mib)) << reason;
   // Pixel data that would inflate past the declared pixels is read no further
   // than they need.
   const Bytes pixel_bomb = png(1, 1, bomb_data);

@@ -1,6 +1,7 @@
 // How much memory hostile picture files get out of the decoders. The test is
-// linked with malloc and realloc wrapped, so every request made while
-// decoding is seen, whether or not the pages are ever touched.
+// linked with malloc, calloc and realloc wrapped, so every request made while
+// decoding is seen, whether or not the pages are ever touched: the decoders'
+// own allocations come zeroed, through calloc.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "frontend/picture/picture.h"
 
 extern "C" void* __real_malloc(size_t n);
+extern "C" void* __real_calloc(size_t count, size_t size);
 extern "C" void* __real_realloc(void* p, size_t n);
 
 namespace {
@@ -28,6 +30,12 @@ void note(size_t n) {
 extern "C" void* __wrap_malloc(size_t n) {
   note(n);
   return __real_malloc(n);
+}
+
+extern "C" void* __wrap_calloc(size_t count, size_t size) {
+  if (size != 0 && count > SIZE_MAX / size) return nullptr;
+  note(count * size);
+  return __real_calloc(count, size);
 }
 
 extern "C" void* __wrap_realloc(void* p, size_t n) {
