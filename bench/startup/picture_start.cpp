@@ -171,6 +171,19 @@ void clear_marker(Display* x, Window root) {
 
 // Milliseconds from the start of the command to the marker on the screen;
 // -1 when it did not show within the deadline or the program ended first.
+// A viewer that ignores SIGTERM would hang the whole run: it gets a moment to
+// close its window, then is killed.
+void stop(pid_t pid) {
+  kill(pid, SIGTERM);
+  const Clock::time_point asked = Clock::now();
+  while (ms_since(asked) < 2000) {
+    if (waitpid(pid, nullptr, WNOHANG) == pid) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+}
+
 double time_to_picture(Display* x, const Command& command, const std::string& picture) {
   const Window root = DefaultRootWindow(x);
   clear_marker(x, root);
@@ -197,8 +210,7 @@ double time_to_picture(Display* x, const Command& command, const std::string& pi
     if (waitpid(pid, nullptr, WNOHANG) == pid) return -1;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  kill(pid, SIGTERM);
-  waitpid(pid, nullptr, 0);
+  stop(pid);
   return ms;
 }
 
