@@ -1,19 +1,17 @@
 #include "results/history/history_plot.h"
 
 #include <cairo.h>
-#include <sys/stat.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <map>
 
 #include "results/history/comparison.h"
 #include "results/history/record_text.h"
 #include "results/history/per_core_table.h"
 #include "suite/grouping.h"
+#include "suite/whole_file.h"
 
 namespace {
 
@@ -380,16 +378,10 @@ void draw_core_panel(cairo_t* cr, const CoreBarPanel& panel) {
   cairo_stroke(cr);
 }
 
-struct PngOut {
-  FILE* file;
-  int error = 0;
-};
-
-cairo_status_t write_png(void* closure, const unsigned char* data, unsigned int length) {
-  PngOut& out = *static_cast<PngOut*>(closure);
-  if (std::fwrite(data, 1, length, out.file) == length) return CAIRO_STATUS_SUCCESS;
-  out.error = errno;
-  return CAIRO_STATUS_WRITE_ERROR;
+// The PNG's bytes gather in memory, so the file is written whole or not at all.
+cairo_status_t append_png(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
 }
 
 }  // namespace
@@ -489,22 +481,11 @@ std::string draw_history_plot(const HistoryPlot& plot, const std::string& png_fi
   for (const CoreBarPanel& panel : plot.core_panels) draw_core_panel(cr, panel);
   cairo_destroy(cr);
 
-  std::string error;
-  PngOut out{std::fopen(png_file.c_str(), "wb")};
-  if (out.file == nullptr) {
-    error = "cannot write " + png_file + ": " + std::strerror(errno);
-  } else {
-    const cairo_status_t status = cairo_surface_write_to_png_stream(surface, write_png, &out);
-    const bool closed = std::fclose(out.file) == 0;
-    if (out.error == 0 && !closed) out.error = errno;
-    if (status != CAIRO_STATUS_SUCCESS || !closed) {
-      error = "cannot write " + png_file + ": " +
-              (out.error != 0 ? std::strerror(out.error) : cairo_status_to_string(status));
-      // A half-written picture goes; a device or anything else named is left alone.
-      struct stat status {};
-      if (stat(png_file.c_str(), &status) == 0 && S_ISREG(status.st_mode)) std::remove(png_file.c_str());
-    }
-  }
+  std::string png;
+  const cairo_status_t status = cairo_surface_write_to_png_stream(surface, append_png, &png);
+  const std::string error = status == CAIRO_STATUS_SUCCESS
+                                ? write_whole_file(png_file, png)
+                                : "cannot write " + png_file + ": " + cairo_status_to_string(status);
   cairo_surface_destroy(surface);
   return error;
 }

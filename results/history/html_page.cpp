@@ -1,8 +1,6 @@
 #include "results/history/html_page.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "results/history/history_plot.h"
 #include "results/history/history_table.h"
@@ -10,6 +8,7 @@
 #include "results/history/per_core_table.h"
 #include "results/history/svg_chart.h"
 #include "results/record/visible_text.h"
+#include "suite/whole_file.h"
 
 namespace {
 
@@ -160,14 +159,5 @@ std::string html_page(const History& history) {
 }
 
 std::string write_html_page(const History& history, const std::string& file) {
-  const std::string page = html_page(history);
-  FILE* out = std::fopen(file.c_str(), "wb");
-  if (out == nullptr) return "cannot write " + file + ": " + std::strerror(errno);
-  const bool written = std::fwrite(page.data(), 1, page.size(), out) == page.size();
-  const int write_error = errno;
-  const bool closed = std::fclose(out) == 0;
-  if (written && closed) return "";
-  const std::string error = "cannot write " + file + ": " + std::strerror(written ? errno : write_error);
-  std::remove(file.c_str());
-  return error;
+  return write_whole_file(file, html_page(history));
 }

@@ -1,7 +1,14 @@
 // quorvist-results on fixture histories, as a user runs it.
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
 
 #include <cstdio>
 #include <filesystem>
@@ -323,6 +330,70 @@ TEST(ResultsCommand, PlotThatCannotBeWrittenSaysWhy) {
   EXPECT_NE(full.err.find("cannot write " + full_disk + ": No space left on device"), std::string::npos)
       << full.err;
   EXPECT_TRUE(fs::is_symlink(full_disk)) << "the device's link was removed";
+}
+
+// Whatever the page or the plot is written over, a failed write leaves it
+// as it was and says why; a link is written through to the file it names.
+TEST(ResultsCommand, WritesLeaveWhatTheyDidNotMake) {
+  struct Case {
+    const char* name;
+    bool needs_root;
+    std::function<std::string(const ScratchFolder&)> make;  // returns the shell's prefix
+    int status;
+    const char* error;  // the cause told, "" for none
+  };
+  const Case cases[] = {
+      {"a device that fails every write (a copy of /dev/full)", true,
+       [](const ScratchFolder& s) {
+         EXPECT_EQ(mknod(s.file("out").c_str(), S_IFCHR | 0666, makedev(1, 7)), 0) << std::strerror(errno);
+         return std::string();
+       },
+       1, "No space left on device"},
+      {"an existing file beyond the file size limit", false,
+       [](const ScratchFolder& s) {
+         write_file(s.file("out"), "what was there");
+         return std::string("ulimit -f 1; ");
+       },
+       1, "File too large"},
+      {"a link to a file", false,
+       [](const ScratchFolder& s) {
+         write_file(s.file("target"), "what was there");
+         fs::create_symlink("target", s.file("out"));
+         return std::string();
+       },
+       0, ""},
+  };
+  for (const char* option : {" --html ", " --plot "}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(option) + c.name);
+      if (c.needs_root && geteuid() != 0) {
+        std::printf("skipped (making a device node needs root): %s%s\n", option, c.name);
+        continue;
+      }
+      ScratchFolder state;
+      hold(state, read_file(fixture_history));
+      const std::string prefix = c.make(state);
+      struct stat before {};
+      lstat(state.file("out").c_str(), &before);
+      const Outcome outcome = run_shell(prefix + "env -u SUDO_UID -u SUDO_USER XDG_STATE_HOME=" + state.path + " " +
+                                        QUORVIST_RESULTS_PATH + option + state.file("out"));
+      EXPECT_EQ(outcome.status, c.status) << outcome.err;
+      if (*c.error != '\0') {
+        EXPECT_NE(outcome.err.find("quorvist-results: cannot write " + state.file("out") + ": " + c.error + "\n"),
+                  std::string::npos)
+            << outcome.err;
+      }
+      struct stat after {};
+      ASSERT_EQ(lstat(state.file("out").c_str(), &after), 0) << "removed";
+      EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+      if (S_ISREG(before.st_mode)) {
+        EXPECT_EQ(read_file(state.file("out")), "what was there");
+      }
+      if (S_ISLNK(before.st_mode)) {
+        EXPECT_NE(read_file(state.file("target")), "what was there");
+      }
+    }
+  }
 }
 
 TEST(ResultsCommand, ArgumentsHelpAndVersion) {
