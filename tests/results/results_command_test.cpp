@@ -396,6 +396,33 @@ TEST(ResultsCommand, WritesLeaveWhatTheyDidNotMake) {
   }
 }
 
+// Every shape of record ever written shows in every view, and --json gives
+// each back as it was, fields this version does not know included.
+TEST(ResultsCommand, EveryRecordShapeShowsInEveryView) {
+  ScratchFolder state;
+  const std::string shapes = read_file(std::string(FIXTURES) + "/record-shapes.jsonl");
+  hold(state, shapes);
+  for (const std::string& arguments :
+       {std::string(), " --html " + state.file("page.html"), " --plot " + state.file("plot.png"),
+        std::string(" --since 2025-01-01"), " " + results_of(state) + " " + results_of(state)}) {
+    const Outcome outcome = results_command(state, arguments);
+    EXPECT_EQ(outcome.status, 0) << arguments << "\n" << outcome.err;
+    EXPECT_EQ(outcome.err, "") << arguments;
+  }
+  const Outcome json = results_command(state, " --json");
+  ASSERT_EQ(json.status, 0);
+  std::istringstream given(json.out), held(shapes);
+  std::string given_line, held_line;
+  size_t lines = 0;
+  while (std::getline(held, held_line)) {
+    ASSERT_TRUE(std::getline(given, given_line));
+    EXPECT_EQ(nlohmann::ordered_json::parse(given_line), nlohmann::ordered_json::parse(held_line));
+    ++lines;
+  }
+  EXPECT_EQ(lines, 10u);
+  EXPECT_NE(json.out.find(R"("trace":[[0,4600,55]])"), std::string::npos);
+}
+
 TEST(ResultsCommand, ArgumentsHelpAndVersion) {
   struct Case {
     const char* arguments;
