@@ -424,7 +424,7 @@ HistoryPlot plan_history_plot(const History& history) {
     const auto [series, new_series] = series_index.emplace(std::make_pair(panel->second, series_key), p.series.size());
     if (new_series) p.series.push_back({style->second, machine_label(record->machine) + threads_suffix(*record), {}});
     PlotPoint point{record->time, record->figure, std::nullopt, record->noisy, disturbed(*record)};
-    if (record->spread) point.low = record->spread->best * (1 - record->spread->spread);
+    if (record->spread && !single_sample(*record)) point.low = record->spread->best * (1 - record->spread->spread);
     p.series[series->second].points.push_back(point);
   }
 

@@ -22,6 +22,7 @@
 
 #include "results/history/history.h"
 #include "results/history/history_plot.h"
+#include "results/history/record_text.h"
 #include "tests/support/files.h"
 #include "tests/support/run.h"
 #include "tests/support/scratch_folder.h"
@@ -210,12 +211,12 @@ TEST(ResultsCommand, ABusyRunIsNotComparedAndAVirtualMachineSaysItsHostIsUnseen)
   EXPECT_EQ(table.status, 0);
   EXPECT_EQ(table.err, "");
   EXPECT_EQ(table.out, R"(Machine vm: AMD EPYC, 2 processors, 23.5 GiB, kernel 6.18.44-fc-v1607
-  Time (UTC)        Program       Measured             Result        Change  Spread  Notes
-  2026-12-13 06:30  Glenwarp.elf  2.0 s, 1 thread   2,494 FPS         first    1.3%  conditions unknown
-  2026-12-13 06:42  Glenwarp.elf  1.1 s, 2 threads  2,047 FPS  not compared          busy: others took 1.67 of a processor; no noise estimate: one sample only
-  2026-12-13 06:45  Glenwarp.elf  2.0 s, 1 thread   4,296 FPS  not compared    1.4%  earlier run busy
-  2026-12-13 06:45  Glenwarp.elf  2.1 s, 1 thread   2,221 FPS  not compared    4.8%  busy: others took 0.60 of a processor
-  2026-12-13 06:45  Glenwarp.elf  2.0 s, 1 thread   4,512 FPS  +5.0% faster    2.7%  virtual machine: the host's load is unseen
+  Time (UTC)        Program       Measured             Result        Change      Spread  Notes
+  2026-12-13 06:30  Glenwarp.elf  2.0 s, 1 thread   2,494 FPS         first        1.3%  conditions unknown
+  2026-12-13 06:42  Glenwarp.elf  1.1 s, 2 threads  2,047 FPS  not compared  one sample  busy: others took 1.67 of a processor
+  2026-12-13 06:45  Glenwarp.elf  2.0 s, 1 thread   4,296 FPS  not compared        1.4%  earlier run busy
+  2026-12-13 06:45  Glenwarp.elf  2.1 s, 1 thread   2,221 FPS  not compared        4.8%  busy: others took 0.60 of a processor
+  2026-12-13 06:45  Glenwarp.elf  2.0 s, 1 thread   4,512 FPS  +5.0% faster        2.7%  virtual machine: the host's load is unseen
 
 faster, slower: beyond both runs' noise, their ranges of repetitions or per-second rates apart.
 not compared: the runs' conditions differ (the notes say how) or a run was disturbed.
@@ -423,6 +424,30 @@ TEST(ResultsCommand, EveryRecordShapeShowsInEveryView) {
   EXPECT_NE(json.out.find(R"("trace":[[0,4600,55]])"), std::string::npos);
 }
 
+// A run of one sample has no spread to show: every view says so in the same
+// words instead of a "0.0%" that would read as a steady figure.
+TEST(ResultsCommand, OneSampleShowsNoSpreadInAnyView) {
+  ScratchFolder state;
+  const std::string one_sample =
+      R"({"time":"2025-01-02T10:00:00Z","program":"Glenwarp.elf","version":"1.0.0","measured":{"threads":2,"seconds":1.0,"factored":1800},"figure":1800.0,"unit":"FPS","best":1800.0,"median":1800.0,"mean":1800.0,"spread":0.0,"noisy":false,"samples":[1800.0],"flags":[{"flag":"no noise estimate","reason":"no noise estimate: one sample only"}],"machine":{"host":"box","processor":"P","processors":2}})"
+      "\n";
+  hold(state, one_sample);
+  const std::string page = state.file("page.html");
+  ASSERT_EQ(results_command(state, " --html " + page).status, 0);
+  const std::string views[] = {results_command(state, "").out,
+                               results_command(state, " " + results_of(state) + " " + results_of(state)).out,
+                               read_file(page)};
+  for (const std::string& view : views) {
+    EXPECT_NE(view.find(single_sample_note), std::string::npos) << view;
+    EXPECT_EQ(view.find("0.0%"), std::string::npos) << view;
+    EXPECT_EQ(view.find("no noise estimate"), std::string::npos) << view;
+  }
+  std::istringstream in(one_sample);
+  const HistoryPlot plot = plan_history_plot(read_history(in));
+  ASSERT_EQ(plot.panels.size(), 1u);
+  EXPECT_FALSE(plot.panels[0].series.at(0).points.at(0).low) << "a range drawn for one sample";
+}
+
 TEST(ResultsCommand, ArgumentsHelpAndVersion) {
   struct Case {
     const char* arguments;
@@ -483,9 +508,9 @@ Glenwarp.elf, one processor at a time (mean) (FPS)
   vm (id ca5800e3)  2026-12-13 06:16  one processor at a time, 0.5 s each  1,447 FPS   first          busy; virtual machine
 
 Glenwarp.elf, one thread per processor (FPS)
-  Machine           Time (UTC)        Measured             Result  Change  Spread  Notes
-  vm (id 3f9e1b7c)  2026-12-12 21:46  1.0 s, 2 threads  1,467 FPS   first    0.0%  busy; virtual machine; no noise estimate
-  vm (id ca5800e3)  2026-12-13 06:16  1.0 s, 2 threads  1,768 FPS   first    0.0%  busy; virtual machine; no noise estimate
+  Machine           Time (UTC)        Measured             Result  Change      Spread  Notes
+  vm (id 3f9e1b7c)  2026-12-12 21:46  1.0 s, 2 threads  1,467 FPS   first  one sample  busy; virtual machine
+  vm (id ca5800e3)  2026-12-13 06:16  1.0 s, 2 threads  1,768 FPS   first  one sample  busy; virtual machine
 
 Per-core run of 2026-12-12 21:46 UTC on vm (id 3f9e1b7c): Intel(R) Xeon(R) Platinum 8481C CPU @ 2.70GHz, 2 processors, 7.8 GiB, one processor at a time, 0.5 s each, the first
   Processor  Core  Type     Result
