@@ -77,7 +77,7 @@ std::string conditions_html(const Record& record) {
   const RecordConditions& recorded = *record.conditions;
   const RunConditions& c = recorded.run;
   const StartConditions& s = c.start;
-  std::vector<std::pair<std::string, std::string>> items = {
+  const std::vector<std::pair<std::string, std::string>> items = {
       {"Governor", listed(s.governors)},
       {"Energy preference", listed(s.energy_preferences)},
       {"SMT", s.smt ? (*s.smt ? "on" : "off") : "not available"},
