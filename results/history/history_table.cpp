@@ -6,6 +6,7 @@
 
 #include "results/history/comparison.h"
 #include "results/history/record_text.h"
+#include "results/history/table.h"
 #include "results/record/record.h"
 
 namespace {
@@ -91,15 +92,16 @@ std::string history_table(const History& history) {
   for (const std::vector<const Record*>& machine : by_machine(ordered)) {
     if (!out.empty()) out += "\n";
     out += machine_heading(*machine.front());
-    std::vector<std::vector<std::string>> rows = {
-        {"Time (UTC)", "Program", "Measured", "Result", "Change", "Spread", "Notes"}};
+    Table runs{{{"Time (UTC)"}, {"Program"}, {"Measured"}, {"Result", Align::right}, {"Change", Align::right},
+                {"Spread", Align::right}, {"Notes"}},
+               {}};
     for (size_t i = 0; i < machine.size(); ++i) {
       const Record& record = *machine[i];
       const Comparison& c = comparison.at(&record);
-      rows.push_back({minute_text(record.time), record.program, measured_text(record), figure_text(record), c.change,
-                      spread_column(record), notes(record, i > 0 ? machine[i - 1] : nullptr, c)});
+      runs.rows.push_back({minute_text(record.time), record.program, measured_text(record), figure_text(record),
+                           c.change, spread_column(record), notes(record, i > 0 ? machine[i - 1] : nullptr, c)});
     }
-    out += columns(rows, {false, false, false, true, true, true, false}, "  ");
+    out += table_text(runs, "  ");
   }
   return out + mark_legend(out);
 }
@@ -116,17 +118,18 @@ std::string since_table(const History& history, std::time_t since) {
                     ", beside the latest earlier run of the same kind on the same machine and conditions:\n";
   for (const std::vector<const Record*>& machine : by_machine(recent)) {
     out += "\n" + machine_heading(*machine.front());
-    std::vector<std::vector<std::string>> rows = {
-        {"Program", "Measured", "This run", "Previous run", "Previous at", "Change", "Notes"}};
+    Table runs{{{"Program"}, {"Measured"}, {"This run", Align::right}, {"Previous run", Align::right}, {"Previous at"},
+                {"Change", Align::right}, {"Notes"}},
+               {}};
     for (const Record* record : machine) {
       const Comparison& c = comparison.at(record);
       const Record* before = c.before != nullptr ? c.before : c.latest;
-      rows.push_back({record->program, measured_text(*record), figure_text(*record),
+      runs.rows.push_back({record->program, measured_text(*record), figure_text(*record),
                       before == nullptr ? "none" : figure_text(*before),
                       before == nullptr ? "" : minute_text(before->time),
                       c.change == "first" ? "" : c.change, notes(*record, nullptr, c)});
     }
-    out += columns(rows, {false, false, true, true, false, true, false}, "  ");
+    out += table_text(runs, "  ");
   }
   return out + mark_legend(out);
 }

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "results/chart/chart_svg.h"
 #include "results/history/history_plot.h"
 #include "results/history/history_table.h"
 #include "results/history/machines_table.h"
 #include "results/history/per_core_table.h"
-#include "results/history/svg_chart.h"
 #include "results/history/visible_text.h"
 
 namespace {
@@ -26,10 +26,11 @@ th, td { text-align: left; vertical-align: top; padding: 0.2rem 0.3rem; border-b
   overflow-wrap: anywhere; word-break: break-word; }
 td.number { text-align: right; white-space: nowrap; }
 figure { margin: 0.5rem 0 1.5rem; }
-figure > svg { display: block; width: 100%; height: auto; }
+figure > svg { display: block; width: 100%; max-width: 36rem; height: auto; }
+figcaption { font-weight: bold; font-size: 0.9rem; overflow-wrap: anywhere; }
 ul.legend { list-style: none; padding: 0; margin: 0.25rem 0; font-size: 0.8rem; }
 ul.legend li { overflow-wrap: anywhere; }
-ul.legend svg { vertical-align: middle; margin-right: 0.3rem; }
+ul.legend svg { vertical-align: middle; margin-right: 0.3rem; width: 1.1rem; height: 1.1rem; }
 dl { display: grid; grid-template-columns: minmax(0, 12rem) minmax(0, 1fr); gap: 0.1rem 0.75rem; font-size: 0.8rem; }
 dt { color: #555; overflow-wrap: anywhere; } dd { margin: 0; overflow-wrap: anywhere; }
 p, li { overflow-wrap: anywhere; }
@@ -44,15 +45,15 @@ p, li { overflow-wrap: anywhere; }
 
 std::string text(const std::string& record_text) { return escaped(visible(record_text)); }
 
-std::string table_html(const std::vector<std::vector<std::string>>& rows, const std::vector<bool>& numbers) {
+std::string table_html(const Table& table) {
   std::string out = "<table><thead><tr>";
-  for (const std::string& name : rows.front()) out += "<th>" + escaped(name) + "</th>";
+  for (const Column& column : table.columns) out += "<th>" + escaped(column.title) + "</th>";
   out += "</tr></thead><tbody>";
-  for (size_t r = 1; r < rows.size(); ++r) {
+  for (const std::vector<std::string>& row : table.rows) {
     out += "<tr>";
-    for (size_t c = 0; c < rows[r].size(); ++c)
-      out += std::string("<td") + (c < numbers.size() && numbers[c] ? " class=\"number\"" : "") + " data-label=\"" +
-             escaped(c < rows.front().size() ? rows.front()[c] : "") + "\">" + escaped(rows[r][c]) + "</td>";
+    for (size_t c = 0; c < row.size() && c < table.columns.size(); ++c)
+      out += std::string("<td") + (table.columns[c].align == Align::right ? " class=\"number\"" : "") +
+             " data-label=\"" + escaped(table.columns[c].title) + "\">" + escaped(row[c]) + "</td>";
     out += "</tr>";
   }
   return out + "</tbody></table>";
@@ -83,9 +84,11 @@ std::string conditions_html(const Record& record) {
 }
 
 std::string legend_html(const HistoryPlot& plot, const PlotPanel& panel) {
+  std::vector<size_t> styles;
+  for (const PlotSeries& series : panel.series) styles.push_back(series.style);
   std::string out = "<ul class=\"legend\">";
-  for (const PlotSeries& series : panel.series)
-    out += "<li>" + svg_marker(series.style) + escaped(plot.legend[series.style]) + "</li>";
+  for (const LegendEntry& entry : legend_entries(plot, styles))
+    out += "<li>" + svg_chart(entry.key) + escaped(entry.text) + "</li>";
   return out + "</ul>";
 }
 
@@ -111,31 +114,27 @@ std::string html_page(const History& history) {
   const std::vector<KindTable> tables = kind_tables(history);
   std::string changes;
   for (const KindTable& table : tables)
-    for (const std::vector<std::string>& row : table.rows) changes += row[4] + "\n";
+    for (const std::vector<std::string>& row : table.table.rows) changes += row[4] + "\n";
   const std::string legend = mark_legend(changes);
   if (!legend.empty()) out += "<p>" + escaped(legend.substr(1)) + "</p>\n";
-  for (const KindTable& table : tables) {
+  for (const KindTable& table : tables)
     out += "<section class=\"figures\"><h3>" + escaped(table.heading) + "</h3>" +
-           table_html(table.rows, {false, false, false, true, true, true, false});
-    History runs;
-    for (const Record* record : table.records) runs.records.push_back(*record);
-    const HistoryPlot plot = plan_history_plot(runs);
-    for (const PlotPanel& panel : plot.panels)
-      out += "<figure>" + svg_panel(plot, panel) + legend_html(plot, panel) + "</figure>";
-    out += "</section>\n";
-  }
+           table_html(table.table) + "</section>\n";
+
+  const HistoryPlot plot = plan_history_plot(history);
+  if (!plot.panels.empty()) out += "<h2>Over time</h2>\n";
+  for (const PlotPanel& panel : plot.panels)
+    out += "<figure><figcaption>" + escaped(panel.title) + "</figcaption>" +
+           svg_chart(panel_chart(plot, panel, page_style)) + legend_html(plot, panel) + "</figure>\n";
 
   const std::vector<PerCoreTable> cores = per_core_runs(history);
   if (!cores.empty()) out += "<h2>Each processor alone</h2>\n";
-  for (const PerCoreTable& table : cores) {
+  for (size_t i = 0; i < cores.size(); ++i) {
+    const PerCoreTable& table = cores[i];
     out += "<section class=\"per-core\"><h3>" + escaped(table.heading) + "</h3>" +
-           table_html(table.rows, {true, false, false, true, true, true});
+           table_html(table.table);
     if (!table.extremes.empty()) out += "<p>" + escaped(table.extremes) + "</p>";
-    History run;
-    run.records.push_back(*table.run);
-    for (const CoreBarPanel& panel : plan_history_plot(run).core_panels)
-      out += "<figure>" + svg_core_bars(panel) + "</figure>";
-    out += "</section>\n";
+    out += "<figure>" + svg_chart(core_bar_chart(plot.core_panels.at(i), page_style)) + "</figure></section>\n";
   }
   return out + "</body>\n</html>\n";
 }

@@ -7,6 +7,7 @@
 #include "results/history/comparison.h"
 #include "results/history/history_table.h"
 #include "results/history/record_text.h"
+#include "results/history/table.h"
 
 namespace {
 
@@ -83,31 +84,32 @@ std::vector<KindTable> kind_tables(const History& history) {
   for (const auto& [kind, machines] : latest) {
     KindTable table;
     table.records = runs_of[kind];
+    table.table.columns = {{"Machine"},           {"Time (UTC)"},          {"Measured"}, {"Result", Align::right},
+                           {"Change", Align::right}, {"Spread", Align::right}, {"Notes"}};
     for (const auto& [machine, run] : machines) {
       const auto [record, comparison] = run;
       std::string notes = flags_text(*record);
       for (const std::string& note : comparison->notes) notes += (notes.empty() ? "" : "; ") + note;
-      table.rows.push_back({names.at(machine), minute_text(record->time), measured_text(*record),
+      table.table.rows.push_back({names.at(machine), minute_text(record->time), measured_text(*record),
                             figure_text(*record), comparison->change, spread_text(*record), notes});
     }
-    std::sort(table.rows.begin(), table.rows.end());
-    table.rows.insert(table.rows.begin(), {"Machine", "Time (UTC)", "Measured", "Result", "Change", "Spread", "Notes"});
+    std::sort(table.table.rows.begin(), table.table.rows.end());
     const Record& any = *machines.begin()->second.first;
     table.heading = settings_text(any) + (any.unit.empty() ? "" : " (" + any.unit + ")");
     tables.push_back(std::move(table));
   }
   std::stable_sort(tables.begin(), tables.end(), [](const KindTable& a, const KindTable& b) {
-    return std::tie(a.heading, a.rows) < std::tie(b.heading, b.rows);
+    return std::tie(a.heading, a.table.rows) < std::tie(b.heading, b.table.rows);
   });
   return tables;
 }
 
 std::string machines_table(const History& history) {
   if (history.records.empty()) return "";
-  std::vector<std::vector<std::string>> machine_rows;
-  for (const MachineLine& line : machine_lines(history)) machine_rows.push_back({line.name, line.description});
-  std::string out = "Machines\n" + columns(machine_rows, {}, "  ");
+  Table machines{{{}, {}}, {}};
+  for (const MachineLine& line : machine_lines(history)) machines.rows.push_back({line.name, line.description});
+  std::string out = "Machines\n" + table_text(machines, "  ");
   for (const KindTable& table : kind_tables(history))
-    out += "\n" + table.heading + "\n" + columns(table.rows, {false, false, false, true, true, true, false}, "  ");
+    out += "\n" + table.heading + "\n" + table_text(table.table, "  ");
   return out + mark_legend(out);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "results/history/history.h"
+#include "results/history/table.h"
 
 // Results gathered from several machines' files, side by side.
 
@@ -33,7 +34,7 @@ std::vector<MachineLine> machine_lines(const History& history);
 struct KindTable {
   std::string heading;  // settings_text and the unit
   std::vector<const Record*> records;  // every run of the kind, for a chart
-  std::vector<std::vector<std::string>> rows;  // the column names first, then the machines by name
+  Table table;  // a row per machine, by name
 };
 
 // The tables, ordered by heading.

@@ -42,9 +42,3 @@ std::string memory_text(uint64_t bytes);
 // The records grouped by machine, machines in the order of their first
 // record, each group in time order.
 std::vector<std::vector<const Record*>> by_machine(const std::vector<const Record*>& ordered);
-
-// Rows of cells as text columns two blanks apart, each line indented by
-// `indent`; a column whose `right[i]` is set is aligned to the right.
-// Trailing blanks are dropped.
-std::string columns(const std::vector<std::vector<std::string>>& rows, const std::vector<bool>& right,
-                    const std::string& indent);

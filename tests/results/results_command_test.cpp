@@ -125,7 +125,7 @@ TEST(ResultsCommand, JsonGivesTheRecordsBack) {
 }
 
 // 8-connected regions of pixels of exactly `colour` inside `box`.
-int regions_of(cairo_surface_t* png, uint32_t colour, const PlotBox& box) {
+int regions_of(cairo_surface_t* png, uint32_t colour, const ChartBox& box) {
   const int width = cairo_image_surface_get_width(png);
   const int height = cairo_image_surface_get_height(png);
   const int stride = cairo_image_surface_get_stride(png) / 4;
@@ -174,15 +174,16 @@ TEST(ResultsCommand, PlotShowsEveryRunOfEverySeries) {
 
   cairo_surface_t* png = cairo_image_surface_create_from_png(picture.c_str());
   ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
-  EXPECT_EQ(cairo_image_surface_get_width(png), plan.width);
-  EXPECT_EQ(cairo_image_surface_get_height(png), plan.height);
+  const Chart drawn = plot_picture(plan);
+  EXPECT_EQ(cairo_image_surface_get_width(png), drawn.width);
+  EXPECT_EQ(cairo_image_surface_get_height(png), drawn.height);
   for (size_t p = 0; p < plan.panels.size(); ++p) {
     const PlotPanel& panel = plan.panels[p];
     ASSERT_EQ(panel.series.size(), points_per_series[p].size()) << panel.title;
     for (size_t s = 0; s < panel.series.size(); ++s) {
       EXPECT_EQ(panel.series[s].points.size(), points_per_series[p][s]) << panel.title;
       // Markers are a bit wider than the frame's inside; take in their edges.
-      PlotBox box = panel.area;
+      ChartBox box = drawn.areas[p];
       box.x -= 8, box.y -= 8, box.width += 16, box.height += 16;
       EXPECT_EQ(regions_of(png, series_colour(panel.series[s].style), box),
                 static_cast<int>(points_per_series[p][s]))
@@ -230,7 +231,7 @@ not compared: the runs' conditions differ (the notes say how) or a run was distu
   ASSERT_EQ(plan.panels.size(), 1u);  // one panel, a series for each thread count
   cairo_surface_t* png = cairo_image_surface_create_from_png(picture.c_str());
   ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
-  PlotBox box = plan.panels[0].area;
+  ChartBox box = plot_picture(plan).areas[0];
   box.x -= 12, box.y -= 12, box.width += 24, box.height += 24;
   EXPECT_EQ(regions_of(png, 0x000000, box), 2) << "a ring around each busy run";
   cairo_surface_destroy(png);
