@@ -112,11 +112,10 @@ std::string html_page(const History& history) {
 
   out += "<h2>Figures</h2>\n";
   const std::vector<KindTable> tables = kind_tables(history);
-  std::string changes;
-  for (const KindTable& table : tables)
-    for (const std::vector<std::string>& row : table.table.rows) changes += row[4] + "\n";
-  const std::string legend = mark_legend(changes);
-  if (!legend.empty()) out += "<p>" + escaped(legend.substr(1)) + "</p>\n";
+  std::vector<Mark> shown;
+  for (const KindTable& table : tables) shown.insert(shown.end(), table.marks.begin(), table.marks.end());
+  const std::string notes = mark_notes(shown);
+  if (!notes.empty()) out += "<p>" + escaped(notes) + "</p>\n";
   for (const KindTable& table : tables)
     out += "<section class=\"figures\"><h3>" + escaped(table.heading) + "</h3>" +
            table_html(table.table) + "</section>\n";

@@ -5,7 +5,6 @@
 #include <tuple>
 
 #include "results/history/comparison.h"
-#include "results/history/history_table.h"
 #include "results/history/record_text.h"
 #include "results/history/table.h"
 
@@ -91,7 +90,8 @@ std::vector<KindTable> kind_tables(const History& history) {
       std::string notes = flags_text(*record);
       for (const std::string& note : comparison->notes) notes += (notes.empty() ? "" : "; ") + note;
       table.table.rows.push_back({names.at(machine), minute_text(record->time), measured_text(*record),
-                            figure_text(*record), comparison->change, spread_text(*record), notes});
+                            figure_text(*record), comparison_text(*comparison), spread_text(*record), notes});
+      table.marks.push_back(comparison->mark);
     }
     std::sort(table.table.rows.begin(), table.table.rows.end());
     const Record& any = *machines.begin()->second.first;
@@ -109,7 +109,11 @@ std::string machines_table(const History& history) {
   Table machines{{{}, {}}, {}};
   for (const MachineLine& line : machine_lines(history)) machines.rows.push_back({line.name, line.description});
   std::string out = "Machines\n" + table_text(machines, "  ");
-  for (const KindTable& table : kind_tables(history))
+  std::vector<Mark> shown;
+  for (const KindTable& table : kind_tables(history)) {
     out += "\n" + table.heading + "\n" + table_text(table.table, "  ");
-  return out + mark_legend(out);
+    shown.insert(shown.end(), table.marks.begin(), table.marks.end());
+  }
+  const std::string notes = mark_notes(shown);
+  return out + (notes.empty() ? "" : "\n" + notes);
 }

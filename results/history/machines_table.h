@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "results/history/comparison.h"
 #include "results/history/history.h"
 #include "results/history/table.h"
 
@@ -35,6 +36,7 @@ struct KindTable {
   std::string heading;  // settings_text and the unit
   std::vector<const Record*> records;  // every run of the kind, for a chart
   Table table;  // a row per machine, by name
+  std::vector<Mark> marks;  // the marks its rows show
 };
 
 // The tables, ordered by heading.

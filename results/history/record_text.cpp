@@ -71,13 +71,6 @@ std::string figure_text(const Record& record) {
   return grouped(std::llround(record.figure)) + " " + record.unit;
 }
 
-std::string change_text(const Record& before, const Record& now) {
-  if (before.figure == 0) return "";
-  const double percent = 100 * (now.figure - before.figure) / before.figure;
-  const std::string shown = one_decimal(percent);
-  return (shown[0] == '-' ? "" : "+") + (shown == "-0.0" ? "0.0" : shown) + "%";
-}
-
 std::string measured_text(const Record& record) {
   const nlohmann::ordered_json& m = record.measured;
   const std::string figure = text(m, "figure");

@@ -16,9 +16,6 @@ std::string minute_text(std::time_t at);
 // "21,530 MB/s": the figure rounded to a whole number, grouped.
 std::string figure_text(const Record& record);
 
-// "+2.6%" or "-23.1%": the change from `before` to `now`.
-std::string change_text(const Record& before, const Record& now);
-
 // What was measured: "best of 6 copies of 1,016 MiB, 8 threads", "4.0 s,
 // 8 threads", "1,000,000 digits in 355 s"; "" when the record says nothing
 // this reader knows.
