@@ -53,7 +53,7 @@ bool read_files(const std::vector<std::string>& files, bool named, std::vector<H
 
 bool plottable(const History& history) {
   for (const Record& record : history.records)
-    if (record.complete != false) return true;
+    if (!unfinished(record)) return true;
   return false;
 }
 

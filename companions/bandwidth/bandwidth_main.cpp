@@ -117,21 +117,18 @@ int main(int argc, char** argv) {
               mb_per_s_text(summary.median).c_str(), mb_per_s_text(summary.mean).c_str(), 100 * summary.spread,
               noisy(summary) ? " (above 10%: the machine was busy or the figures are noisy)" : "");
   const double figure = args.figure == Figure::best ? summary.best : summary.mean;
-  Measurement measurement;
-  measurement.program = program_name;
-  measurement.measured = {{"copy", register_width},
-                          {"threads", threads},
-                          {"buffer_bytes", buffer_bytes},
-                          {"repetitions", args.repetitions},
-                          {"figure", args.figure == Figure::best ? "best" : "mean"}};
-  measurement.figure = figure;
-  measurement.unit = "MB/s";
-  measurement.spread = Spread{summary.best, summary.median, summary.mean, summary.spread};
-  measurement.noisy = noisy(summary);
-  measurement.samples = figures;
-  measurement.code_path = register_width + " copy kernel, non-temporal stores";
+  Record record;
+  record.program = program_name;
+  record.settings = BandwidthSettings{register_width, args.figure == Figure::best ? "best" : "mean", args.repetitions,
+                                      buffer_bytes, static_cast<int>(threads)};
+  record.figure = figure;
+  record.unit = "MB/s";
+  record.spread = Spread{summary.best, summary.median, summary.mean, summary.spread};
+  record.noisy = noisy(summary);
+  record.samples = figures;
+  record.conditions = recorded_conditions(conditions, register_width + " copy kernel, non-temporal stores");
   // Before the result line, which stays the last one whatever the record's fate.
-  record_measurement(measurement, conditions);
+  record_measurement(record);
   std::printf("%s\n", bandwidth_result_line(register_width, threads, args.figure, args.repetitions, buffer_bytes,
                                             figure, summary.spread, first_disturbance(condition_flags(conditions)))
                           .c_str());

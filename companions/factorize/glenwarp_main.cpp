@@ -102,19 +102,18 @@ int main(int argc, char** argv) {
   std::printf("per-second rates: best %s, median %s, mean %s, spread %.1f%%%s\n", rate_text(rates.best).c_str(),
               rate_text(rates.median).c_str(), rate_text(rates.mean).c_str(), 100 * rates.spread,
               noisy(rates) ? " (above 10%: the machine was busy or the figures are noisy)" : "");
-  Measurement measurement;
-  measurement.program = "Glenwarp.elf";
-  measurement.measured = {{"threads", result.threads},
-                          {"seconds", std::nearbyint(result.seconds * 1000) / 1000},
-                          {"factored", result.factored}};
-  measurement.figure = result.seconds > 0 ? static_cast<double>(result.factored) / result.seconds : 0;
-  measurement.unit = "FPS";
-  measurement.spread = Spread{rates.best, rates.median, rates.mean, rates.spread};
-  measurement.noisy = noisy(rates);
-  measurement.samples = per_second;
-  measurement.code_path = "Pollard-Brent rho, Montgomery arithmetic, " + std::to_string(lanes_per_thread) + " lanes";
+  Record record;
+  record.program = "Glenwarp.elf";
+  record.settings = FactorizationSettings{static_cast<int>(result.threads), result.seconds, result.factored};
+  record.figure = result.seconds > 0 ? static_cast<double>(result.factored) / result.seconds : 0;
+  record.unit = "FPS";
+  record.spread = Spread{rates.best, rates.median, rates.mean, rates.spread};
+  record.noisy = noisy(rates);
+  record.samples = per_second;
+  record.conditions = recorded_conditions(
+      conditions, "Pollard-Brent rho, Montgomery arithmetic, " + std::to_string(lanes_per_thread) + " lanes");
   // Before the result line, which stays the last one whatever the record's fate.
-  record_measurement(measurement, conditions);
+  record_measurement(record);
   std::printf("%s\n", factorization_result_line(result.threads, result.factored, result.seconds, rates.spread,
                                                 first_disturbance(condition_flags(conditions)))
                           .c_str());

@@ -46,32 +46,27 @@ ProcessorRun measure(const ProcessorSlot& slot, double seconds) {
   return run;
 }
 
-nlohmann::ordered_json processor_json(const ProcessorRun& run) {
+ProcessorEntry processor_entry(const ProcessorRun& run, const std::string& code_path) {
   const ProcessorFigure& f = run.figure;
-  nlohmann::ordered_json json;
-  json["processor"] = f.slot.processor;
-  json["core_type"] = f.slot.core_type.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(f.slot.core_type);
-  json["siblings"] = f.slot.siblings;
+  ProcessorEntry entry;
+  entry.processor = f.slot.processor;
+  entry.core_type = f.slot.core_type;
+  entry.siblings = f.slot.siblings;
   if (f.slot.state != ProcessorSlot::State::measurable) {
-    json["state"] = f.slot.state == ProcessorSlot::State::offline ? "offline" : "not allowed";
-    return json;
+    entry.state = f.slot.state == ProcessorSlot::State::offline ? "offline" : "not allowed";
+    return entry;
   }
   if (!f.figure) {
-    json["state"] = f.pinned ? "failed" : "not pinned";
-    return json;
+    entry.state = f.pinned ? "failed" : "not pinned";
+    return entry;
   }
-  json["state"] = "measured";
-  json["figure"] = std::nearbyint(*f.figure * 10) / 10;
-  json["spread"] = std::nearbyint(f.spread * 10000) / 10000;
-  nlohmann::ordered_json rates = nlohmann::ordered_json::array();
-  for (const double rate : run.rates) rates.push_back(std::nearbyint(rate * 10) / 10);
-  json["samples"] = rates;
-  nlohmann::ordered_json flags = nlohmann::ordered_json::array();
-  for (const ConditionFlag& flag : condition_flags(run.conditions))
-    flags.push_back({{"flag", flag.name}, {"reason", flag.reason}});
-  json["flags"] = flags;
-  json["conditions"] = conditions_json(run.conditions, "");
-  return json;
+  entry.state = "measured";
+  entry.figure = f.figure;
+  entry.spread = f.spread;
+  entry.samples = run.rates;
+  entry.flags = condition_flags(run.conditions);
+  entry.conditions = recorded_conditions(run.conditions, code_path);
+  return entry;
 }
 
 }  // namespace
@@ -103,31 +98,32 @@ int run_per_core(double seconds_each) {
     return 1;
   }
 
+  const std::string code_path =
+      "Pollard-Brent rho, Montgomery arithmetic, " + std::to_string(lanes_per_thread) + " lanes";
   std::vector<ProcessorFigure> figures;
-  Measurement measurement;
-  measurement.per_processor = nlohmann::ordered_json::array();
+  Record record;
+  std::vector<double> measured;
   double sum = 0;
   for (const ProcessorRun& run : runs) {
     figures.push_back(run.figure);
-    measurement.per_processor.push_back(processor_json(run));
+    record.per_processor.push_back(processor_entry(run, code_path));
     if (run.figure.figure) {
       sum += *run.figure.figure;
-      measurement.samples.push_back(*run.figure.figure);
+      measured.push_back(*run.figure.figure);
     }
   }
   for (const std::string& line : extremes_lines(figures)) std::printf("%s\n", line.c_str());
-  if (!measurement.samples.empty()) {
-    measurement.program = "Glenwarp.elf";
-    measurement.measured = {{"per_core", true},
-                            {"seconds_each", std::nearbyint(seconds_each * 1000) / 1000},
-                            {"processors_measured", measurement.samples.size()}};
+  if (!measured.empty()) {
+    record.program = "Glenwarp.elf";
+    record.settings = PerCoreSettings{seconds_each, static_cast<int>(measured.size())};
     // The mean of the processors alone, so that a change says how the
     // machine's cores moved as a whole; each processor's own is kept beside it.
-    measurement.figure = sum / static_cast<double>(measurement.samples.size());
-    measurement.unit = "FPS";
-    measurement.code_path = "Pollard-Brent rho, Montgomery arithmetic, " + std::to_string(lanes_per_thread) + " lanes";
-    record_measurement(measurement, conditions);
+    record.figure = sum / static_cast<double>(measured.size());
+    record.unit = "FPS";
+    record.samples = measured;
+    record.conditions = recorded_conditions(conditions, code_path);
+    record_measurement(record);
   }
   std::printf("%s\n", per_core_result_line(figures).c_str());
-  return measurement.samples.empty() ? 1 : 0;
+  return measured.empty() ? 1 : 0;
 }

@@ -16,7 +16,7 @@ namespace {
 std::string spread_column(const Record& record) {
   if (!record.spread || (record.samples && record.samples->size() < 2)) return "";
   char text[32];
-  std::snprintf(text, sizeof text, "%.1f%%", 100 * *record.spread);
+  std::snprintf(text, sizeof text, "%.1f%%", 100 * record.spread->spread);
   return text;
 }
 
@@ -26,14 +26,14 @@ std::string spread_column(const Record& record) {
 // the host's load is unseen. Records older than the conditions say so.
 std::string notes(const Record& record, const Record* machine_before, const Comparison& comparison) {
   std::vector<std::string> parts;
-  if (record.conditions.is_null()) {
+  if (!record.conditions) {
     if (record.noisy) parts.push_back("noisy");
     parts.push_back("conditions unknown");
   }
   for (const RecordFlag& flag : record.flags)
     if (flag.name != "virtual machine" || comparison.before != nullptr)
       parts.push_back(flag.reason.empty() ? flag.name : flag.reason);
-  if (record.complete == false) parts.push_back("incomplete");
+  if (unfinished(record)) parts.push_back("incomplete");
   parts.insert(parts.end(), comparison.notes.begin(), comparison.notes.end());
   if (machine_before != nullptr &&
       memory_text(machine_before->machine.memory_bytes) != memory_text(record.machine.memory_bytes))

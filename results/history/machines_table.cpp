@@ -13,7 +13,7 @@ namespace {
 std::string spread_text(const Record& record) {
   if (!record.spread) return "";
   char text[32];
-  std::snprintf(text, sizeof text, "%.1f%%", 100 * *record.spread);
+  std::snprintf(text, sizeof text, "%.1f%%", 100 * record.spread->spread);
   return text;
 }
 

@@ -7,9 +7,6 @@
 
 // How the history's texts show a record's parts.
 
-// A run of Glenwarp.elf --per-core: one processor at a time.
-bool per_core(const Record& record);
-
 // "2025-01-02 03:04" (UTC).
 std::string minute_text(std::time_t at);
 
@@ -21,8 +18,12 @@ std::string figure_text(const Record& record);
 // this reader knows.
 std::string measured_text(const Record& record);
 
+// How many threads the figure ran on, as a setting: "one thread per
+// processor", "4 threads"; "" for one thread or a per-core run.
+std::string thread_setting_text(const Record& record);
+
 // The settings that make runs comparable (kind_of), as a heading:
-// "Femsorid.elf, YMM copy, best of the copies, 8 threads",
+// "Femsorid.elf, YMM copy, best of the copies, one thread per processor",
 // "Ostravel, 1,000,000 digits".
 std::string settings_text(const Record& record);
 

@@ -8,7 +8,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -50,20 +49,23 @@ extern "C" void pass_on_termination(int) { kill(child, SIGTERM); }
 
 void record(const OstravelOutput& output, double seconds, int exit_status, const RunConditions& conditions) {
   const DigitsFile file = check_digits_file(digits_file, output.announced_digits);
-  Measurement measurement;
-  measurement.program = "Ostravel";
+  Record record;
+  record.program = "Ostravel";
+  PiDigitsSettings settings;
   // A stopped run says what its file kept; that is the run's count.
-  measurement.measured = {{"digits", output.stopped ? output.digits_kept : output.digits},
-                          {"announced_digits", output.announced_digits},
-                          {"seconds", std::nearbyint(seconds * 1000) / 1000},
-                          {"complete", exit_status == 0 && file.complete && output.digits >= output.announced_digits},
-                          {"exit_status", exit_status}};
-  // Only runs that asked for threads carry a count, so that a single-thread
-  // run stays of one kind with every earlier run, which named none.
-  if (output.threads > 0) measurement.measured["threads"] = output.threads;
-  measurement.figure = static_cast<double>(output.digits_per_second);
-  measurement.unit = "DPS";
-  record_measurement(measurement, conditions);
+  settings.digits = static_cast<uint64_t>(output.stopped ? output.digits_kept : output.digits);
+  settings.announced_digits = static_cast<uint64_t>(output.announced_digits);
+  settings.seconds = seconds;
+  settings.complete = exit_status == 0 && file.complete && output.digits >= output.announced_digits;
+  settings.exit_status = exit_status;
+  // Only runs that asked for threads carry a count: a record without one
+  // means one thread, as every earlier run did.
+  if (output.threads > 0) settings.threads = static_cast<int>(output.threads);
+  record.settings = settings;
+  record.figure = static_cast<double>(output.digits_per_second);
+  record.unit = "DPS";
+  record.conditions = recorded_conditions(conditions, "");
+  record_measurement(record);
 }
 
 }  // namespace

@@ -48,65 +48,118 @@ Machine fixture_machine() {
   return machine;
 }
 
-// What a program records comes back whole through the reader.
-TEST(Record, RoundTripThroughTheReader) {
-  struct Case {
-    const char* name;
-    Measurement measurement;
-  };
-  Measurement bandwidth;
-  bandwidth.program = "Femsorid.elf";
-  bandwidth.measured = {{"copy", "YMM"}, {"threads", 8}, {"figure", "best"}};
+Record fixture_record(const std::string& program, const std::string& unit, Settings settings) {
+  Record record;
+  record.time = 1735787045;
+  record.program = program;
+  record.version = "1.2.3";
+  record.settings = std::move(settings);
+  record.unit = unit;
+  record.figure = 12345.67;
+  record.machine = fixture_machine();
+  return record;
+}
+
+RecordConditions laptop_conditions() {
+  ConditionsSampler sampler(std::string(FIXTURES) + "/machines/laptop-on-battery", {0, 1});
+  return {sampler.finish(), "GCC 12.2.0", std::string("rho")};
+}
+
+// Every kind of figure comes back from its line as it was written, and the
+// line written again from what was read is the same line.
+TEST(Record, EachKindRoundTripsThroughItsLine) {
+  Record bandwidth = fixture_record("Femsorid.elf", "MB/s", BandwidthSettings{"YMM", "best", 6, 1 << 30, 8});
   bandwidth.figure = 21530.44;
-  bandwidth.unit = "MB/s";
   bandwidth.spread = Spread{21530.44, 21000.06, 20950.5, 0.20833333};
   bandwidth.noisy = true;
-  Measurement pi;
-  pi.program = "Ostravel";
-  pi.measured = {{"digits", 1000000}, {"seconds", 355.2}, {"complete", false}};
+  bandwidth.samples = std::vector<double>{21530.44, 17000.01};
+  bandwidth.conditions = laptop_conditions();
+  bandwidth.flags = measurement_flags(bandwidth, bandwidth.conditions->run);
+  Record factorization = fixture_record("Glenwarp.elf", "FPS", FactorizationSettings{2, 4.0004, 160400});
+  factorization.samples = std::vector<double>{40000};
+  Record per_core_run = fixture_record("Glenwarp.elf", "FPS", PerCoreSettings{0.5, 1});
+  ProcessorEntry measured;
+  measured.processor = 0;
+  measured.state = "measured";
+  measured.core_type = "core";
+  measured.siblings = {0, 4};
+  measured.figure = 4000.04;
+  measured.spread = 0.01234;
+  measured.samples = {4000, 3990};
+  measured.flags = {{"busy", "busy: others took 0.50 of a processor"}};
+  measured.conditions = laptop_conditions();
+  ProcessorEntry offline;
+  offline.processor = 1;
+  offline.state = "offline";
+  per_core_run.per_processor = {measured, offline};
+  per_core_run.conditions = laptop_conditions();
+  Record pi = fixture_record("Ostravel", "DPS", PiDigitsSettings{999000, 1000000, 355.2, false, 130, 4});
   pi.figure = 2817;
-  pi.unit = "DPS";
-  const Case cases[] = {{"with a spread", bandwidth}, {"without", pi}};
+  pi.samples.emplace();
+  for (const Record* written : {&bandwidth, &factorization, &per_core_run, &pi}) {
+    SCOPED_TRACE(written->program);
+    const std::string line = record_line(*written);
+    EXPECT_EQ(line.find('\n'), std::string::npos);
+    const std::optional<Record> read = read_record(line);
+    ASSERT_TRUE(read) << line;
+    EXPECT_EQ(read->json.dump(), line);
+    EXPECT_EQ(record_line(*read), line);
+    EXPECT_EQ(read->settings.index(), written->settings.index());
+    EXPECT_EQ(read->time, 1735787045);
+    EXPECT_EQ(read->version, "1.2.3");
+    EXPECT_EQ(read->machine.processor, "Fakon Core i7-1165G7 @ 2.80GHz");
+    EXPECT_EQ(read->machine.memory_bytes, 16ull << 30);
+    EXPECT_EQ(read->conditions.has_value(), written->conditions.has_value());
+  }
+  const Record b = *read_record(record_line(bandwidth));
+  EXPECT_DOUBLE_EQ(b.figure, 21530.4);
+  ASSERT_TRUE(b.spread);
+  EXPECT_DOUBLE_EQ(b.spread->median, 21000.1);
+  EXPECT_DOUBLE_EQ(b.spread->spread, 0.2083);
+  EXPECT_EQ(std::get<BandwidthSettings>(b.settings).buffer_bytes, 1u << 30);
+  EXPECT_EQ(b.conditions->run.start.power, "battery");
+  EXPECT_EQ(b.conditions->code_path, "rho");
+  EXPECT_EQ(b.conditions->run.frequency_mhz->max, 1200);
+  const Record p = *read_record(record_line(per_core_run));
+  ASSERT_EQ(p.per_processor.size(), 2u);
+  EXPECT_EQ(p.per_processor[0].siblings, (std::vector<int>{0, 4}));
+  EXPECT_EQ(p.per_processor[0].flags[0].name, "busy");
+  EXPECT_EQ(p.per_processor[1].state, "offline");
+  EXPECT_FALSE(p.per_processor[1].figure);
+  const Record d = *read_record(record_line(pi));
+  EXPECT_TRUE(unfinished(d));
+  EXPECT_EQ(std::get<PiDigitsSettings>(d.settings).threads, 4);
+}
+
+// One thread per processor is one setting whatever the machine's count; a
+// count asked for is its own, and a record that names none ran one thread.
+TEST(Record, ThreadSettings) {
+  struct Case {
+    const char* name;
+    Settings settings;
+    ThreadSetting setting;
+  };
+  const Case cases[] = {
+      {"a copy on 8 processors", BandwidthSettings{"YMM", "best", 6, 1 << 20, 8}, {true, 0}},
+      {"a copy on 2", BandwidthSettings{"YMM", "best", 6, 1 << 20, 2}, {true, 0}},
+      {"factoring", FactorizationSettings{4, 4.0, 100}, {true, 0}},
+      {"Ostravel without --threads", PiDigitsSettings{}, {false, 1}},
+      {"Ostravel --threads 4", PiDigitsSettings{1000, 1000, 1.0, true, 0, 4}, {false, 4}},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string line = record_line(c.measurement, fixture_machine(), RunConditions(), 1735787045, "1.2.3");
-    EXPECT_EQ(line.find('\n'), std::string::npos);
-    std::istringstream in(line + "\n");
-    const History history = read_history(in);
-    EXPECT_EQ(history.corrupt_lines, 0u);
-    ASSERT_EQ(history.records.size(), 1u) << line;
-    const Record& r = history.records[0];
-    EXPECT_EQ(r.json.dump(), line);
-    EXPECT_EQ(r.time, 1735787045);
-    EXPECT_EQ(r.program, c.measurement.program);
-    EXPECT_EQ(r.version, "1.2.3");
-    EXPECT_EQ(r.measured, c.measurement.measured);
-    EXPECT_DOUBLE_EQ(r.figure, std::nearbyint(c.measurement.figure * 10) / 10);
-    EXPECT_EQ(r.unit, c.measurement.unit);
-    EXPECT_EQ(r.spread.has_value(), c.measurement.spread.has_value());
-    if (c.measurement.spread) {
-      EXPECT_DOUBLE_EQ(*r.best, 21530.4);
-      EXPECT_DOUBLE_EQ(*r.median, 21000.1);
-      EXPECT_DOUBLE_EQ(*r.mean, 20950.5);
-      EXPECT_DOUBLE_EQ(*r.spread, 0.2083);
-    }
-    EXPECT_EQ(r.noisy, c.measurement.noisy);
-    EXPECT_EQ(r.machine.host, "bench-box");
-    EXPECT_EQ(r.machine.processor, "Fakon Core i7-1165G7 @ 2.80GHz");
-    EXPECT_EQ(r.machine.processors, 8);
-    EXPECT_EQ(r.machine.memory_bytes, 16ull << 30);
-    EXPECT_EQ(r.machine.kernel, "6.1.0-18-amd64");
+    EXPECT_EQ(thread_setting(c.settings), c.setting);
   }
+  EXPECT_NE(thread_setting(PiDigitsSettings{1000, 1000, 1.0, true, 0, 4}), thread_setting(PiDigitsSettings{}));
+  EXPECT_NE(thread_setting(BandwidthSettings{}), thread_setting(PiDigitsSettings{}));
 }
 
 TEST(Record, TextsThatAreNotUtf8StillMakeARecord) {
   Machine machine = fixture_machine();
   machine.processor = "Fakon \xff\xfe Core";
-  Measurement m;
-  m.program = "Glenwarp.elf";
-  m.figure = 12345;
-  m.unit = "FPS";
-  std::istringstream in(record_line(m, machine, RunConditions(), 0, "1") + "\n");
+  Record m = fixture_record("Glenwarp.elf", "FPS", FactorizationSettings{});
+  m.machine = machine;
+  std::istringstream in(record_line(m) + "\n");
   const History history = read_history(in);
   ASSERT_EQ(history.records.size(), 1u);
   EXPECT_EQ(history.records[0].machine.processor, "Fakon \xef\xbf\xbd\xef\xbf\xbd Core");
@@ -121,13 +174,11 @@ TEST(Record, AVirtualMachinesConditionsSayWhatIsMissing) {
   conditions.own_cpu_seconds = 7.9;
   conditions.others_cpu_seconds = 0.25;
   conditions.steal_seconds = 0;
-  Measurement m;
-  m.program = "Glenwarp.elf";
-  m.unit = "FPS";
-  m.samples = {12000.04, 11900};
-  m.code_path = "rho";
-  const nlohmann::ordered_json record =
-      nlohmann::ordered_json::parse(record_line(m, fixture_machine(), conditions, 0, "1"));
+  Record m = fixture_record("Glenwarp.elf", "FPS", FactorizationSettings{});
+  m.samples = std::vector<double>{12000.04, 11900};
+  m.conditions = RecordConditions{conditions, compiler_text(), std::string("rho")};
+  m.flags = measurement_flags(m, conditions);
+  const nlohmann::ordered_json record = nlohmann::ordered_json::parse(record_line(m));
   const nlohmann::ordered_json& c = record["conditions"];
   for (const char* missing : {"governors", "energy_performance_preferences", "power", "dmi_product", "microcode",
                               "core_types", "frequency_mhz", "hottest_c", "throttle_gained"})
@@ -149,12 +200,11 @@ TEST(Record, AVirtualMachinesConditionsSayWhatIsMissing) {
 TEST(Record, ALaptopsConditionsAsRead) {
   ConditionsSampler sampler(std::string(FIXTURES) + "/machines/laptop-on-battery", {0, 1});
   const RunConditions conditions = sampler.finish();
-  Measurement m;
-  m.program = "Glenwarp.elf";
-  m.unit = "FPS";
-  m.samples = {5000, 4990};
-  const nlohmann::ordered_json record =
-      nlohmann::ordered_json::parse(record_line(m, fixture_machine(), conditions, 0, "1"));
+  Record m = fixture_record("Glenwarp.elf", "FPS", FactorizationSettings{});
+  m.samples = std::vector<double>{5000, 4990};
+  m.conditions = RecordConditions{conditions, compiler_text(), std::nullopt};
+  m.flags = measurement_flags(m, conditions);
+  const nlohmann::ordered_json record = nlohmann::ordered_json::parse(record_line(m));
   const nlohmann::ordered_json& c = record["conditions"];
   EXPECT_EQ(c["frequency_mhz"], nlohmann::ordered_json::parse(R"({"min":1100.0,"median":1150.0,"max":1200.0})"));
   EXPECT_EQ(c["hottest_c"], nlohmann::ordered_json::parse(R"({"start":61.0,"max":61.0})"));
@@ -186,7 +236,7 @@ TEST(Record, NoiseFlags) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Measurement m;
+    Record m;
     m.samples = c.samples;
     m.noisy = c.noisy;
     m.spread = Spread{100, 90, 90, c.noisy ? 0.2 : 0.01};

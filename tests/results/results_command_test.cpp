@@ -206,8 +206,8 @@ TEST(ResultsCommand, ABusyRunIsNotComparedAndAVirtualMachineSaysItsHostIsUnseen)
   EXPECT_EQ(table.out, R"(Machine vm: AMD EPYC, 2 processors, 23.5 GiB, kernel 6.18.44-fc-v1607
   Time (UTC)        Program       Measured             Result        Change  Spread  Notes
   2026-12-13 06:30  Glenwarp.elf  2.0 s, 1 thread   2,494 FPS         first    1.3%  conditions unknown
-  2026-12-13 06:42  Glenwarp.elf  1.1 s, 2 threads  2,047 FPS         first          busy: others took 1.67 of a processor; no noise estimate: one sample only
-  2026-12-13 06:45  Glenwarp.elf  2.0 s, 1 thread   4,296 FPS  not compared    1.4%  earlier run's conditions unknown
+  2026-12-13 06:42  Glenwarp.elf  1.1 s, 2 threads  2,047 FPS  not compared          busy: others took 1.67 of a processor; no noise estimate: one sample only
+  2026-12-13 06:45  Glenwarp.elf  2.0 s, 1 thread   4,296 FPS  not compared    1.4%  earlier run busy
   2026-12-13 06:45  Glenwarp.elf  2.1 s, 1 thread   2,221 FPS  not compared    4.8%  busy: others took 0.60 of a processor
   2026-12-13 06:45  Glenwarp.elf  2.0 s, 1 thread   4,512 FPS  +5.0% faster    2.7%  virtual machine: the host's load is unseen
 
@@ -375,20 +375,20 @@ TEST(ResultsCommand, ManyFilesGiveOneRowPerMachine) {
   vm (id 3f9e1b7c)  Intel(R) Xeon(R) Platinum 8481C CPU @ 2.70GHz, 2 processors, 7.8 GiB, kernel 6.1.0-27-cloud-amd64
   vm (id ca5800e3)  AMD EPYC, 2 processors, 23.5 GiB, kernel 6.18.44-fc-v1607
 
-Femsorid.elf, YMM copy, best of the copies, 2 threads (MB/s)
+Femsorid.elf, YMM copy, best of the copies, one thread per processor (MB/s)
   Machine           Time (UTC)        Measured                                    Result  Change  Spread  Notes
   vm (id 3f9e1b7c)  2026-12-12 21:46  best of 3 copies of 64 MiB, 2 threads  66,767 MB/s   first   87.9%  noisy; busy; virtual machine
   vm (id ca5800e3)  2026-12-13 06:16  best of 3 copies of 64 MiB, 2 threads  80,443 MB/s   first   87.9%  noisy; busy; virtual machine
-
-Glenwarp.elf, 2 threads (FPS)
-  Machine           Time (UTC)        Measured             Result  Change  Spread  Notes
-  vm (id 3f9e1b7c)  2026-12-12 21:46  1.0 s, 2 threads  1,467 FPS   first    0.0%  busy; virtual machine; no noise estimate
-  vm (id ca5800e3)  2026-12-13 06:16  1.0 s, 2 threads  1,768 FPS   first    0.0%  busy; virtual machine; no noise estimate
 
 Glenwarp.elf, one processor at a time (mean) (FPS)
   Machine           Time (UTC)        Measured                                Result  Change  Spread  Notes
   vm (id 3f9e1b7c)  2026-12-12 21:46  one processor at a time, 0.5 s each  1,201 FPS   first          busy; virtual machine
   vm (id ca5800e3)  2026-12-13 06:16  one processor at a time, 0.5 s each  1,447 FPS   first          busy; virtual machine
+
+Glenwarp.elf, one thread per processor (FPS)
+  Machine           Time (UTC)        Measured             Result  Change  Spread  Notes
+  vm (id 3f9e1b7c)  2026-12-12 21:46  1.0 s, 2 threads  1,467 FPS   first    0.0%  busy; virtual machine; no noise estimate
+  vm (id ca5800e3)  2026-12-13 06:16  1.0 s, 2 threads  1,768 FPS   first    0.0%  busy; virtual machine; no noise estimate
 
 Per-core run of 2026-12-12 21:46 UTC on vm (id 3f9e1b7c): Intel(R) Xeon(R) Platinum 8481C CPU @ 2.70GHz, 2 processors, 7.8 GiB, one processor at a time, 0.5 s each, the first
   Processor  Core  Type     Result
@@ -457,7 +457,7 @@ TEST(ResultsCommand, OtherMachinesTextsAreShownNotObeyed) {
 // empty plot where no run finished.
 TEST(ResultsCommand, SaysOnlyWhatItShows) {
   const std::string run =
-      R"({"time":"2025-01-0%DT10:00:00Z","program":"Ostravel","measured":{"digits":1000,"complete":%C},"figure":%F,"unit":"DPS","best":%F,"spread":0.01,"machine":{"processor":"P"}})";
+      R"({"time":"2025-01-0%DT10:00:00Z","program":"Ostravel","measured":{"digits":1000,"complete":%C},"figure":%F,"unit":"DPS","best":%F,"median":%F,"mean":%F,"spread":0.01,"machine":{"processor":"P"}})";
   const auto line = [&](const char* day, const char* complete, const char* figure) {
     std::string text = run;
     for (const auto& [from, to] : {std::pair<std::string, std::string>{"%D", day}, {"%C", complete}, {"%F", figure}})
@@ -489,8 +489,9 @@ TEST(ResultsCommand, SaysOnlyWhatItShows) {
   EXPECT_FALSE(fs::exists(state.file("p.png")));
 }
 
-// Every series of a panel (thread counts, machines) has a colour and marker
-// of its own.
+// Every series of a panel (machines, thread counts asked for) has a colour
+// and marker of its own; one thread per processor is one series whatever the
+// count.
 TEST(ResultsPlot, EverySeriesOfAPanelHasItsOwnLook) {
   std::string lines;
   for (const char* host : {"a", "b", "c"})
@@ -506,7 +507,7 @@ TEST(ResultsPlot, EverySeriesOfAPanelHasItsOwnLook) {
           << panel.title << ": " << series.label;
   }
   ASSERT_EQ(plan.panels.size(), 3u);
-  EXPECT_EQ(plan.panels[0].series.size(), 9u + 2u);
+  EXPECT_EQ(plan.panels[0].series.size(), 3u + 2u);
   // The latest per-core run of each machine, as bars.
   ASSERT_EQ(plan.core_panels.size(), 2u);
   for (const CoreBarPanel& bars : plan.core_panels) EXPECT_EQ(bars.bars.size(), 2u) << bars.title;
