@@ -166,6 +166,19 @@ Chart key_chart(ChartShape key) {
 
 constexpr double margin = 24, title_height = 44, legend_row = 22;
 
+// A panel's values span its points and their ranges, with room above and below.
+void scale(PlotPanel& panel) {
+  double low = INFINITY, high = -INFINITY;
+  for (const PlotSeries& series : panel.series)
+    for (const PlotPoint& point : series.points) {
+      low = std::min({low, point.figure, point.low.value_or(point.figure)});
+      high = std::max(high, point.figure);
+    }
+  const double span = high > low ? high - low : std::max(std::fabs(high) * 0.1, 1.0);
+  panel.low = low - 0.12 * span;
+  panel.high = high + 0.12 * span;
+}
+
 }  // namespace
 
 const ChartStyle picture_style{1200 - 2 * margin, 300, 12, true};
@@ -206,27 +219,19 @@ HistoryPlot plan_history_plot(const History& history) {
     if (new_panel) plot.panels.push_back({panel_title(*record), record->unit, 0, 0, {}});
     PlotPanel& p = plot.panels[panel->second];
     const auto [series, new_series] = series_index.emplace(std::make_pair(panel->second, series_key), p.series.size());
-    if (new_series) p.series.push_back({style->second, machine_label(record->machine) + threads_suffix(*record), {}});
+    if (new_series)
+      p.series.push_back({machine_of(*record), style->second, machine_label(record->machine) + threads_suffix(*record), {}});
     PlotPoint point{record->time, record->figure, std::nullopt, record->noisy, disturbed(*record)};
     if (record->spread) point.low = record->spread->best * (1 - record->spread->spread);
     p.series[series->second].points.push_back(point);
   }
 
 
-  for (PlotPanel& panel : plot.panels) {
-    double low = INFINITY, high = -INFINITY;
-    for (const PlotSeries& series : panel.series)
-      for (const PlotPoint& point : series.points) {
-        low = std::min({low, point.figure, point.low.value_or(point.figure)});
-        high = std::max(high, point.figure);
-      }
-    const double span = high > low ? high - low : std::max(std::fabs(high) * 0.1, 1.0);
-    panel.low = low - 0.12 * span;
-    panel.high = high + 0.12 * span;
-  }
+  for (PlotPanel& panel : plot.panels) scale(panel);
   for (const PerCoreTable& table : per_core_runs(history)) {
     const Record* run = table.run;
     CoreBarPanel panel;
+    panel.machine = machine_of(*run);
     panel.title = run->program + ": each processor alone, " + machine_label(run->machine) + ", " + minute_text(run->time);
     panel.unit = run->unit;
     for (const char* type : {"core", "atom", ""})
@@ -360,4 +365,57 @@ Chart plot_picture(const HistoryPlot& plot) {
 
 std::string draw_history_plot(const HistoryPlot& plot, const std::string& png_file) {
   return write_chart_png(plot_picture(plot), png_file);
+}
+
+HistoryPlot machine_plot(const HistoryPlot& plot, const std::string& machine) {
+  HistoryPlot one = plot;
+  one.panels.clear();
+  one.core_panels.clear();
+  for (const PlotPanel& panel : plot.panels) {
+    PlotPanel own = panel;
+    own.series.clear();
+    for (const PlotSeries& series : panel.series)
+      if (series.machine == machine) own.series.push_back(series);
+    if (own.series.empty()) continue;
+    scale(own);
+    one.panels.push_back(own);
+  }
+  for (const CoreBarPanel& panel : plot.core_panels)
+    if (panel.machine == machine) one.core_panels.push_back(panel);
+  return one;
+}
+
+Chart machine_bars_chart(const FigureMachines& figure, const std::map<std::string, std::string>& names,
+                         const ChartStyle& style) {
+  Chart chart;
+  chart.width = style.width;
+  chart.label = figure.heading;
+  const double t = style.text;
+  double high = 0;
+  for (const MachineFigure& entry : figure.machines) high = std::max(high, entry.run->figure);
+  if (!(high > 0)) high = 1;
+  double y = 0.2 * t;
+  for (const MachineFigure& entry : figure.machines) {
+    const bool baseline = &entry == figure.baseline;
+    std::string figure_part = ": " + grouped(entry.run->figure, 0) + " " + entry.run->unit;
+    if (baseline) figure_part += ", the baseline";
+    else if (entry.ratio) figure_part += ", " + ratio_text(*entry.ratio);
+    // A name too long for the line is cut; the tables below give it whole.
+    std::string name = names.at(entry.machine);
+    const size_t room = static_cast<size_t>(style.width / (0.62 * t));
+    if (name.size() + figure_part.size() > room) name = name.substr(0, room > figure_part.size() + 4 ? room - figure_part.size() - 3 : 1) + "...";
+    const std::string label = name + figure_part;
+    chart.shapes.push_back(ChartText{0, y + 1.1 * t, label, t, Anchor::start, ink, baseline});
+    const double length = std::max(0.0, style.width * entry.run->figure / high);
+    chart.shapes.push_back(ChartRect{{0, y + 1.5 * t, length, 1.3 * t}, baseline ? 0x555555 : 0x1f77b4, std::nullopt,
+                                     label});
+    y += 3.2 * t;
+    const std::string notes = figure_notes(entry);
+    if (!notes.empty()) {
+      chart.shapes.push_back(ChartText{0, y + 0.1 * t, notes, t, Anchor::start, 0xb00020});
+      y += 1.3 * t;
+    }
+  }
+  chart.height = y;
+  return chart;
 }

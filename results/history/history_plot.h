@@ -1,12 +1,14 @@
 #pragma once
 #include <cstdint>
 #include <ctime>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "results/chart/chart.h"
 #include "results/history/history.h"
+#include "results/history/machine_ratios.h"
 
 // The plot of a history: one panel per kind of figure (one program's figure
 // in one unit), one series per machine in each, over a time axis that all
@@ -23,6 +25,7 @@ struct PlotPoint {
 };
 
 struct PlotSeries {
+  std::string machine;  // machine_of
   size_t style = 0;  // index into HistoryPlot::legend: its colour and marker
   std::string label;
   std::vector<PlotPoint> points;  // in time order
@@ -46,6 +49,7 @@ struct CoreBar {
 // The latest per-core run of a machine as a bar chart, one bar per
 // processor, the bars of one core type side by side.
 struct CoreBarPanel {
+  std::string machine;  // machine_of
   std::string title;
   std::string unit;
   double high = 0;  // the value at the area's top; the bottom is 0
@@ -85,6 +89,16 @@ Chart panel_chart(const HistoryPlot& plot, const PlotPanel& panel, const ChartSt
 
 // A per-core run's bars from zero, grouped by core type.
 Chart core_bar_chart(const CoreBarPanel& panel, const ChartStyle& style);
+
+// The panels, and the per-core chart, of one machine alone, each panel's
+// values spanning that machine's points.
+HistoryPlot machine_plot(const HistoryPlot& plot, const std::string& machine);
+
+// One figure on every machine: a bar from zero for each, labelled with its
+// figure, its ratio to the baseline and any flags; the baseline's bar dark.
+// As tall as its machines need.
+Chart machine_bars_chart(const FigureMachines& figure, const std::map<std::string, std::string>& names,
+                         const ChartStyle& style);
 
 // A legend's line: its key (a marker or a range bar) and what it means.
 struct LegendEntry {

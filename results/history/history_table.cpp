@@ -11,15 +11,6 @@
 
 namespace {
 
-// One sample's "0.0%" would read as a steady figure; its note says there is
-// no noise estimate instead.
-std::string spread_column(const Record& record) {
-  if (!record.spread || (record.samples && record.samples->size() < 2)) return "";
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f%%", 100 * record.spread->spread);
-  return text;
-}
-
 // What sets this run apart: its flags with their reasons, an unfinished run,
 // why it is not compared, and a memory size other than the machine's run
 // before it had. A virtual machine is told beside a change, where it matters:
@@ -81,7 +72,7 @@ std::string history_table(const History& history) {
       const Comparison& c = comparison.at(&record);
       shown.push_back(c.mark);
       runs.rows.push_back({minute_text(record.time), record.program, measured_text(record), figure_text(record),
-                           comparison_text(c), spread_column(record), notes(record, i > 0 ? machine[i - 1] : nullptr, c)});
+                           comparison_text(c), spread_text(record), notes(record, i > 0 ? machine[i - 1] : nullptr, c)});
     }
     out += table_text(runs, "  ");
   }

@@ -7,6 +7,7 @@
 #include "results/chart/chart_svg.h"
 #include "results/history/history_plot.h"
 #include "results/history/history_table.h"
+#include "results/history/machine_ratios.h"
 #include "results/history/machines_table.h"
 #include "results/history/per_core_table.h"
 #include "results/record/visible_text.h"
@@ -75,7 +76,7 @@ std::string number_text(double value, const char* format) {
 }
 
 std::string conditions_html(const Record& record) {
-  if (!record.conditions) return "<p>Conditions unknown: the record predates them.</p>";
+  if (!record.conditions) return "<p>Conditions not recorded (an older version).</p>";
   const RecordConditions& recorded = *record.conditions;
   const RunConditions& c = recorded.run;
   const StartConditions& s = c.start;
@@ -113,8 +114,9 @@ std::string legend_html(const HistoryPlot& plot, const PlotPanel& panel) {
 
 }  // namespace
 
-std::string html_page(const History& history) {
+std::string html_page(const History& history, const MachineComparison& against) {
   const std::vector<MachineLine> machines = machine_lines(history);
+  const std::map<std::string, std::string> names = machine_names(history);
   std::string out = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
                     "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
                     "<title>Quorvist results</title>\n<style>" +
@@ -124,10 +126,13 @@ std::string html_page(const History& history) {
          ". Times are UTC. A change is against the same machine's latest earlier run of the same kind "
          "under the same conditions.</p>\n";
 
-  out += "<h2>Machines</h2>\n";
-  for (const MachineLine& machine : machines)
-    out += "<section class=\"machine\"><h3>" + escaped(machine.name) + "</h3><p>" + escaped(machine.description) +
-           "</p>" + conditions_html(*machine.latest) + "</section>\n";
+  if (!against.baseline.empty() && machines.size() > 1) {
+    out += "<h2>Machines against the baseline</h2>\n<p>" + escaped(baseline_text(history, against)) + "</p>\n<ul>";
+    for (const OverallRatio& line : against.overall)
+      out += "<li><strong>" + escaped(names.at(line.machine)) + "</strong>: " + escaped(overall_text(line)) +
+             (line.older_records ? "; some of its runs are of an older version, without conditions" : "") + "</li>";
+    out += "</ul>\n";
+  }
 
   out += "<h2>Figures</h2>\n";
   const std::vector<KindTable> tables = kind_tables(history);
@@ -135,37 +140,31 @@ std::string html_page(const History& history) {
   for (const KindTable& table : tables) shown.insert(shown.end(), table.marks.begin(), table.marks.end());
   const std::string notes = mark_notes(shown);
   if (!notes.empty()) out += "<p>" + escaped(notes) + "</p>\n";
-  for (const KindTable& table : tables)
-    out += "<section class=\"figures\"><h3>" + escaped(table.heading) + "</h3>" +
-           table_html(table.table) + "</section>\n";
+  for (const KindTable& table : tables) {
+    out += "<section class=\"figures\"><h3>" + escaped(table.heading) + "</h3>";
+    for (const FigureMachines& figure : against.figures)
+      if (figure.kind == table.kind) out += "<figure>" + svg_chart(machine_bars_chart(figure, names, page_style)) + "</figure>";
+    out += table_html(table.table) + "</section>\n";
+  }
 
   const HistoryPlot plot = plan_history_plot(history);
-  if (!plot.panels.empty()) out += "<h2>Over time</h2>\n";
-  for (const PlotPanel& panel : plot.panels)
-    out += "<figure><figcaption>" + escaped(panel.title) + "</figcaption>" +
-           svg_chart(panel_chart(plot, panel, page_style)) + legend_html(plot, panel) + "</figure>\n";
-
   const std::vector<PerCoreTable> cores = per_core_runs(history);
-  if (!cores.empty()) out += "<h2>Each processor alone</h2>\n";
-  for (size_t i = 0; i < cores.size(); ++i) {
-    const PerCoreTable& table = cores[i];
-    out += "<section class=\"per-core\"><h3>" + escaped(table.heading) + "</h3>" +
-           table_html(table.table);
-    if (!table.extremes.empty()) out += "<p>" + escaped(table.extremes) + "</p>";
-    out += "<figure>" + svg_chart(core_bar_chart(plot.core_panels.at(i), page_style)) + "</figure></section>\n";
+  out += "<h2>Machines</h2>\n";
+  for (const MachineLine& machine : machines) {
+    out += "<section class=\"machine\"><h3>" + escaped(machine.name) + "</h3><p>" + escaped(machine.description) +
+           "</p>" + conditions_html(*machine.latest) + "</section>\n";
+    const HistoryPlot own = machine_plot(plot, machine.key);
+    for (const PlotPanel& panel : own.panels)
+      out += "<figure><figcaption>" + escaped(panel.title) + ", over time</figcaption>" +
+             svg_chart(panel_chart(own, panel, page_style)) + legend_html(own, panel) + "</figure>\n";
+    for (const PerCoreTable& table : cores) {
+      if (machine_of(*table.run) != machine.key) continue;
+      out += "<section class=\"per-core\"><h3>" + escaped(table.heading) + "</h3>" + table_html(table.table);
+      if (!table.extremes.empty()) out += "<p>" + escaped(table.extremes) + "</p>";
+      for (const CoreBarPanel& panel : own.core_panels)
+        out += "<figure>" + svg_chart(core_bar_chart(panel, page_style)) + "</figure>";
+      out += "</section>\n";
+    }
   }
   return out + "</body>\n</html>\n";
-}
-
-std::string write_html_page(const History& history, const std::string& file) {
-  const std::string page = html_page(history);
-  FILE* out = std::fopen(file.c_str(), "wb");
-  if (out == nullptr) return "cannot write " + file + ": " + std::strerror(errno);
-  const bool written = std::fwrite(page.data(), 1, page.size(), out) == page.size();
-  const int write_error = errno;
-  const bool closed = std::fclose(out) == 0;
-  if (written && closed) return "";
-  const std::string error = "cannot write " + file + ": " + std::strerror(written ? errno : write_error);
-  std::remove(file.c_str());
-  return error;
 }

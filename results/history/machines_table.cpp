@@ -8,17 +8,6 @@
 #include "results/history/record_text.h"
 #include "results/history/table.h"
 
-namespace {
-
-std::string spread_text(const Record& record) {
-  if (!record.spread) return "";
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f%%", 100 * record.spread->spread);
-  return text;
-}
-
-}  // namespace
-
 History gathered(const std::vector<History>& histories) {
   History all;
   std::vector<std::pair<std::string, const Record*>> keyed;  // the record's text, for order and copies
@@ -60,7 +49,7 @@ std::vector<MachineLine> machine_lines(const History& history) {
     described.host.clear();
     std::string description = machine_text(described);
     if (!record->machine.kernel.empty()) description += ", kernel " + record->machine.kernel;
-    lines.push_back({names.at(key), description, record});
+    lines.push_back({key, names.at(key), description, record});
   }
   std::sort(lines.begin(), lines.end(), [](const MachineLine& a, const MachineLine& b) {
     return std::tie(a.name, a.description) < std::tie(b.name, b.description);
@@ -82,6 +71,7 @@ std::vector<KindTable> kind_tables(const History& history) {
   std::vector<KindTable> tables;
   for (const auto& [kind, machines] : latest) {
     KindTable table;
+    table.kind = kind;
     table.records = runs_of[kind];
     table.table.columns = {{"Machine"},           {"Time (UTC)"},          {"Measured"}, {"Result", Align::right},
                            {"Change", Align::right}, {"Spread", Align::right}, {"Notes"}};
@@ -104,7 +94,7 @@ std::vector<KindTable> kind_tables(const History& history) {
   return tables;
 }
 
-std::string machines_table(const History& history) {
+std::string machines_table(const History& history, const MachineComparison& against) {
   if (history.records.empty()) return "";
   Table machines{{{}, {}}, {}};
   for (const MachineLine& line : machine_lines(history)) machines.rows.push_back({line.name, line.description});
@@ -115,5 +105,5 @@ std::string machines_table(const History& history) {
     shown.insert(shown.end(), table.marks.begin(), table.marks.end());
   }
   const std::string notes = mark_notes(shown);
-  return out + (notes.empty() ? "" : "\n" + notes);
+  return out + (notes.empty() ? "" : "\n" + notes) + "\n" + ratios_table(history, against);
 }

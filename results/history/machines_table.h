@@ -5,6 +5,7 @@
 
 #include "results/history/comparison.h"
 #include "results/history/history.h"
+#include "results/history/machine_ratios.h"
 #include "results/history/table.h"
 
 // Results gathered from several machines' files, side by side.
@@ -22,6 +23,7 @@ std::map<std::string, std::string> machine_names(const History& history);
 
 // A machine as the many-machines views list it, with its latest record.
 struct MachineLine {
+  std::string key;          // machine_of
   std::string name;         // machine_names'
   std::string description;  // "AMD EPYC, 2 processors, 23.5 GiB, kernel 6.1.0-18-amd64"
   const Record* latest = nullptr;
@@ -33,6 +35,7 @@ std::vector<MachineLine> machine_lines(const History& history);
 // One program and settings (kind_of): a row per machine with its latest run
 // beside the earlier run of that machine that compare_runs sets it beside.
 struct KindTable {
+  std::string kind;     // kind_of
   std::string heading;  // settings_text and the unit
   std::vector<const Record*> records;  // every run of the kind, for a chart
   Table table;  // a row per machine, by name
@@ -42,6 +45,7 @@ struct KindTable {
 // The tables, ordered by heading.
 std::vector<KindTable> kind_tables(const History& history);
 
-// The machines, one line each, then every kind's table, as text, and the
-// notes on the marks the tables show. "" for an empty history.
-std::string machines_table(const History& history);
+// The machines, one line each, then every kind's table, as text, the notes
+// on the marks the tables show, and the machines against the baseline
+// (ratios_table). "" for an empty history.
+std::string machines_table(const History& history, const MachineComparison& against);

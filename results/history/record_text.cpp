@@ -47,6 +47,13 @@ std::string minute_text(std::time_t at) {
   return out;
 }
 
+std::string spread_text(const Record& record) {
+  if (!record.spread || (record.samples && record.samples->size() < 2)) return "";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f%%", 100 * record.spread->spread);
+  return text;
+}
+
 std::string figure_text(const Record& record) {
   return grouped(std::llround(record.figure)) + " " + record.unit;
 }

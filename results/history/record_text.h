@@ -10,6 +10,11 @@
 // "2025-01-02 03:04" (UTC).
 std::string minute_text(std::time_t at);
 
+// "4.8%": the range of a run's repetitions or per-second rates against its
+// best; "" for a run without one, and for a single sample, whose "0.0%" would
+// read as a steady figure (its flag says there is no noise estimate).
+std::string spread_text(const Record& record);
+
 // "21,530 MB/s": the figure rounded to a whole number, grouped.
 std::string figure_text(const Record& record);
 

@@ -334,7 +334,8 @@ TEST(ResultsCommand, ArgumentsHelpAndVersion) {
     const char* error_part;   // on standard error
   };
   const Case cases[] = {
-      {" --help", 0, "usage: " QUORVIST_RESULTS_PATH " [--json | --plot FILE.png | --since TIME | --html OUT.html] [FILE...]", ""},
+      {" --help", 0, "usage: " QUORVIST_RESULTS_PATH " [--json | --csv | --since TIME] [--plot FILE.png]", ""},
+      {" -h", 0, "the machine of the\n                    first FILE", ""},
       {" -h", 0, "--since TIME", ""},
       {" --version", 0, "quorvist-results (Quorvist benchmark suite) " QUORVIST_VERSION "\n", ""},
       {" --table", 2, "", "unknown argument \"--table\""},
@@ -344,6 +345,10 @@ TEST(ResultsCommand, ArgumentsHelpAndVersion) {
       {" --since 2025-13-01", 2, "", "not \"2025-13-01\""},
       {" --json --json", 2, "", "too many arguments"},
       {" --help --version", 2, "", "too many arguments"},
+      {" --csv --json", 2, "", "too many arguments"},
+      {" --html a.html --html b.html", 2, "", "--html twice"},
+      {" --prometheus", 2, "", "--prometheus needs a FILE"},
+      {" --baseline", 2, "", "--baseline needs a NAME"},
   };
   ScratchFolder state;
   for (const Case& c : cases) {
@@ -387,8 +392,21 @@ Glenwarp.elf, one processor at a time (mean) (FPS)
 
 Glenwarp.elf, one thread per processor (FPS)
   Machine           Time (UTC)        Measured             Result  Change  Spread  Notes
-  vm (id 3f9e1b7c)  2026-12-12 21:46  1.0 s, 2 threads  1,467 FPS   first    0.0%  busy; virtual machine; no noise estimate
-  vm (id ca5800e3)  2026-12-13 06:16  1.0 s, 2 threads  1,768 FPS   first    0.0%  busy; virtual machine; no noise estimate
+  vm (id 3f9e1b7c)  2026-12-12 21:46  1.0 s, 2 threads  1,467 FPS   first          busy; virtual machine; no noise estimate
+  vm (id ca5800e3)  2026-12-13 06:16  1.0 s, 2 threads  1,768 FPS   first          busy; virtual machine; no noise estimate
+
+Against the baseline, vm (id ca5800e3): each machine's latest run that nothing disturbed, else its latest, flagged.
+  Femsorid.elf, YMM copy, best of the copies, one thread per processor (MB/s)
+    vm (id 3f9e1b7c)  66,767 MB/s  0.83×  noisy; busy; virtual machine
+    vm (id ca5800e3)  80,443 MB/s  1.00×  noisy; busy; virtual machine
+  Glenwarp.elf, one processor at a time (mean) (FPS)
+    vm (id 3f9e1b7c)  1,201 FPS  0.83×  busy; virtual machine
+    vm (id ca5800e3)  1,447 FPS  1.00×  busy; virtual machine
+  Glenwarp.elf, one thread per processor (FPS)
+    vm (id 3f9e1b7c)  1,467 FPS  0.83×  busy; virtual machine; no noise estimate
+    vm (id ca5800e3)  1,768 FPS  1.00×  busy; virtual machine; no noise estimate
+Overall against vm (id ca5800e3)
+  vm (id 3f9e1b7c)  0.83× the baseline, the geometric mean of 2 figures (lowest 0.83×, highest 0.83×)
 
 Per-core run of 2026-12-12 21:46 UTC on vm (id 3f9e1b7c): Intel(R) Xeon(R) Platinum 8481C CPU @ 2.70GHz, 2 processors, 7.8 GiB, one processor at a time, 0.5 s each, the first
   Processor  Core  Type     Result
@@ -402,11 +420,32 @@ Per-core run of 2026-12-13 06:16 UTC on vm (id ca5800e3): AMD EPYC, 2 processors
           1  1           1,339 FPS
   highest: processor 0, 1,554 FPS; lowest: processor 1, 1,339 FPS (13.8% below)
 )");
-  for (const char* files : {"other-vm.jsonl this-vm.jsonl", "this-vm.jsonl other-vm.jsonl this-vm.jsonl"}) {
+  // The first file's machine is the baseline: the one place where the order matters.
+  const auto without_ratios = [](const std::string& out) { return out.substr(0, out.find("Against the baseline")); };
+  const auto overall = [](const std::string& out) {
+    const size_t at = out.find("Overall against");
+    return out.substr(at, out.find("\n\n", at) - at);
+  };
+  EXPECT_EQ(overall(outcome.out), "Overall against vm (id ca5800e3)\n"
+                                  "  vm (id 3f9e1b7c)  0.83× the baseline, the geometric mean of 2 figures "
+                                  "(lowest 0.83×, highest 0.83×)");
+  struct Order {
+    const char* files;
+    const char* overall;
+  };
+  const Order orders[] = {
+      {"this-vm.jsonl other-vm.jsonl this-vm.jsonl", nullptr},
+      {"other-vm.jsonl this-vm.jsonl",
+       "Overall against vm (id 3f9e1b7c)\n"
+       "  vm (id ca5800e3)  1.20× the baseline, the geometric mean of 2 figures (lowest 1.20×, highest 1.20×)"},
+  };
+  for (const Order& order : orders) {
     std::string arguments;
-    std::istringstream names(files);
+    std::istringstream names(order.files);
     for (std::string name; names >> name;) arguments += " " + many + name;
-    EXPECT_EQ(results_command(state, arguments).out, outcome.out) << files;
+    const std::string out = results_command(state, arguments).out;
+    EXPECT_EQ(without_ratios(out), without_ratios(outcome.out)) << order.files;
+    EXPECT_EQ(overall(out), order.overall ? order.overall : overall(outcome.out)) << order.files;
   }
   EXPECT_FALSE(fs::exists(results_of(state))) << "the user's own file was read or made";
 

@@ -62,10 +62,12 @@ TEST(ResultsPage, ReadsWholeInARealBrowser) {
                            "1,201 FPS", "1,447 FPS", "1,290 FPS", "1,112 FPS", "1,554 FPS", "1,339 FPS",
                            "1,234 FPS"})
     EXPECT_NE(dom.out.find(text), std::string::npos) << text;
-  // A chart for each program and settings, and the bars of each machine's per-core run.
+  // The machines' bars for each program and settings, each machine's own
+  // figures over time (three each here, the long-named one's one), and the
+  // bars of each machine's per-core run.
   size_t charts = 0;
   for (size_t at = 0; (at = dom.out.find("role=\"img\"", at)) != std::string::npos; ++at) ++charts;
-  EXPECT_EQ(charts, 3u + 2u);
+  EXPECT_EQ(charts, 3u + 3u + 3u + 1u + 2u);
 
   const std::string screenshot = scratch.file("page.png");
   const Outcome shot = chromium(scratch, {"--screenshot=" + screenshot, "file://" + page});
