@@ -2,6 +2,8 @@
 // user's results file or from files gathered from several machines.
 #include <unistd.h>
 
+#include <csignal>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -15,13 +17,13 @@
 #include "results/history/html_page.h"
 #include "results/history/machine_ratios.h"
 #include "results/history/machines_table.h"
-#include "results/history/output_file.h"
 #include "results/history/per_core_table.h"
 #include "results/history/prometheus_metrics.h"
 #include "results/record/results_location.h"
 #include "results/results_args.h"
 #include "suite/help_texts.h"
 #include "suite/program_info.h"
+#include "suite/whole_file.h"
 
 namespace {
 
@@ -71,6 +73,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   const ResultsArgs& args = parsed.args;
+  // A file size limit then fails the write, which says so and leaves the
+  // file as it was, instead of ending the program in the middle of it.
+  std::signal(SIGXFSZ, SIG_IGN);
   if (args.show == ResultsArgs::Show::help) {
     std::printf("%s shows the results that Ruvalto.elf, Femsorid.elf, Glenwarp.elf and the ostravel\n"
                 "command recorded in $XDG_STATE_HOME/quorvist/results.jsonl (~/.local/state/quorvist/),\n"
@@ -115,7 +120,7 @@ int main(int argc, char** argv) {
 
   int status = 0;
   const auto write = [&](const std::string& file, const std::string& content) {
-    const std::string error = write_output_file(file, content);
+    const std::string error = write_whole_file(file, content);
     if (!error.empty()) status = fail(error);
   };
   if (!args.plot_file.empty()) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "companions/bandwidth/bandwidth_args.h"
+#include "companions/bandwidth/bandwidth_record.h"
 #include "companions/bandwidth/bandwidth_report.h"
 #include "companions/bandwidth/buffer_size.h"
 #include "companions/bandwidth/cache_size.h"
@@ -116,21 +117,12 @@ int main(int argc, char** argv) {
   std::printf("best %s, median %s, mean %s, spread %.1f%%%s\n", mb_per_s_text(summary.best).c_str(),
               mb_per_s_text(summary.median).c_str(), mb_per_s_text(summary.mean).c_str(), 100 * summary.spread,
               noisy(summary) ? " (above 10%: the machine was busy or the figures are noisy)" : "");
-  const double figure = args.figure == Figure::best ? summary.best : summary.mean;
-  Record record;
-  record.program = program_name;
-  record.settings = BandwidthSettings{register_width, args.figure == Figure::best ? "best" : "mean", args.repetitions,
-                                      buffer_bytes, static_cast<int>(threads)};
-  record.figure = figure;
-  record.unit = "MB/s";
-  record.spread = Spread{summary.best, summary.median, summary.mean, summary.spread};
-  record.noisy = noisy(summary);
-  record.samples = figures;
-  record.conditions = recorded_conditions(conditions, register_width + " copy kernel, non-temporal stores");
+  const Record record =
+      bandwidth_record({program_name, register_width, args, threads, buffer_bytes, figures, conditions});
   // Before the result line, which stays the last one whatever the record's fate.
   record_measurement(record);
   std::printf("%s\n", bandwidth_result_line(register_width, threads, args.figure, args.repetitions, buffer_bytes,
-                                            figure, summary.spread, first_disturbance(condition_flags(conditions)))
+                                            record.figure, summary.spread, first_disturbance(condition_flags(conditions)))
                           .c_str());
   return 0;
 }

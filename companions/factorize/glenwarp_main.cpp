@@ -9,6 +9,7 @@
 #include "companions/factorize/factor_lines.h"
 #include "companions/factorize/factor_run.h"
 #include "companions/factorize/factor_stream.h"
+#include "companions/factorize/factorization_record.h"
 #include "companions/factorize/per_core_run.h"
 #include "results/conditions/condition_flags.h"
 #include "results/conditions/conditions_sampler.h"
@@ -102,16 +103,7 @@ int main(int argc, char** argv) {
   std::printf("per-second rates: best %s, median %s, mean %s, spread %.1f%%%s\n", rate_text(rates.best).c_str(),
               rate_text(rates.median).c_str(), rate_text(rates.mean).c_str(), 100 * rates.spread,
               noisy(rates) ? " (above 10%: the machine was busy or the figures are noisy)" : "");
-  Record record;
-  record.program = "Glenwarp.elf";
-  record.settings = FactorizationSettings{static_cast<int>(result.threads), result.seconds, result.factored};
-  record.figure = result.seconds > 0 ? static_cast<double>(result.factored) / result.seconds : 0;
-  record.unit = "FPS";
-  record.spread = Spread{rates.best, rates.median, rates.mean, rates.spread};
-  record.noisy = noisy(rates);
-  record.samples = per_second;
-  record.conditions = recorded_conditions(
-      conditions, "Pollard-Brent rho, Montgomery arithmetic, " + std::to_string(lanes_per_thread) + " lanes");
+  const Record record = factorization_record({result, per_second, conditions});
   // Before the result line, which stays the last one whatever the record's fate.
   record_measurement(record);
   std::printf("%s\n", factorization_result_line(result.threads, result.factored, result.seconds, rates.spread,

@@ -1,7 +1,6 @@
 #include "companions/factorize/per_core_run.h"
 
 #include <cinttypes>
-#include <cmath>
 #include <cstdio>
 #include <system_error>
 
@@ -9,20 +8,13 @@
 #include "companions/factorize/factor_lines.h"
 #include "companions/factorize/factor_run.h"
 #include "companions/factorize/factor_stream.h"
+#include "companions/factorize/factorization_record.h"
 #include "suite/processors.h"
 #include "results/record/record_append.h"
 #include "results/conditions/conditions_sampler.h"
 #include "companions/common/summary.h"
 
 namespace {
-
-// One processor's run, with what its sampler saw.
-struct ProcessorRun {
-  ProcessorFigure figure;
-  std::vector<double> rates;
-  RunConditions conditions;
-  bool wrong = false;
-};
 
 ProcessorRun measure(const ProcessorSlot& slot, double seconds) {
   ProcessorRun run;
@@ -44,29 +36,6 @@ ProcessorRun measure(const ProcessorSlot& slot, double seconds) {
   run.figure.figure = static_cast<double>(result.factored) / result.seconds;
   run.figure.spread = summarize(run.rates).spread;
   return run;
-}
-
-ProcessorEntry processor_entry(const ProcessorRun& run, const std::string& code_path) {
-  const ProcessorFigure& f = run.figure;
-  ProcessorEntry entry;
-  entry.processor = f.slot.processor;
-  entry.core_type = f.slot.core_type;
-  entry.siblings = f.slot.siblings;
-  if (f.slot.state != ProcessorSlot::State::measurable) {
-    entry.state = f.slot.state == ProcessorSlot::State::offline ? "offline" : "not allowed";
-    return entry;
-  }
-  if (!f.figure) {
-    entry.state = f.pinned ? "failed" : "not pinned";
-    return entry;
-  }
-  entry.state = "measured";
-  entry.figure = f.figure;
-  entry.spread = f.spread;
-  entry.samples = run.rates;
-  entry.flags = condition_flags(run.conditions);
-  entry.conditions = recorded_conditions(run.conditions, code_path);
-  return entry;
 }
 
 }  // namespace
@@ -98,32 +67,11 @@ int run_per_core(double seconds_each) {
     return 1;
   }
 
-  const std::string code_path =
-      "Pollard-Brent rho, Montgomery arithmetic, " + std::to_string(lanes_per_thread) + " lanes";
   std::vector<ProcessorFigure> figures;
-  Record record;
-  std::vector<double> measured;
-  double sum = 0;
-  for (const ProcessorRun& run : runs) {
-    figures.push_back(run.figure);
-    record.per_processor.push_back(processor_entry(run, code_path));
-    if (run.figure.figure) {
-      sum += *run.figure.figure;
-      measured.push_back(*run.figure.figure);
-    }
-  }
+  for (const ProcessorRun& run : runs) figures.push_back(run.figure);
   for (const std::string& line : extremes_lines(figures)) std::printf("%s\n", line.c_str());
-  if (!measured.empty()) {
-    record.program = "Glenwarp.elf";
-    record.settings = PerCoreSettings{seconds_each, static_cast<int>(measured.size())};
-    // The mean of the processors alone, so that a change says how the
-    // machine's cores moved as a whole; each processor's own is kept beside it.
-    record.figure = sum / static_cast<double>(measured.size());
-    record.unit = "FPS";
-    record.samples = measured;
-    record.conditions = recorded_conditions(conditions, code_path);
-    record_measurement(record);
-  }
+  const std::optional<Record> record = per_core_record(runs, seconds_each, conditions);
+  if (record) record_measurement(*record);
   std::printf("%s\n", per_core_result_line(figures).c_str());
-  return measured.empty() ? 1 : 0;
+  return record ? 0 : 1;
 }

@@ -1,12 +1,10 @@
 #include "results/chart/chart_png.h"
 
 #include <cairo.h>
-#include <sys/stat.h>
 
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
+
+#include "suite/whole_file.h"
 
 namespace {
 
@@ -87,16 +85,10 @@ void draw(cairo_t* cr, const ChartMarker& m) {
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
 }
 
-struct PngOut {
-  FILE* file;
-  int error = 0;
-};
-
-cairo_status_t write_png(void* closure, const unsigned char* data, unsigned int length) {
-  PngOut& out = *static_cast<PngOut*>(closure);
-  if (std::fwrite(data, 1, length, out.file) == length) return CAIRO_STATUS_SUCCESS;
-  out.error = errno;
-  return CAIRO_STATUS_WRITE_ERROR;
+// The PNG's bytes gather in memory, so the file is written whole or not at all.
+cairo_status_t append_png(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
 }
 
 }  // namespace
@@ -110,22 +102,9 @@ std::string write_chart_png(const Chart& chart, const std::string& png_file) {
   for (const ChartShape& shape : chart.shapes) std::visit([cr](const auto& s) { draw(cr, s); }, shape);
   cairo_destroy(cr);
 
-  std::string error;
-  PngOut out{std::fopen(png_file.c_str(), "wb")};
-  if (out.file == nullptr) {
-    error = "cannot write " + png_file + ": " + std::strerror(errno);
-  } else {
-    const cairo_status_t status = cairo_surface_write_to_png_stream(surface, write_png, &out);
-    const bool closed = std::fclose(out.file) == 0;
-    if (out.error == 0 && !closed) out.error = errno;
-    if (status != CAIRO_STATUS_SUCCESS || !closed) {
-      error = "cannot write " + png_file + ": " +
-              (out.error != 0 ? std::strerror(out.error) : cairo_status_to_string(status));
-      // A half-written picture goes; a device or anything else named is left alone.
-      struct stat status {};
-      if (stat(png_file.c_str(), &status) == 0 && S_ISREG(status.st_mode)) std::remove(png_file.c_str());
-    }
-  }
+  std::string png;
+  const cairo_status_t status = cairo_surface_write_to_png_stream(surface, append_png, &png);
   cairo_surface_destroy(surface);
-  return error;
+  if (status != CAIRO_STATUS_SUCCESS) return "cannot write " + png_file + ": " + cairo_status_to_string(status);
+  return write_whole_file(png_file, png);
 }

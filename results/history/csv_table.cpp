@@ -49,7 +49,7 @@ std::string tail_cells(const Record& record, const std::string& spread, const st
 std::string csv_table(const History& history) {
   std::string out = std::string(header) + "\r\n";
   for (const Record* record : by_time(history)) {
-    const std::string spread = spread_text(*record).empty() ? "" : number_cell(record->spread->spread);
+    const std::string spread = single_sample(*record) || !record->spread ? "" : number_cell(record->spread->spread);
     if (per_core(*record) && !record->per_processor.empty()) {
       for (const ProcessorEntry& entry : record->per_processor)
         out += run_cells(*record) + "," + number_cell(entry.figure) + "," + text_cell(record->unit) + "," +

@@ -222,7 +222,7 @@ HistoryPlot plan_history_plot(const History& history) {
     if (new_series)
       p.series.push_back({machine_of(*record), style->second, machine_label(record->machine) + threads_suffix(*record), {}});
     PlotPoint point{record->time, record->figure, std::nullopt, record->noisy, disturbed(*record)};
-    if (record->spread) point.low = record->spread->best * (1 - record->spread->spread);
+    if (record->spread && !single_sample(*record)) point.low = record->spread->best * (1 - record->spread->spread);
     p.series[series->second].points.push_back(point);
   }
 

@@ -22,7 +22,7 @@ std::string notes(const Record& record, const Record* machine_before, const Comp
     parts.push_back("conditions unknown");
   }
   for (const RecordFlag& flag : record.flags)
-    if (flag.name != "virtual machine" || comparison.before != nullptr)
+    if (shown_in_notes(flag) && (flag.name != "virtual machine" || comparison.before != nullptr))
       parts.push_back(flag.reason.empty() ? flag.name : flag.reason);
   if (unfinished(record)) parts.push_back("incomplete");
   parts.insert(parts.end(), comparison.notes.begin(), comparison.notes.end());

@@ -1,8 +1,6 @@
 #include "results/history/html_page.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "results/chart/chart_svg.h"
 #include "results/history/history_plot.h"

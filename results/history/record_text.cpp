@@ -40,18 +40,23 @@ std::string joined(const std::vector<std::string>& parts) {
 
 }  // namespace
 
+const char* const single_sample_note = "one sample";
+
+std::string spread_text(const Record& record) {
+  if (single_sample(record)) return single_sample_note;
+  if (!record.spread) return "";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f%%", 100 * record.spread->spread);
+  return text;
+}
+
+bool shown_in_notes(const RecordFlag& flag) { return flag.name != "no noise estimate"; }
+
 std::string minute_text(std::time_t at) {
   std::tm parts{};
   char out[32] = "";
   if (gmtime_r(&at, &parts) != nullptr) std::strftime(out, sizeof out, "%Y-%m-%d %H:%M", &parts);
   return out;
-}
-
-std::string spread_text(const Record& record) {
-  if (!record.spread || (record.samples && record.samples->size() < 2)) return "";
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f%%", 100 * record.spread->spread);
-  return text;
 }
 
 std::string figure_text(const Record& record) {
@@ -101,7 +106,8 @@ std::string flags_text(const Record& record) {
   if (record.noisy) names.push_back("noisy");
   if (unfinished(record)) names.push_back("incomplete");
   for (const RecordFlag& flag : record.flags)
-    if (std::find(names.begin(), names.end(), flag.name) == names.end()) names.push_back(flag.name);
+    if (shown_in_notes(flag) && std::find(names.begin(), names.end(), flag.name) == names.end())
+      names.push_back(flag.name);
   std::string out;
   for (const std::string& name : names) out += (out.empty() ? "" : "; ") + name;
   return out;

@@ -10,13 +10,20 @@
 // "2025-01-02 03:04" (UTC).
 std::string minute_text(std::time_t at);
 
-// "4.8%": the range of a run's repetitions or per-second rates against its
-// best; "" for a run without one, and for a single sample, whose "0.0%" would
-// read as a steady figure (its flag says there is no noise estimate).
-std::string spread_text(const Record& record);
-
 // "21,530 MB/s": the figure rounded to a whole number, grouped.
 std::string figure_text(const Record& record);
+
+// What every view says of a run whose samples give no spread, in the place
+// of its spread: never "0.0%", which would read as a steady figure.
+extern const char* const single_sample_note;
+
+// The spread of a run as every view shows it: "2.3%", single_sample_note,
+// or "" for a run that measured none.
+std::string spread_text(const Record& record);
+
+// Whether a view lists the flag among a run's notes: not the flag that only
+// repeats what the spread's place says of a single sample.
+bool shown_in_notes(const RecordFlag& flag);
 
 // What was measured: "best of 6 copies of 1,016 MiB, 8 threads", "4.0 s,
 // 8 threads", "1,000,000 digits in 355 s"; "" when the record says nothing

@@ -142,6 +142,8 @@ bool unfinished(const Record& record) {
   return pi != nullptr && pi->complete == false;
 }
 
+bool single_sample(const Record& record) { return record.samples && record.samples->size() < 2; }
+
 bool per_core(const Record& record) { return std::holds_alternative<PerCoreSettings>(record.settings); }
 
 std::vector<RecordFlag> measurement_flags(const Record& record, const RunConditions& conditions) {

@@ -138,6 +138,10 @@ std::optional<Record> read_record(const std::string& line);
 // A run that was cut short (Ostravel stopped before its last digit).
 bool unfinished(const Record& record);
 
+// A run whose samples give no spread: it kept fewer than two. Records older
+// than the samples are judged by the spread they carry.
+bool single_sample(const Record& record);
+
 // A run of Glenwarp.elf --per-core.
 bool per_core(const Record& record);
 

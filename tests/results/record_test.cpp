@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -244,6 +245,80 @@ TEST(Record, NoiseFlags) {
     for (const ConditionFlag& flag : measurement_flags(m, RunConditions())) names.push_back(flag.name);
     EXPECT_EQ(names, c.flags);
   }
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> shape_lines() {
+  std::ifstream in(std::string(FIXTURES) + "/record-shapes.jsonl");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Every shape of record an earlier version wrote reads as what it measured,
+// and what a newer version adds is passed over.
+TEST(RecordShapes, EveryShapeEverWrittenReads) {
+  enum Kind { bandwidth, factorization, per_core_kind, pi_digits };
+  struct Case {
+    const char* shape;
+    Kind kind;
+    ThreadSetting threads;
+    bool conditions, samples, id;
+    size_t processors;  // per-core entries
+    bool unfinished;
+  };
+  const ThreadSetting per_processor{true, 0}, one{false, 1};
+  const Case cases[] = {
+      {"the first bandwidth record", bandwidth, per_processor, false, false, false, 0, false},
+      {"the first factorization record", factorization, per_processor, false, false, false, 0, false},
+      {"the first Ostravel record", pi_digits, one, false, false, false, 0, false},
+      {"conditions, samples and flags", bandwidth, per_processor, true, true, false, 0, false},
+      {"an Ostravel run with conditions", pi_digits, one, true, true, false, 0, false},
+      {"the machine id", factorization, per_processor, true, true, true, 0, false},
+      {"a per-core run", per_core_kind, one, true, true, true, 4, false},
+      {"Ostravel --threads 4", pi_digits, {false, 4}, true, true, true, 0, false},
+      {"a stopped Ostravel run", pi_digits, one, true, true, true, 0, true},
+      {"a newer version's fields", bandwidth, per_processor, true, true, true, 0, false},
+  };
+  const std::vector<std::string> lines = shape_lines();
+  ASSERT_EQ(lines.size(), std::size(cases));
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.shape);
+    const std::optional<Record> r = read_record(lines[i]);
+    ASSERT_TRUE(r) << lines[i];
+    EXPECT_EQ(r->settings.index(), static_cast<size_t>(c.kind));
+    if (c.kind != per_core_kind) {
+      EXPECT_EQ(thread_setting(r->settings), c.threads);
+    }
+    EXPECT_EQ(r->conditions.has_value(), c.conditions);
+    EXPECT_EQ(r->samples.has_value(), c.samples);
+    EXPECT_EQ(!r->machine.id.empty(), c.id);
+    EXPECT_EQ(r->per_processor.size(), c.processors);
+    EXPECT_EQ(unfinished(*r), c.unfinished);
+    EXPECT_EQ(r->machine.processor, "Fakon Core i7-1165G7 @ 2.80GHz");
+    // The record as read is what --json gives back, unknown fields and all.
+    EXPECT_EQ(r->json, nlohmann::ordered_json::parse(lines[i]));
+    // Written again it is a record of today's shape that reads the same.
+    const std::optional<Record> again = read_record(record_line(*r));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(record_line(*again), record_line(*r));
+  }
+  const Record conditions = *read_record(lines[3]);
+  EXPECT_EQ(conditions.conditions->run.start.governors, std::vector<std::string>{"performance"});
+  EXPECT_EQ(conditions.conditions->run.hottest_max_c, 71.0);
+  EXPECT_EQ(conditions.conditions->run.others_cpu_seconds, 0.021);
+  EXPECT_FALSE(conditions.conditions->run.steal_seconds);
+  EXPECT_EQ(conditions.flags.at(0).reason, "the samples' spread is 21%");
+  const Record per_core_run = *read_record(lines[6]);
+  EXPECT_EQ(per_core_run.per_processor[1].conditions->run.start.processors, std::vector<int>{1});
+  EXPECT_EQ(per_core_run.per_processor[2].state, "offline");
+  const Record stopped = *read_record(lines[8]);
+  EXPECT_EQ(std::get<PiDigitsSettings>(stopped.settings).digits, 412345u);
+  EXPECT_EQ(std::get<PiDigitsSettings>(stopped.settings).exit_status, 130);
 }
 
 }  // namespace
