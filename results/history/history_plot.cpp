@@ -397,7 +397,7 @@ Chart machine_bars_chart(const FigureMachines& figure, const std::map<std::strin
   double y = 0.2 * t;
   for (const MachineFigure& entry : figure.machines) {
     const bool baseline = &entry == figure.baseline;
-    std::string figure_part = ": " + grouped(entry.run->figure, 0) + " " + entry.run->unit;
+    std::string figure_part = ": " + figure_text(*entry.run);
     if (baseline) figure_part += ", the baseline";
     else if (entry.ratio) figure_part += ", " + ratio_text(*entry.ratio);
     // A name too long for the line is cut; the tables below give it whole.

@@ -18,6 +18,7 @@ namespace {
 const char* const style = R"(
 body { font-family: sans-serif; color: #1a1a1a; margin: 0 auto; padding: 0.75rem; max-width: 64rem; }
 h1 { font-size: 1.5rem; } h2 { font-size: 1.25rem; margin-top: 2rem; } h3 { font-size: 1rem; }
+@page { size: A4; margin: 12mm; }
 section, figure, table, dl { break-inside: avoid; page-break-inside: avoid; }
 h2, h3 { break-after: avoid; page-break-after: avoid; overflow-wrap: anywhere; }
 table { border-collapse: collapse; width: 100%; table-layout: fixed; font-size: 0.8rem; }

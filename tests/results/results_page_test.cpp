@@ -79,4 +79,50 @@ TEST(ResultsPage, ReadsWholeInARealBrowser) {
   EXPECT_EQ(byte(16) << 24 | byte(17) << 16 | byte(18) << 8 | byte(19), 390u);
 }
 
+// The page printed to A4 as a reader prints it: each figure's bars on the
+// page of their heading, each chart over time with its caption, read back
+// one PDF page at a time.
+TEST(ResultsPage, PrintsToA4WithNoChartSplit) {
+  if (run_shell("command -v chromium >/dev/null && command -v pdftotext >/dev/null").status != 0)
+    GTEST_SKIP() << "chromium or pdftotext is not installed (scripts/install-deps test installs them)";
+  ScratchFolder scratch;
+  const std::string page = scratch.file("results.html");
+  ASSERT_EQ(run_shell(std::string(QUORVIST_RESULTS_PATH) + " --html " + page + " " + many + "this-vm.jsonl " + many +
+                      "other-vm.jsonl " + FIXTURES "/record-shapes.jsonl")
+                .status,
+            0);
+  const std::string pdf = scratch.file("results.pdf");
+  const Outcome printed = chromium(scratch, {"--no-pdf-header-footer", "--print-to-pdf=" + pdf, "file://" + page});
+  ASSERT_EQ(printed.status, 0) << printed.err;
+  const Outcome info = run_shell("pdfinfo '" + pdf + "'");
+  ASSERT_EQ(info.status, 0) << info.err;
+  EXPECT_NE(info.out.find(" pts (A4)"), std::string::npos) << info.out;
+  std::smatch pages_match;
+  ASSERT_TRUE(std::regex_search(info.out, pages_match, std::regex(R"(Pages:\s+(\d+))"))) << info.out;
+  const int pages = std::stoi(pages_match[1]);
+  ASSERT_GT(pages, 1);
+  const auto count = [](const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = 0; (at = text.find(part, at)) != std::string::npos; at += part.size()) ++n;
+    return n;
+  };
+  size_t bar_headings = 0, captions = 0;
+  for (int p = 1; p <= pages; ++p) {
+    const Outcome text = run_shell("pdftotext -f " + std::to_string(p) + " -l " + std::to_string(p) + " '" + pdf + "' -");
+    ASSERT_EQ(text.status, 0) << text.err;
+    // A chart over time ends with its time axis's name: a caption without it
+    // on its page is a chart cut in two.
+    captions += count(text.out, ", over time");
+    EXPECT_EQ(count(text.out, ", over time"), count(text.out, "time (UTC)")) << "page " << p << ":\n" << text.out;
+    // The bars of the two machines of the Femsorid.elf figure stay beside its heading.
+    if (text.out.find("Femsorid.elf, YMM copy, best of the copies, one thread per processor") != std::string::npos) {
+      ++bar_headings;
+      EXPECT_NE(text.out.find("vm (id 3f9e1b7c): 66,767 MB/s"), std::string::npos) << text.out;
+      EXPECT_NE(text.out.find("vm (id ca5800e3): 80,443 MB/s, the baseline"), std::string::npos) << text.out;
+    }
+  }
+  EXPECT_EQ(bar_headings, 1u);
+  EXPECT_GE(captions, 6u);
+}
+
 }  // namespace
