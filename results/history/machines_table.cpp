@@ -33,7 +33,7 @@ std::map<std::string, std::string> machine_names(const History& history) {
   for (const auto& [key, machine] : machines) {
     std::string name = machine->host.empty() ? machine->processor : machine->host;
     if (hosts[machine->host] > 1)
-      name += machine->id.empty() ? " (" + machine->processor + ")" : " (id " + machine->id.substr(0, 8) + ")";
+      name += machine->id.empty() ? " (no id, " + machine->processor + ")" : " (id " + machine->id.substr(0, 8) + ")";
     names[key] = name;
   }
   return names;
