@@ -8,6 +8,7 @@
 #include "results/history/machine_ratios.h"
 #include "results/history/machines_table.h"
 #include "results/history/per_core_table.h"
+#include "results/history/record_text.h"
 #include "results/record/visible_text.h"
 
 namespace {
@@ -74,12 +75,20 @@ std::string number_text(double value, const char* format) {
   return out;
 }
 
+std::string definitions(const std::vector<std::pair<std::string, std::string>>& items) {
+  std::string out = "<dl>";
+  for (const auto& [label, value] : items) out += "<dt>" + escaped(label) + "</dt><dd>" + text(value) + "</dd>";
+  return out + "</dl>";
+}
+
+// What the machine is set up as, then what belongs to its latest run alone:
+// its time, its wall time, the others' load, what the sampler saw and cost.
 std::string conditions_html(const Record& record) {
   if (!record.conditions) return "<p>Conditions not recorded (an older version).</p>";
   const RecordConditions& recorded = *record.conditions;
   const RunConditions& c = recorded.run;
   const StartConditions& s = c.start;
-  std::vector<std::pair<std::string, std::string>> items = {
+  std::string out = definitions({
       {"Governor", listed(s.governors)},
       {"Energy preference", listed(s.energy_preferences)},
       {"SMT", s.smt ? (*s.smt ? "on" : "off") : "not available"},
@@ -89,17 +98,25 @@ std::string conditions_html(const Record& record) {
       {"Microcode", known(s.microcode)},
       {"Core types", listed(s.core_types)},
       {"Compiler", recorded.compiler.empty() ? "not available" : recorded.compiler},
+  });
+  out += "<p>Its latest run, " + escaped(record.program) + " at " + escaped(minute_text(record.time)) + ":</p>";
+  out += definitions({
       {"Code", known(recorded.code_path)},
+      {"Wall time", number_text(c.wall_seconds, "%.1f") + " s"},
       {"Frequency", c.frequency_mhz ? number_text(c.frequency_mhz->min, "%.0f") + " to " +
                                           number_text(c.frequency_mhz->max, "%.0f") + " MHz"
                                     : "not available"},
       {"Hottest", c.hottest_max_c ? number_text(*c.hottest_max_c, "%.0f") + " °C" : "not available"},
       {"Throttled", c.throttle_gained ? std::to_string(*c.throttle_gained) + " times" : "not available"},
-      {"Others' CPU", c.others_cpu_seconds ? number_text(*c.others_cpu_seconds, "%.3f") + " s" : "not available"},
-  };
-  std::string out = "<dl>";
-  for (const auto& [label, value] : items) out += "<dt>" + escaped(label) + "</dt><dd>" + text(value) + "</dd>";
-  return out + "</dl>";
+      {"Others' load", c.others_cpu_seconds && c.wall_seconds > 0
+                           ? number_text(*c.others_cpu_seconds / c.wall_seconds, "%.2f") + " of a processor (" +
+                                 number_text(*c.others_cpu_seconds, "%.3f") + " s of processor time)"
+                           : "not available"},
+      {"Sampler cost", c.wall_seconds > 0
+                           ? number_text(100 * c.sampler.cpu_seconds / c.wall_seconds, "%.2f") + "% of a processor"
+                           : "not available"},
+  });
+  return out;
 }
 
 std::string legend_html(const HistoryPlot& plot, const PlotPanel& panel) {

@@ -62,6 +62,13 @@ TEST(ResultsPage, ReadsWholeInARealBrowser) {
                            "1,201 FPS", "1,447 FPS", "1,290 FPS", "1,112 FPS", "1,554 FPS", "1,339 FPS",
                            "1,234 FPS"})
     EXPECT_NE(dom.out.find(text), std::string::npos) << text;
+  // Conditions in words and units, the run's own beside it; no record key.
+  for (const char* text : {"Virtual machine</dt><dd>yes (the host", "Its latest run, ", "Sampler cost</dt><dd>",
+                           "% of a processor", " load</dt><dd>"})
+    EXPECT_NE(dom.out.find(text), std::string::npos) << text;
+  for (const char* key : {"energy_performance", "hottest_c", "own_cpu_seconds", "others_cpu_seconds",
+                          "throttle_gained", "cpu_seconds", "wall_seconds", "virtual_machine"})
+    EXPECT_EQ(dom.out.find(key), std::string::npos) << key;
   // The machines' bars for each program and settings, each machine's own
   // figures over time (three each here, the long-named one's one), and the
   // bars of each machine's per-core run.
