@@ -10,16 +10,20 @@
 #include <string>
 #include <vector>
 
+#include "results/history/csv_table.h"
 #include "results/history/history.h"
 #include "results/history/history_plot.h"
 #include "results/history/history_table.h"
 #include "results/history/html_page.h"
+#include "results/history/machine_ratios.h"
 #include "results/history/machines_table.h"
 #include "results/history/per_core_table.h"
+#include "results/history/prometheus_metrics.h"
 #include "results/record/results_location.h"
 #include "results/results_args.h"
 #include "suite/help_texts.h"
 #include "suite/program_info.h"
+#include "suite/whole_file.h"
 
 namespace {
 
@@ -97,33 +101,60 @@ int main(int argc, char** argv) {
   std::string where = files.front();
   for (size_t i = 1; i < files.size(); ++i) where += (i + 1 == files.size() ? " and " : ", ") + files[i];
 
+  // The baseline: the machine named, else the machine of the first file's first record.
+  MachineComparison against;
+  if (!args.baseline.empty()) {
+    const BaselineChoice choice = choose_baseline(history, args.baseline);
+    if (choice.machine.empty()) {
+      std::fprintf(stderr, "%s: %s\n", program_name, choice.error.c_str());
+      return 2;
+    }
+    against = compare_machines(history, choice.machine);
+  } else {
+    for (const History& file : histories)
+      if (!file.records.empty()) {
+        against = compare_machines(history, machine_of(file.records.front()));
+        break;
+      }
+  }
+
+  int status = 0;
+  const auto write = [&](const std::string& file, const std::string& content) {
+    const std::string error = write_whole_file(file, content);
+    if (!error.empty()) status = fail(error);
+  };
+  if (!args.plot_file.empty()) {
+    if (history.records.empty()) return fail("nothing to plot: no results in " + where);
+    if (!plottable(history)) return fail("nothing to plot: no run in " + where + " finished");
+    const std::string error = draw_history_plot(plan_history_plot(history), args.plot_file);
+    if (!error.empty()) status = fail(error);
+  }
+  if (!args.html_file.empty()) {
+    if (history.records.empty()) return fail("nothing to show: no results in " + where);
+    write(args.html_file, html_page(history, against));
+  }
+  if (!args.prometheus_file.empty()) write(args.prometheus_file, prometheus_metrics(history));
+  if (args.files_only()) return status;
+
   switch (args.show) {
     case ResultsArgs::Show::json:
       // ASCII only: a text from another machine cannot reach the terminal raw.
       for (const Record& record : history.records)
         std::printf("%s\n", record.json.dump(-1, ' ', true).c_str());
-      return 0;
-    case ResultsArgs::Show::plot: {
-      if (history.records.empty()) return fail("nothing to plot: no results in " + where);
-      if (!plottable(history)) return fail("nothing to plot: no run in " + where + " finished");
-      const std::string error = draw_history_plot(plan_history_plot(history), args.plot_file);
-      return error.empty() ? 0 : fail(error);
-    }
-    case ResultsArgs::Show::html: {
-      if (history.records.empty()) return fail("nothing to show: no results in " + where);
-      const std::string error = write_html_page(history, args.html_file);
-      return error.empty() ? 0 : fail(error);
-    }
+      break;
+    case ResultsArgs::Show::csv:
+      std::fputs(csv_table(history).c_str(), stdout);
+      break;
     case ResultsArgs::Show::since:
       std::fputs(since_table(history, args.since).c_str(), stdout);
-      return 0;
+      break;
     default:
       if (history.records.empty()) {
         std::printf("No results recorded yet in %s.\n", where.c_str());
-        return 0;
+        break;
       }
-      std::fputs((many ? machines_table(history) : history_table(history)).c_str(), stdout);
+      std::fputs((many ? machines_table(history, against) : history_table(history)).c_str(), stdout);
       if (const std::string cores = per_core_tables(history); !cores.empty()) std::printf("\n%s", cores.c_str());
-      return 0;
   }
+  return status;
 }

@@ -53,16 +53,24 @@ std::string glenwarp_usage(const std::string& program) {
 
 std::string results_usage(const std::string& program) {
   return "usage: " + program +
-         " [--json | --plot FILE.png | --since TIME | --html OUT.html] [FILE...]\n"
-         "  (none)          the history as a table, grouped by machine, each run beside the\n"
-         "                  previous one of its kind (~: the change lies within their noise)\n"
-         "  --json          the records again, one JSON object a line\n"
-         "  --plot FILE.png each figure over time, per machine, drawn into FILE.png\n"
-         "  --since TIME    the runs recorded at or after TIME beside the runs before them;\n"
-         "                  TIME is 2025-01-02T03:04:05Z or 2025-01-02 (UTC)\n"
-         "  --html OUT.html one page to share: each machine, each figure's table and chart\n"
-         "  FILE...         results files gathered from several machines instead of your own;\n"
-         "                  the table then has one row per machine for each program and settings\n"
+         " [--json | --csv | --since TIME] [--plot FILE.png] [--html OUT.html] [--prometheus FILE]\n"
+         "       [--baseline NAME] [FILE...]   (options in any order)\n"
+         "  (none)            the history as a table, grouped by machine, each run beside the\n"
+         "                    previous one of its kind (~: the change lies within their noise)\n"
+         "  --json            the records again, one JSON object a line\n"
+         "  --csv             a row per run (per-core runs a row per processor), for a spreadsheet\n"
+         "  --since TIME      the runs recorded at or after TIME beside the runs before them;\n"
+         "                    TIME is 2025-01-02T03:04:05Z or 2025-01-02 (UTC)\n"
+         "  --plot FILE.png   each figure over time, per machine, drawn into FILE.png\n"
+         "  --html OUT.html   one page to share: the machines as bars against the baseline,\n"
+         "                    each figure's table, each machine's conditions and history\n"
+         "  --prometheus FILE each machine's latest figures as metrics for node_exporter's\n"
+         "                    textfile collector, the file replaced whole\n"
+         "  --baseline NAME   the machine the others are compared with: its host name, or 8 or\n"
+         "                    more leading hex digits of its id; without it, the machine of the\n"
+         "                    first FILE (the one place where the order of the files matters)\n"
+         "  FILE...           results files gathered from several machines instead of your own;\n"
+         "                    the table then has one row per machine for each program and settings\n"
          "  --help, --version\n";
 }
 

@@ -1,6 +1,7 @@
 #include "results/history/comparison.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 
 #include "results/history/record_text.h"
@@ -87,29 +88,31 @@ std::vector<Comparison> compare_runs(const std::vector<const Record*>& ordered) 
     std::vector<const Record*>& earlier = earlier_of[machine_of(*record) + "\n" + kind_of(*record)];
     if (!earlier.empty()) comparison.latest = earlier.back();
     if (unfinished(*record)) {
+      comparison.mark = Mark::unfinished;
       comparisons.push_back(comparison);
       continue;
     }
     if (earlier.empty()) {
-      comparison.change = "first";
+      comparison.mark = Mark::first;
     } else if (disturbed(*record)) {
-      comparison.change = "not compared";
+      comparison.mark = Mark::not_compared;
     } else {
       const auto allowed = std::find_if(earlier.rbegin(), earlier.rend(), [record](const Record* before) {
         return !disturbed(*before) && differences(*before, *record).empty();
       });
       if (allowed != earlier.rend()) {
         comparison.before = *allowed;
-        const std::string change = change_text(**allowed, *record);
+        if ((*allowed)->figure != 0)
+          comparison.change = (record->figure - (*allowed)->figure) / (*allowed)->figure;
         switch (noise_between(**allowed, *record)) {
-          case Noise::within: comparison.change = change + " ~"; break;
-          case Noise::unknown: comparison.change = change + " ?"; break;
+          case Noise::within: comparison.mark = Mark::within_noise; break;
+          case Noise::unknown: comparison.mark = Mark::one_sample; break;
           case Noise::beyond:
-            comparison.change = change + (record->figure > (*allowed)->figure ? " faster" : " slower");
+            comparison.mark = record->figure > (*allowed)->figure ? Mark::faster : Mark::slower;
             break;
         }
       } else {
-        comparison.change = "not compared";
+        comparison.mark = Mark::not_compared;
         const Record& last = *earlier.back();
         const std::vector<std::string> differ = differences(last, *record);
         std::string what;
@@ -121,4 +124,52 @@ std::vector<Comparison> compare_runs(const std::vector<const Record*>& ordered) 
     comparisons.push_back(comparison);
   }
   return comparisons;
+}
+
+std::string percent_text(const Comparison& comparison) {
+  if (!comparison.change) return "";
+  char text[48];
+  std::snprintf(text, sizeof text, "%+.1f%%", 100 * *comparison.change);
+  return std::string(text) == "-0.0%" ? "+0.0%" : text;
+}
+
+std::string comparison_text(const Comparison& comparison) {
+  switch (comparison.mark) {
+    case Mark::first: return "first";
+    case Mark::faster: return percent_text(comparison) + " faster";
+    case Mark::slower: return percent_text(comparison) + " slower";
+    case Mark::within_noise: return percent_text(comparison) + " ~";
+    case Mark::one_sample: return percent_text(comparison) + " ?";
+    case Mark::not_compared: return "not compared";
+    case Mark::unfinished: return "";
+  }
+  return "";
+}
+
+std::string mark_note(Mark mark) {
+  switch (mark) {
+    case Mark::within_noise:
+      return "~ the change lies within the two runs' noise: their ranges of repetitions or per-second rates overlap.";
+    case Mark::faster:
+    case Mark::slower:
+      return "faster, slower: beyond both runs' noise, their ranges of repetitions or per-second rates apart.";
+    case Mark::one_sample:
+      return "? no noise estimate: a run with a single repetition or per-second rate has no range to judge by.";
+    case Mark::not_compared:
+      return "not compared: the runs' conditions differ (the notes say how) or a run was disturbed.";
+    case Mark::first:
+    case Mark::unfinished:
+      return "";
+  }
+  return "";
+}
+
+std::string mark_notes(const std::vector<Mark>& shown) {
+  std::string notes;
+  for (const Mark mark : {Mark::within_noise, Mark::faster, Mark::slower, Mark::one_sample, Mark::not_compared}) {
+    const std::string note = mark_note(mark);
+    if (std::find(shown.begin(), shown.end(), mark) != shown.end() && notes.find(note) == std::string::npos)
+      notes += note + "\n";
+  }
+  return notes;
 }

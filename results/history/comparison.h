@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,14 +27,31 @@ std::vector<std::string> differences(const Record& earlier, const Record& now);
 enum class Noise { within, beyond, unknown };
 Noise noise_between(const Record& a, const Record& b);
 
+// What a view says of a run beside the earlier one: beyond both runs' noise
+// faster or slower, within it, or why nothing can be said.
+enum class Mark { first, faster, slower, within_noise, one_sample, not_compared, unfinished };
+
 struct Comparison {
   const Record* before = nullptr;  // the run this one is set beside, when one allows it
   const Record* latest = nullptr;  // the latest earlier run of its kind, which the notes speak of
-  // "first", "+19.1% faster", "-2.6% ~", "+79.8% ?", "not compared", or ""
-  // for a run that did not finish.
-  std::string change;
+  Mark mark = Mark::first;
+  std::optional<double> change;    // (this figure - before's) / before's, where set beside one
   std::vector<std::string> notes;  // why it is not compared: what differs, or the earlier run's flags
 };
 
 // One comparison for each record of `ordered` (by_time's order).
 std::vector<Comparison> compare_runs(const std::vector<const Record*>& ordered);
+
+// "+19.1%" or "-2.6%"; "" where the run was set beside none.
+std::string percent_text(const Comparison& comparison);
+
+// As the text tables show it: "first", "+19.1% faster", "-2.6% ~", "+79.8% ?",
+// "not compared", or "" for a run that did not finish.
+std::string comparison_text(const Comparison& comparison);
+
+// What a mark means, for the legend under a view that shows it; marks that
+// share a meaning share the note, and "first" and an unfinished run need none.
+std::string mark_note(Mark mark);
+
+// The notes of the marks shown, each once, in a fixed order, a line each.
+std::string mark_notes(const std::vector<Mark>& shown);

@@ -1,55 +1,34 @@
 #include "results/history/history_plot.h"
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <map>
 
+#include "results/chart/chart_png.h"
 #include "results/history/comparison.h"
-#include "results/history/record_text.h"
 #include "results/history/per_core_table.h"
+#include "results/history/record_text.h"
 #include "suite/grouping.h"
-#include "suite/whole_file.h"
 
 namespace {
-
-constexpr int plot_width = 1200;
-constexpr double margin = 24;
-constexpr double title_height = 44;
-constexpr double legend_row = 22;
-constexpr double panel_height = 300;
-constexpr double panel_title_height = 30;
-constexpr double axis_labels = 44;  // below the area, for the time labels
-constexpr double left_axis = 96;    // left of the area, for the value labels and the unit
-constexpr double point_inset = 16;  // keeps the first and last points off the frame
-constexpr double marker_radius = 5;
 
 // Tableau's ten, less grey and olive, which read poorly on white.
 constexpr uint32_t palette[] = {0x1f77b4, 0xd62728, 0x2ca02c, 0x9467bd, 0xff7f0e, 0x8c564b, 0xe377c2, 0x17becf};
 
-struct Rgb {
-  double r, g, b;
-};
-
-Rgb rgb(uint32_t colour) {
-  return {((colour >> 16) & 0xff) / 255.0, ((colour >> 8) & 0xff) / 255.0, (colour & 0xff) / 255.0};
-}
+constexpr uint32_t ink = 0x1a1a1a, label_ink = 0x404040, grid = 0xe6e6e6, frame = 0x8c8c8c, mark_grey = 0x737373;
 
 // Lines and bars in a pale shade and labels in a dark one, so the points' own
 // colour appears nowhere else.
-Rgb pale(uint32_t colour) {
-  const Rgb c = rgb(colour);
-  return {0.45 * c.r + 0.55, 0.45 * c.g + 0.55, 0.45 * c.b + 0.55};
+uint32_t mixed(uint32_t colour, double keep, double white) {
+  uint32_t out = 0;
+  for (int shift : {16, 8, 0}) {
+    const double channel = ((colour >> shift) & 0xff) * keep + 255 * white;
+    out |= static_cast<uint32_t>(std::lround(std::min(channel, 255.0))) << shift;
+  }
+  return out;
 }
-
-Rgb dark(uint32_t colour) {
-  const Rgb c = rgb(colour);
-  return {0.7 * c.r, 0.7 * c.g, 0.7 * c.b};
-}
-
-void set(cairo_t* cr, Rgb c) { cairo_set_source_rgb(cr, c.r, c.g, c.b); }
+uint32_t pale(uint32_t colour) { return mixed(colour, 0.45, 0.55); }
+uint32_t dark(uint32_t colour) { return mixed(colour, 0.7, 0); }
 
 std::string panel_title(const Record& record) {
   std::string noun = record.unit;
@@ -75,133 +54,6 @@ std::string threads_suffix(const Record& record) {
   return ", " + std::to_string(threads.count) + " threads";
 }
 
-// 1, 2, 2.5 or 5 times a power of ten, near span / 5.
-double nice_step(double span) {
-  const double rough = span / 5;
-  const double power = std::pow(10, std::floor(std::log10(rough)));
-  for (const double factor : {1.0, 2.0, 2.5, 5.0})
-    if (factor * power >= rough) return factor * power;
-  return 10 * power;
-}
-
-std::string value_label(double value, double step) {
-  char text[48];
-  if (step >= 1) {
-    std::snprintf(text, sizeof text, "%.0f", value);
-    std::string digits = text;
-    const bool negative = digits[0] == '-';
-    if (negative) digits.erase(0, 1);
-    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<size_t>(at), ",");
-    return (negative ? "-" : "") + digits;
-  }
-  std::snprintf(text, sizeof text, "%.*f", step >= 0.1 ? 1 : 2, value);
-  return text;
-}
-
-double x_of(const HistoryPlot& plot, const PlotBox& area, std::time_t time) {
-  const double inner = area.width - 2 * point_inset;
-  if (plot.last <= plot.first) return area.x + area.width / 2;
-  return area.x + point_inset +
-         inner * static_cast<double>(time - plot.first) / static_cast<double>(plot.last - plot.first);
-}
-
-double y_of(const PlotPanel& panel, double value) {
-  return panel.area.y + panel.area.height * (panel.high - value) / (panel.high - panel.low);
-}
-
-void text_at(cairo_t* cr, double x, double y, const std::string& text, double align = 0) {
-  cairo_text_extents_t extents;
-  cairo_text_extents(cr, text.c_str(), &extents);
-  cairo_move_to(cr, x - align * extents.x_advance, y);
-  cairo_show_text(cr, text.c_str());
-}
-
-void marker_path(cairo_t* cr, double x, double y, MarkerShape shape) {
-  const double r = marker_radius;
-  cairo_new_path(cr);
-  switch (shape) {
-    case MarkerShape::circle:
-      cairo_arc(cr, x, y, r, 0, 2 * M_PI);
-      return;
-    case MarkerShape::square:
-      cairo_rectangle(cr, x - r * 0.9, y - r * 0.9, r * 1.8, r * 1.8);
-      return;
-    case MarkerShape::triangle:
-      cairo_move_to(cr, x, y - r * 1.2);
-      cairo_line_to(cr, x + r * 1.1, y + r * 0.8);
-      cairo_line_to(cr, x - r * 1.1, y + r * 0.8);
-      break;
-    case MarkerShape::diamond:
-      cairo_move_to(cr, x, y - r * 1.25);
-      cairo_line_to(cr, x + r * 1.25, y);
-      cairo_line_to(cr, x, y + r * 1.25);
-      cairo_line_to(cr, x - r * 1.25, y);
-      break;
-    case MarkerShape::cross: {
-      const double a = r * 0.45, b = r * 1.2;
-      const double xs[] = {-a, a, a, b, b, a, a, -a, -a, -b, -b, -a};
-      const double ys[] = {-b, -b, -a, -a, a, a, b, b, a, a, -a, -a};
-      for (size_t i = 0; i < std::size(xs); ++i) cairo_line_to(cr, x + xs[i], y + ys[i]);
-      break;
-    }
-  }
-  cairo_close_path(cr);
-}
-
-void marker(cairo_t* cr, double x, double y, bool hollow, Rgb colour, MarkerShape shape = MarkerShape::circle) {
-  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-  marker_path(cr, x, y, shape);
-  if (hollow) {
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_fill_preserve(cr);
-    set(cr, colour);
-    cairo_set_line_width(cr, 2.5);
-    cairo_stroke(cr);
-  } else {
-    set(cr, colour);
-    cairo_fill(cr);
-  }
-  cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
-}
-
-// Black appears nowhere else among the points, so a flagged run stands out
-// in any machine's colour.
-void flag_ring(cairo_t* cr, double x, double y) {
-  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-  cairo_new_path(cr);
-  cairo_arc(cr, x, y, marker_radius + 4, 0, 2 * M_PI);
-  cairo_set_source_rgb(cr, 0, 0, 0);
-  cairo_set_line_width(cr, 2);
-  cairo_stroke(cr);
-  cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
-}
-
-void draw_legend(cairo_t* cr, const HistoryPlot& plot, double top) {
-  cairo_set_font_size(cr, 13);
-  for (size_t i = 0; i < plot.legend.size(); ++i) {
-    const double y = top + legend_row * static_cast<double>(i) + legend_row / 2;
-    marker(cr, margin + 8, y, false, rgb(series_colour(i)), series_marker(i));
-    cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
-    text_at(cr, margin + 22, y + 4.5, plot.legend[i]);
-  }
-  const double y = top + legend_row * static_cast<double>(plot.legend.size()) + legend_row / 2;
-  const Rgb grey{0.45, 0.45, 0.45};
-  marker(cr, margin + 8, y, true, grey);
-  cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
-  text_at(cr, margin + 22, y + 4.5, "noisy run (spread above 10%)");
-  set(cr, pale(0x737373));
-  cairo_set_line_width(cr, 3);
-  cairo_move_to(cr, margin + 258, y - 8);
-  cairo_line_to(cr, margin + 258, y + 8);
-  cairo_stroke(cr);
-  cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
-  text_at(cr, margin + 270, y + 4.5, "range of a run's repetitions or per-second rates");
-  marker(cr, margin + 648, y, false, grey);
-  flag_ring(cr, margin + 648, y);
-  cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
-  text_at(cr, margin + 666, y + 4.5, "flagged run: busy, on battery, throttled or hot (see the table)");
-}
-
 // The step between two labels of the time axis: the shortest that gives at
 // most six of them.
 std::time_t time_step(std::time_t span) {
@@ -212,96 +64,91 @@ std::time_t time_step(std::time_t span) {
   return label_steps[std::size(label_steps) - 1];
 }
 
-void draw_time_axis(cairo_t* cr, const HistoryPlot& plot, const PlotBox& area) {
+
+// Where a chart's values lie, and the room around it for its labels, in
+// proportion to its text.
+struct Frame {
+  ChartBox area;
+  double text = 0;
+};
+
+Frame frame_of(const ChartStyle& style) {
+  const double t = style.text;
+  const double top = (style.self_contained ? 2.6 * t : 0) + 0.8 * t;
+  const double left = 6.5 * t, bottom = 3.4 * t, right = 0.8 * t;
+  return {{left, top, style.width - left - right, style.height - top - bottom}, t};
+}
+
+Chart chart_of(const ChartStyle& style, const std::string& title) {
+  Chart chart;
+  chart.width = style.width;
+  chart.height = style.height;
+  chart.label = title;
+  if (style.self_contained)
+    chart.shapes.push_back(ChartText{0, 1.5 * style.text, title, style.text + 3, Anchor::start, ink, true});
+  return chart;
+}
+
+// A crisp one-pixel line: on a pixel's middle.
+double crisp(double at) { return std::round(at) + 0.5; }
+
+// The value grid between `low` and `high` over the frame's area, its labels
+// on the left and the unit along it.
+void value_axis(Chart& chart, const Frame& f, double low, double high, const std::string& unit) {
+  const ChartBox& a = f.area;
+  const double step = nice_step(high - low, 5);
+  const int decimals = step_decimals(step);
+  for (double v = std::ceil(low / step) * step; v <= high + step * 1e-9; v += step) {
+    const double y = crisp(a.y + a.height * (high - v) / (high - low));
+    chart.shapes.push_back(ChartLine{{{a.x, y}, {a.x + a.width, y}}, grid, 1});
+    chart.shapes.push_back(ChartText{a.x - 0.5 * f.text, y + 0.35 * f.text, grouped(v, decimals), f.text, Anchor::end,
+                                     label_ink});
+  }
+  chart.shapes.push_back(ChartText{1.2 * f.text, a.y + a.height / 2, unit, f.text, Anchor::middle, ink, false, true});
+}
+
+void frame_box(Chart& chart, const Frame& f) {
+  chart.shapes.push_back(ChartRect{f.area, std::nullopt, frame, ""});
+  chart.areas.push_back(f.area);
+}
+
+// The width of a label, near enough to keep labels apart.
+double text_width(const std::string& text, double size) { return 0.62 * size * static_cast<double>(text.size()); }
+
+constexpr double point_inset = 16;  // keeps the first and last points off the frame
+
+double x_of(const HistoryPlot& plot, const ChartBox& area, std::time_t time) {
+  if (plot.last <= plot.first) return area.x + area.width / 2;
+  return area.x + point_inset +
+         (area.width - 2 * point_inset) * static_cast<double>(time - plot.first) /
+             static_cast<double>(plot.last - plot.first);
+}
+
+void time_axis(Chart& chart, const HistoryPlot& plot, const Frame& f) {
+  const ChartBox& a = f.area;
   const std::time_t step = plot.time_step;
-  cairo_set_font_size(cr, 12);
-  for (std::time_t t = (plot.first + step - 1) / step * step; t <= plot.last; t += step) {
-    const double x = x_of(plot, area, t);
-    cairo_set_source_rgb(cr, 0.9, 0.9, 0.9);
-    cairo_set_line_width(cr, 1);
-    cairo_move_to(cr, std::round(x) + 0.5, area.y);
-    cairo_line_to(cr, std::round(x) + 0.5, area.y + area.height);
-    cairo_stroke(cr);
+  if (step <= 0) return;
+  const char* format = step < 86400 ? "%m-%d %H:%M" : "%Y-%m-%d";
+  // Labels no closer than their own width: every n-th tick is labelled.
+  const double tick_gap = x_of(plot, a, plot.first + step) - x_of(plot, a, plot.first);
+  const double label_width = text_width(step < 86400 ? "12-31 23:59" : "2026-12-31", f.text) * 1.2;
+  const long every = tick_gap > 0 ? std::max(1L, static_cast<long>(std::ceil(label_width / tick_gap))) : 1;
+  long index = 0;
+  for (std::time_t t = (plot.first + step - 1) / step * step; t <= plot.last; t += step, ++index) {
+    const double x = x_of(plot, a, t);
+    chart.shapes.push_back(ChartLine{{{crisp(x), a.y}, {crisp(x), a.y + a.height}}, grid, 1});
+    if (index % every != 0) continue;
     std::tm parts{};
     char label[32] = "";
     gmtime_r(&t, &parts);
-    std::strftime(label, sizeof label, step < 86400 ? "%m-%d %H:%M" : "%Y-%m-%d", &parts);
-    cairo_set_source_rgb(cr, 0.25, 0.25, 0.25);
-    text_at(cr, x, area.y + area.height + 18, label, 0.5);
+    std::strftime(label, sizeof label, format, &parts);
+    // A label at either end stays inside the chart.
+    const double half = text_width(label, f.text) / 2;
+    const double at = std::clamp(x, half, chart.width - half);
+    chart.shapes.push_back(ChartText{at, a.y + a.height + 1.4 * f.text, label, f.text, Anchor::middle, label_ink});
   }
-  cairo_set_source_rgb(cr, 0.25, 0.25, 0.25);
-  text_at(cr, area.x + area.width, area.y + area.height + 36, "time (UTC)", 1);
-}
-
-void draw_panel(cairo_t* cr, const HistoryPlot& plot, const PlotPanel& panel) {
-  const PlotBox& area = panel.area;
-  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-  cairo_set_font_size(cr, 15);
-  cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
-  text_at(cr, area.x, area.y - 12, panel.title);
-  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-
-  // Value grid and labels.
-  const double step = nice_step(panel.high - panel.low);
-  cairo_set_font_size(cr, 12);
-  for (double v = std::ceil(panel.low / step) * step; v <= panel.high + step * 1e-9; v += step) {
-    const double y = std::round(y_of(panel, v)) + 0.5;
-    cairo_set_source_rgb(cr, 0.9, 0.9, 0.9);
-    cairo_set_line_width(cr, 1);
-    cairo_move_to(cr, area.x, y);
-    cairo_line_to(cr, area.x + area.width, y);
-    cairo_stroke(cr);
-    cairo_set_source_rgb(cr, 0.25, 0.25, 0.25);
-    text_at(cr, area.x - 8, y + 4, value_label(v, step), 1);
-  }
-  draw_time_axis(cr, plot, area);
-  cairo_set_source_rgb(cr, 0.55, 0.55, 0.55);
-  cairo_set_line_width(cr, 1);
-  cairo_rectangle(cr, std::round(area.x) + 0.5, std::round(area.y) + 0.5, std::round(area.width),
-                  std::round(area.height));
-  cairo_stroke(cr);
-  // The unit, along the value axis.
-  cairo_save(cr);
-  cairo_set_font_size(cr, 13);
-  cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
-  cairo_translate(cr, area.x - left_axis + 20, area.y + area.height / 2);
-  cairo_rotate(cr, -M_PI / 2);
-  text_at(cr, 0, 0, panel.unit, 0.5);
-  cairo_restore(cr);
-
-  // Lines and ranges under every point, so no line crosses a point.
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  for (const PlotSeries& series : panel.series) {
-    set(cr, pale(series_colour(series.style)));
-    cairo_set_line_width(cr, 2);
-    cairo_new_path(cr);
-    for (const PlotPoint& point : series.points)
-      cairo_line_to(cr, x_of(plot, area, point.time), y_of(panel, point.figure));
-    cairo_stroke(cr);
-    cairo_set_line_width(cr, 3);
-    for (const PlotPoint& point : series.points) {
-      if (!point.low || *point.low >= point.figure) continue;
-      const double x = x_of(plot, area, point.time);
-      cairo_move_to(cr, x, y_of(panel, *point.low));
-      cairo_line_to(cr, x, y_of(panel, point.figure));
-      cairo_stroke(cr);
-    }
-  }
-  for (const PlotSeries& series : panel.series)
-    for (const PlotPoint& point : series.points) {
-      marker(cr, x_of(plot, area, point.time), y_of(panel, point.figure), point.noisy,
-             rgb(series_colour(series.style)), series_marker(series.style));
-      if (point.flagged) flag_ring(cr, x_of(plot, area, point.time), y_of(panel, point.figure));
-    }
-  // Which series is which, where a panel shows more than the legend tells.
-  cairo_set_font_size(cr, 12);
-  double label_y = area.y + 16;
-  for (const PlotSeries& series : panel.series) {
-    set(cr, dark(series_colour(series.style)));
-    text_at(cr, area.x + area.width - 8, label_y, series.label, 1);
-    label_y += 15;
-  }
+  chart.shapes.push_back(
+      ChartText{a.x + a.width, a.y + a.height + 2.9 * f.text, "time (UTC)", f.text, Anchor::end, label_ink});
 }
 
 std::string core_type_label(const std::string& core_type) {
@@ -310,81 +157,32 @@ std::string core_type_label(const std::string& core_type) {
   return core_type.empty() ? "processors" : core_type;
 }
 
-void draw_core_panel(cairo_t* cr, const CoreBarPanel& panel) {
-  const PlotBox& area = panel.area;
-  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-  cairo_set_font_size(cr, 15);
-  cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
-  text_at(cr, area.x, area.y - 12, panel.title);
-  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  const PlotPanel scale{"", "", area, 0, panel.high, {}};
-  const double step = nice_step(panel.high);
-  cairo_set_font_size(cr, 12);
-  for (double v = 0; v <= panel.high + step * 1e-9; v += step) {
-    const double y = std::round(y_of(scale, v)) + 0.5;
-    cairo_set_source_rgb(cr, 0.9, 0.9, 0.9);
-    cairo_set_line_width(cr, 1);
-    cairo_move_to(cr, area.x, y);
-    cairo_line_to(cr, area.x + area.width, y);
-    cairo_stroke(cr);
-    cairo_set_source_rgb(cr, 0.25, 0.25, 0.25);
-    text_at(cr, area.x - 8, y + 4, value_label(v, step), 1);
-  }
-  cairo_save(cr);
-  cairo_set_font_size(cr, 13);
-  cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
-  cairo_translate(cr, area.x - left_axis + 20, area.y + area.height / 2);
-  cairo_rotate(cr, -M_PI / 2);
-  text_at(cr, 0, 0, panel.unit, 0.5);
-  cairo_restore(cr);
-
-  // A slot per bar and a gap of one slot between core types.
-  size_t slots = panel.bars.size();
-  for (size_t i = 1; i < panel.bars.size(); ++i) slots += panel.bars[i].core_type != panel.bars[i - 1].core_type;
-  // Bars no wider than a machine of many processors would have them.
-  const double slot = std::min(area.width / static_cast<double>(std::max<size_t>(slots, 1)), 60.0);
-  double x = area.x;
-  double group_start = x;
-  for (size_t i = 0; i < panel.bars.size(); ++i) {
-    const CoreBar& bar = panel.bars[i];
-    if (i > 0 && bar.core_type != panel.bars[i - 1].core_type) x += slot;
-    if (i == 0 || bar.core_type != panel.bars[i - 1].core_type) group_start = x;
-    const double left = x + slot * 0.15, width = slot * 0.7;
-    cairo_set_font_size(cr, 12);
-    if (bar.figure) {
-      const double top = y_of(scale, *bar.figure);
-      cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-      set(cr, rgb(core_type_colour(bar.core_type)));
-      cairo_rectangle(cr, std::round(left), std::round(top), std::round(width),
-                      std::round(area.y + area.height) - std::round(top));
-      cairo_fill(cr);
-      cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
-    } else {
-      cairo_set_source_rgb(cr, 0.45, 0.45, 0.45);
-      text_at(cr, x + slot / 2, area.y + area.height - 8, bar.state, 0.5);
-    }
-    cairo_set_source_rgb(cr, 0.25, 0.25, 0.25);
-    text_at(cr, x + slot / 2, area.y + area.height + 16, std::to_string(bar.processor), 0.5);
-    x += slot;
-    if (i + 1 == panel.bars.size() || panel.bars[i + 1].core_type != bar.core_type) {
-      set(cr, dark(core_type_colour(bar.core_type)));
-      text_at(cr, (group_start + x) / 2, area.y + area.height + 34, core_type_label(bar.core_type), 0.5);
-    }
-  }
-  cairo_set_source_rgb(cr, 0.55, 0.55, 0.55);
-  cairo_set_line_width(cr, 1);
-  cairo_rectangle(cr, std::round(area.x) + 0.5, std::round(area.y) + 0.5, std::round(area.width),
-                  std::round(area.height));
-  cairo_stroke(cr);
+Chart key_chart(ChartShape key) {
+  Chart chart;
+  chart.width = chart.height = 22;
+  chart.shapes.push_back(std::move(key));
+  return chart;
 }
 
-// The PNG's bytes gather in memory, so the file is written whole or not at all.
-cairo_status_t append_png(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-  return CAIRO_STATUS_SUCCESS;
+constexpr double margin = 24, title_height = 44, legend_row = 22;
+
+// A panel's values span its points and their ranges, with room above and below.
+void scale(PlotPanel& panel) {
+  double low = INFINITY, high = -INFINITY;
+  for (const PlotSeries& series : panel.series)
+    for (const PlotPoint& point : series.points) {
+      low = std::min({low, point.figure, point.low.value_or(point.figure)});
+      high = std::max(high, point.figure);
+    }
+  const double span = high > low ? high - low : std::max(std::fabs(high) * 0.1, 1.0);
+  panel.low = low - 0.12 * span;
+  panel.high = high + 0.12 * span;
 }
 
 }  // namespace
+
+const ChartStyle picture_style{1200 - 2 * margin, 300, 12, true};
+const ChartStyle page_style{480, 280, 15, false};
 
 uint32_t series_colour(size_t style) { return palette[style % std::size(palette)]; }
 
@@ -402,7 +200,6 @@ MarkerShape series_marker(size_t style) {
 
 HistoryPlot plan_history_plot(const History& history) {
   HistoryPlot plot;
-  plot.width = plot_width;
   const std::vector<const Record*> ordered = by_time(history);
   if (ordered.empty()) return plot;
   plot.time_step = time_step(ordered.back()->time - ordered.front()->time);
@@ -419,34 +216,22 @@ HistoryPlot plan_history_plot(const History& history) {
     if (new_style) plot.legend.push_back(machine_text(record->machine) + threads_suffix(*record));
     const std::string panel_key = figure_of(*record);
     const auto [panel, new_panel] = panel_index.emplace(panel_key, plot.panels.size());
-    if (new_panel) plot.panels.push_back({panel_title(*record), record->unit, {}, 0, 0, {}});
+    if (new_panel) plot.panels.push_back({panel_title(*record), record->unit, 0, 0, {}});
     PlotPanel& p = plot.panels[panel->second];
     const auto [series, new_series] = series_index.emplace(std::make_pair(panel->second, series_key), p.series.size());
-    if (new_series) p.series.push_back({style->second, machine_label(record->machine) + threads_suffix(*record), {}});
+    if (new_series)
+      p.series.push_back({machine_of(*record), style->second, machine_label(record->machine) + threads_suffix(*record), {}});
     PlotPoint point{record->time, record->figure, std::nullopt, record->noisy, disturbed(*record)};
     if (record->spread && !single_sample(*record)) point.low = record->spread->best * (1 - record->spread->spread);
     p.series[series->second].points.push_back(point);
   }
 
-  const double legend_top = margin + title_height;
-  double top = legend_top + legend_row * static_cast<double>(plot.legend.size() + 1) + margin;
-  for (PlotPanel& panel : plot.panels) {
-    double low = INFINITY, high = -INFINITY;
-    for (const PlotSeries& series : panel.series)
-      for (const PlotPoint& point : series.points) {
-        low = std::min({low, point.figure, point.low.value_or(point.figure)});
-        high = std::max(high, point.figure);
-      }
-    const double span = high > low ? high - low : std::max(std::fabs(high) * 0.1, 1.0);
-    panel.low = low - 0.12 * span;
-    panel.high = high + 0.12 * span;
-    panel.area = {margin + left_axis, top + panel_title_height, plot_width - 2 * margin - left_axis,
-                  panel_height - panel_title_height - axis_labels};
-    top += panel_height + margin;
-  }
+
+  for (PlotPanel& panel : plot.panels) scale(panel);
   for (const PerCoreTable& table : per_core_runs(history)) {
     const Record* run = table.run;
     CoreBarPanel panel;
+    panel.machine = machine_of(*run);
     panel.title = run->program + ": each processor alone, " + machine_label(run->machine) + ", " + minute_text(run->time);
     panel.unit = run->unit;
     for (const char* type : {"core", "atom", ""})
@@ -457,35 +242,180 @@ HistoryPlot plan_history_plot(const History& history) {
         panel.high = std::max(panel.high, entry.figure.value_or(0));
       }
     panel.high = panel.high > 0 ? panel.high * 1.12 : 1;
-    panel.area = {margin + left_axis, top + panel_title_height, plot_width - 2 * margin - left_axis,
-                  panel_height - panel_title_height - axis_labels};
     plot.core_panels.push_back(panel);
-    top += panel_height + margin;
   }
-  plot.height = static_cast<int>(top);
   return plot;
 }
 
-std::string draw_history_plot(const HistoryPlot& plot, const std::string& png_file) {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, plot.width, plot.height);
-  cairo_t* cr = cairo_create(surface);
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_paint(cr);
-  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-  cairo_set_font_size(cr, 20);
-  cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
-  text_at(cr, margin, margin + 24, "Quorvist results");
-  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  draw_legend(cr, plot, margin + title_height);
-  for (const PlotPanel& panel : plot.panels) draw_panel(cr, plot, panel);
-  for (const CoreBarPanel& panel : plot.core_panels) draw_core_panel(cr, panel);
-  cairo_destroy(cr);
+Chart panel_chart(const HistoryPlot& plot, const PlotPanel& panel, const ChartStyle& style) {
+  Chart chart = chart_of(style, panel.title);
+  const Frame f = frame_of(style);
+  const ChartBox& a = f.area;
+  value_axis(chart, f, panel.low, panel.high, panel.unit);
+  time_axis(chart, plot, f);
+  frame_box(chart, f);
+  const auto y_of = [&](double v) { return a.y + a.height * (panel.high - v) / (panel.high - panel.low); };
+  // Lines and ranges under every point, so no line crosses a point.
+  for (const PlotSeries& series : panel.series) {
+    ChartLine line{{}, pale(series_colour(series.style)), 2};
+    for (const PlotPoint& point : series.points) line.points.emplace_back(x_of(plot, a, point.time), y_of(point.figure));
+    chart.shapes.push_back(line);
+    for (const PlotPoint& point : series.points)
+      if (point.low && *point.low < point.figure) {
+        const double x = x_of(plot, a, point.time);
+        chart.shapes.push_back(ChartLine{{{x, y_of(*point.low)}, {x, y_of(point.figure)}}, line.colour, 3});
+      }
+  }
+  for (const PlotSeries& series : panel.series)
+    for (const PlotPoint& point : series.points)
+      chart.shapes.push_back(ChartMarker{x_of(plot, a, point.time), y_of(point.figure), series_marker(series.style),
+                                         series_colour(series.style), point.noisy, point.flagged});
+  if (style.self_contained) {
+    // Which series is which, where a panel shows more than the legend tells.
+    double label_y = a.y + 1.3 * f.text;
+    for (const PlotSeries& series : panel.series) {
+      chart.shapes.push_back(ChartText{a.x + a.width - 0.7 * f.text, label_y, series.label, f.text, Anchor::end,
+                                       dark(series_colour(series.style))});
+      label_y += 1.25 * f.text;
+    }
+  }
+  return chart;
+}
 
-  std::string png;
-  const cairo_status_t status = cairo_surface_write_to_png_stream(surface, append_png, &png);
-  const std::string error = status == CAIRO_STATUS_SUCCESS
-                                ? write_whole_file(png_file, png)
-                                : "cannot write " + png_file + ": " + cairo_status_to_string(status);
-  cairo_surface_destroy(surface);
-  return error;
+Chart core_bar_chart(const CoreBarPanel& panel, const ChartStyle& style) {
+  Chart chart = chart_of(style, panel.title);
+  const Frame f = frame_of(style);
+  const ChartBox& a = f.area;
+  value_axis(chart, f, 0, panel.high, panel.unit);
+  // A slot per bar and a gap of one slot between core types.
+  size_t slots = panel.bars.size();
+  for (size_t i = 1; i < panel.bars.size(); ++i) slots += panel.bars[i].core_type != panel.bars[i - 1].core_type;
+  // Bars no wider than a machine of many processors would have them.
+  const double slot = std::min(a.width / static_cast<double>(std::max<size_t>(slots, 1)), 5 * f.text);
+  // Processor numbers no closer than their own width.
+  const size_t digits = panel.bars.empty() ? 1 : std::to_string(panel.bars.back().processor).size();
+  const long every = std::max(1L, static_cast<long>(std::ceil(text_width(std::string(digits + 1, '0'), f.text) / slot)));
+  const double bottom = a.y + a.height;
+  double x = a.x;
+  double group_start = x;
+  for (size_t i = 0; i < panel.bars.size(); ++i) {
+    const CoreBar& bar = panel.bars[i];
+    if (i > 0 && bar.core_type != panel.bars[i - 1].core_type) x += slot;
+    if (i == 0 || bar.core_type != panel.bars[i - 1].core_type) group_start = x;
+    if (bar.figure) {
+      const double top = a.y + a.height * (panel.high - *bar.figure) / panel.high;
+      chart.shapes.push_back(ChartRect{{x + slot * 0.15, top, slot * 0.7, bottom - top},
+                                       core_type_colour(bar.core_type), std::nullopt,
+                                       "processor " + std::to_string(bar.processor) + ": " +
+                                           grouped(*bar.figure, 0) + " " + panel.unit});
+    } else {
+      chart.shapes.push_back(ChartText{x + slot / 2 + 0.35 * f.text, bottom - 0.5 * f.text, bar.state, f.text,
+                                       Anchor::start, 0x737373, false, true});
+    }
+    if (bar.processor % every == 0)
+      chart.shapes.push_back(ChartText{x + slot / 2, bottom + 1.3 * f.text, std::to_string(bar.processor), f.text,
+                                       Anchor::middle, label_ink});
+    x += slot;
+    if (i + 1 == panel.bars.size() || panel.bars[i + 1].core_type != bar.core_type)
+      chart.shapes.push_back(ChartText{(group_start + x) / 2, bottom + 2.8 * f.text, core_type_label(bar.core_type),
+                                       f.text, Anchor::middle, dark(core_type_colour(bar.core_type))});
+  }
+  frame_box(chart, f);
+  return chart;
+}
+
+std::vector<LegendEntry> legend_entries(const HistoryPlot& plot, const std::vector<size_t>& styles) {
+  std::vector<LegendEntry> entries;
+  for (const size_t style : styles)
+    entries.push_back({key_chart(ChartMarker{11, 11, series_marker(style), series_colour(style)}), plot.legend.at(style)});
+  entries.push_back({key_chart(ChartMarker{11, 11, MarkerShape::circle, mark_grey, true}),
+                     "noisy run (spread above 10%)"});
+  entries.push_back({key_chart(ChartLine{{{11, 3}, {11, 19}}, pale(mark_grey), 3}),
+                     "range of a run's repetitions or per-second rates"});
+  entries.push_back({key_chart(ChartMarker{11, 11, MarkerShape::circle, mark_grey, false, true}),
+                     "flagged run: busy, on battery, throttled or hot (see the table)"});
+  return entries;
+}
+
+Chart plot_picture(const HistoryPlot& plot) {
+  Chart picture;
+  picture.width = picture_style.width + 2 * margin;
+  picture.label = "Quorvist results";
+  picture.shapes.push_back(ChartText{margin, margin + 24, "Quorvist results", 20, Anchor::start, ink, true});
+  std::vector<size_t> styles(plot.legend.size());
+  for (size_t i = 0; i < styles.size(); ++i) styles[i] = i;
+  double top = margin + title_height;
+  for (const LegendEntry& entry : legend_entries(plot, styles)) {
+    place(picture, entry.key, margin, top);
+    picture.shapes.push_back(ChartText{margin + 30, top + 15.5, entry.text, 13, Anchor::start, ink});
+    top += legend_row;
+  }
+  top += margin;
+  for (const PlotPanel& panel : plot.panels) {
+    place(picture, panel_chart(plot, panel, picture_style), margin, top);
+    top += picture_style.height + margin;
+  }
+  for (const CoreBarPanel& panel : plot.core_panels) {
+    place(picture, core_bar_chart(panel, picture_style), margin, top);
+    top += picture_style.height + margin;
+  }
+  picture.height = top;
+  return picture;
+}
+
+std::string draw_history_plot(const HistoryPlot& plot, const std::string& png_file) {
+  return write_chart_png(plot_picture(plot), png_file);
+}
+
+HistoryPlot machine_plot(const HistoryPlot& plot, const std::string& machine) {
+  HistoryPlot one = plot;
+  one.panels.clear();
+  one.core_panels.clear();
+  for (const PlotPanel& panel : plot.panels) {
+    PlotPanel own = panel;
+    own.series.clear();
+    for (const PlotSeries& series : panel.series)
+      if (series.machine == machine) own.series.push_back(series);
+    if (own.series.empty()) continue;
+    scale(own);
+    one.panels.push_back(own);
+  }
+  for (const CoreBarPanel& panel : plot.core_panels)
+    if (panel.machine == machine) one.core_panels.push_back(panel);
+  return one;
+}
+
+Chart machine_bars_chart(const FigureMachines& figure, const std::map<std::string, std::string>& names,
+                         const ChartStyle& style) {
+  Chart chart;
+  chart.width = style.width;
+  chart.label = figure.heading;
+  const double t = style.text;
+  double high = 0;
+  for (const MachineFigure& entry : figure.machines) high = std::max(high, entry.run->figure);
+  if (!(high > 0)) high = 1;
+  double y = 0.2 * t;
+  for (const MachineFigure& entry : figure.machines) {
+    const bool baseline = &entry == figure.baseline;
+    std::string figure_part = ": " + figure_text(*entry.run);
+    if (baseline) figure_part += ", the baseline";
+    else if (entry.ratio) figure_part += ", " + ratio_text(*entry.ratio);
+    // A name too long for the line is cut; the tables below give it whole.
+    std::string name = names.at(entry.machine);
+    const size_t room = static_cast<size_t>(style.width / (0.62 * t));
+    if (name.size() + figure_part.size() > room) name = name.substr(0, room > figure_part.size() + 4 ? room - figure_part.size() - 3 : 1) + "...";
+    const std::string label = name + figure_part;
+    chart.shapes.push_back(ChartText{0, y + 1.1 * t, label, t, Anchor::start, ink, baseline});
+    const double length = std::max(0.0, style.width * entry.run->figure / high);
+    chart.shapes.push_back(ChartRect{{0, y + 1.5 * t, length, 1.3 * t}, baseline ? 0x555555 : 0x1f77b4, std::nullopt,
+                                     label});
+    y += 3.2 * t;
+    const std::string notes = figure_notes(entry);
+    if (!notes.empty()) {
+      chart.shapes.push_back(ChartText{0, y + 0.1 * t, notes, t, Anchor::start, 0xb00020});
+      y += 1.3 * t;
+    }
+  }
+  chart.height = y;
+  return chart;
 }

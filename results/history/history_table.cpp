@@ -6,33 +6,8 @@
 
 #include "results/history/comparison.h"
 #include "results/history/record_text.h"
+#include "results/history/table.h"
 #include "results/record/record.h"
-
-namespace {
-
-// What the marks after a change mean; each is told under a table that shows it.
-const char* const beyond_noise_note =
-    "faster, slower: beyond both runs' noise, their ranges of repetitions or per-second rates apart.\n";
-const char* const mark_notes[][2] = {
-    {" ~", "~ the change lies within the two runs' noise: their ranges of repetitions or per-second rates overlap.\n"},
-    {" faster", beyond_noise_note},
-    {" slower", beyond_noise_note},
-    {" ?", "? no noise estimate: a run with a single repetition or per-second rate has no range to judge by.\n"},
-    {"not compared", "not compared: the runs' conditions differ (the notes say how) or a run was disturbed.\n"},
-};
-
-}  // namespace
-
-std::string mark_legend(const std::string& table) {
-  std::string legend;
-  for (const auto& [mark, note] : mark_notes) {
-    // A mark ends its cell: the column gap or the line end follows it.
-    const bool shown = table.find(std::string(mark) + "  ") != std::string::npos ||
-                       table.find(std::string(mark) + "\n") != std::string::npos;
-    if (shown && legend.find(note) == std::string::npos) legend += note;
-  }
-  return legend.empty() ? "" : "\n" + legend;
-}
 
 namespace {
 
@@ -59,6 +34,12 @@ std::string notes(const Record& record, const Record* machine_before, const Comp
   return out;
 }
 
+// The notes of the marks shown, after a blank line; "" when none needs one.
+std::string legend(const std::vector<Mark>& shown) {
+  const std::string notes = mark_notes(shown);
+  return notes.empty() ? "" : "\n" + notes;
+}
+
 std::string machine_heading(const Record& first) {
   std::string heading = "Machine " + machine_text(first.machine);
   if (!first.machine.kernel.empty()) heading += ", kernel " + first.machine.kernel;
@@ -79,20 +60,23 @@ std::string history_table(const History& history) {
   const std::vector<const Record*> ordered = by_time(history);
   const std::map<const Record*, Comparison> comparison = comparison_by_record(ordered);
   std::string out;
+  std::vector<Mark> shown;
   for (const std::vector<const Record*>& machine : by_machine(ordered)) {
     if (!out.empty()) out += "\n";
     out += machine_heading(*machine.front());
-    std::vector<std::vector<std::string>> rows = {
-        {"Time (UTC)", "Program", "Measured", "Result", "Change", "Spread", "Notes"}};
+    Table runs{{{"Time (UTC)"}, {"Program"}, {"Measured"}, {"Result", Align::right}, {"Change", Align::right},
+                {"Spread", Align::right}, {"Notes"}},
+               {}};
     for (size_t i = 0; i < machine.size(); ++i) {
       const Record& record = *machine[i];
       const Comparison& c = comparison.at(&record);
-      rows.push_back({minute_text(record.time), record.program, measured_text(record), figure_text(record), c.change,
-                      spread_text(record), notes(record, i > 0 ? machine[i - 1] : nullptr, c)});
+      shown.push_back(c.mark);
+      runs.rows.push_back({minute_text(record.time), record.program, measured_text(record), figure_text(record),
+                           comparison_text(c), spread_text(record), notes(record, i > 0 ? machine[i - 1] : nullptr, c)});
     }
-    out += columns(rows, {false, false, false, true, true, true, false}, "  ");
+    out += table_text(runs, "  ");
   }
-  return out + mark_legend(out);
+  return out + legend(shown);
 }
 
 std::string since_table(const History& history, std::time_t since) {
@@ -105,19 +89,22 @@ std::string since_table(const History& history, std::time_t since) {
   if (recent.empty()) return "Nothing recorded since " + when + ".\n";
   std::string out = "Recorded since " + when +
                     ", beside the latest earlier run of the same kind on the same machine and conditions:\n";
+  std::vector<Mark> shown;
   for (const std::vector<const Record*>& machine : by_machine(recent)) {
     out += "\n" + machine_heading(*machine.front());
-    std::vector<std::vector<std::string>> rows = {
-        {"Program", "Measured", "This run", "Previous run", "Previous at", "Change", "Notes"}};
+    Table runs{{{"Program"}, {"Measured"}, {"This run", Align::right}, {"Previous run", Align::right}, {"Previous at"},
+                {"Change", Align::right}, {"Notes"}},
+               {}};
     for (const Record* record : machine) {
       const Comparison& c = comparison.at(record);
       const Record* before = c.before != nullptr ? c.before : c.latest;
-      rows.push_back({record->program, measured_text(*record), figure_text(*record),
+      shown.push_back(c.mark);
+      runs.rows.push_back({record->program, measured_text(*record), figure_text(*record),
                       before == nullptr ? "none" : figure_text(*before),
                       before == nullptr ? "" : minute_text(before->time),
-                      c.change == "first" ? "" : c.change, notes(*record, nullptr, c)});
+                      c.mark == Mark::first ? "" : comparison_text(c), notes(*record, nullptr, c)});
     }
-    out += columns(rows, {false, false, true, true, false, true, false}, "  ");
+    out += table_text(runs, "  ");
   }
-  return out + mark_legend(out);
+  return out + legend(shown);
 }

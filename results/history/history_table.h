@@ -15,7 +15,3 @@ std::string history_table(const History& history);
 // The runs recorded at or after `since`, each beside the run compare_runs sets
 // it beside (which may be older than `since`).
 std::string since_table(const History& history, std::time_t since);
-
-// The notes that explain the marks `table` shows (" ~", " faster", " ?",
-// "not compared", ...), each once, after a blank line; "" when it shows none.
-std::string mark_legend(const std::string& table);

@@ -2,13 +2,14 @@
 
 #include <cstdio>
 
+#include "results/chart/chart_svg.h"
 #include "results/history/history_plot.h"
 #include "results/history/history_table.h"
+#include "results/history/machine_ratios.h"
 #include "results/history/machines_table.h"
 #include "results/history/per_core_table.h"
-#include "results/history/svg_chart.h"
+#include "results/history/record_text.h"
 #include "results/record/visible_text.h"
-#include "suite/whole_file.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ namespace {
 const char* const style = R"(
 body { font-family: sans-serif; color: #1a1a1a; margin: 0 auto; padding: 0.75rem; max-width: 64rem; }
 h1 { font-size: 1.5rem; } h2 { font-size: 1.25rem; margin-top: 2rem; } h3 { font-size: 1rem; }
+@page { size: A4; margin: 12mm; }
 section, figure, table, dl { break-inside: avoid; page-break-inside: avoid; }
 h2, h3 { break-after: avoid; page-break-after: avoid; overflow-wrap: anywhere; }
 table { border-collapse: collapse; width: 100%; table-layout: fixed; font-size: 0.8rem; }
@@ -25,10 +27,11 @@ th, td { text-align: left; vertical-align: top; padding: 0.2rem 0.3rem; border-b
   overflow-wrap: anywhere; word-break: break-word; }
 td.number { text-align: right; white-space: nowrap; }
 figure { margin: 0.5rem 0 1.5rem; }
-figure > svg { display: block; width: 100%; height: auto; }
+figure > svg { display: block; width: 100%; max-width: 36rem; height: auto; }
+figcaption { font-weight: bold; font-size: 0.9rem; overflow-wrap: anywhere; }
 ul.legend { list-style: none; padding: 0; margin: 0.25rem 0; font-size: 0.8rem; }
 ul.legend li { overflow-wrap: anywhere; }
-ul.legend svg { vertical-align: middle; margin-right: 0.3rem; }
+ul.legend svg { vertical-align: middle; margin-right: 0.3rem; width: 1.1rem; height: 1.1rem; }
 dl { display: grid; grid-template-columns: minmax(0, 12rem) minmax(0, 1fr); gap: 0.1rem 0.75rem; font-size: 0.8rem; }
 dt { color: #555; overflow-wrap: anywhere; } dd { margin: 0; overflow-wrap: anywhere; }
 p, li { overflow-wrap: anywhere; }
@@ -43,15 +46,15 @@ p, li { overflow-wrap: anywhere; }
 
 std::string text(const std::string& record_text) { return escaped(visible(record_text)); }
 
-std::string table_html(const std::vector<std::vector<std::string>>& rows, const std::vector<bool>& numbers) {
+std::string table_html(const Table& table) {
   std::string out = "<table><thead><tr>";
-  for (const std::string& name : rows.front()) out += "<th>" + escaped(name) + "</th>";
+  for (const Column& column : table.columns) out += "<th>" + escaped(column.title) + "</th>";
   out += "</tr></thead><tbody>";
-  for (size_t r = 1; r < rows.size(); ++r) {
+  for (const std::vector<std::string>& row : table.rows) {
     out += "<tr>";
-    for (size_t c = 0; c < rows[r].size(); ++c)
-      out += std::string("<td") + (c < numbers.size() && numbers[c] ? " class=\"number\"" : "") + " data-label=\"" +
-             escaped(c < rows.front().size() ? rows.front()[c] : "") + "\">" + escaped(rows[r][c]) + "</td>";
+    for (size_t c = 0; c < row.size() && c < table.columns.size(); ++c)
+      out += std::string("<td") + (table.columns[c].align == Align::right ? " class=\"number\"" : "") +
+             " data-label=\"" + escaped(table.columns[c].title) + "\">" + escaped(row[c]) + "</td>";
     out += "</tr>";
   }
   return out + "</tbody></table>";
@@ -72,12 +75,20 @@ std::string number_text(double value, const char* format) {
   return out;
 }
 
+std::string definitions(const std::vector<std::pair<std::string, std::string>>& items) {
+  std::string out = "<dl>";
+  for (const auto& [label, value] : items) out += "<dt>" + escaped(label) + "</dt><dd>" + text(value) + "</dd>";
+  return out + "</dl>";
+}
+
+// What the machine is set up as, then what belongs to its latest run alone:
+// its time, its wall time, the others' load, what the sampler saw and cost.
 std::string conditions_html(const Record& record) {
-  if (!record.conditions) return "<p>Conditions unknown: the record predates them.</p>";
+  if (!record.conditions) return "<p>Conditions not recorded (an older version).</p>";
   const RecordConditions& recorded = *record.conditions;
   const RunConditions& c = recorded.run;
   const StartConditions& s = c.start;
-  const std::vector<std::pair<std::string, std::string>> items = {
+  std::string out = definitions({
       {"Governor", listed(s.governors)},
       {"Energy preference", listed(s.energy_preferences)},
       {"SMT", s.smt ? (*s.smt ? "on" : "off") : "not available"},
@@ -87,30 +98,41 @@ std::string conditions_html(const Record& record) {
       {"Microcode", known(s.microcode)},
       {"Core types", listed(s.core_types)},
       {"Compiler", recorded.compiler.empty() ? "not available" : recorded.compiler},
+  });
+  out += "<p>Its latest run, " + escaped(record.program) + " at " + escaped(minute_text(record.time)) + ":</p>";
+  out += definitions({
       {"Code", known(recorded.code_path)},
+      {"Wall time", number_text(c.wall_seconds, "%.1f") + " s"},
       {"Frequency", c.frequency_mhz ? number_text(c.frequency_mhz->min, "%.0f") + " to " +
                                           number_text(c.frequency_mhz->max, "%.0f") + " MHz"
                                     : "not available"},
       {"Hottest", c.hottest_max_c ? number_text(*c.hottest_max_c, "%.0f") + " °C" : "not available"},
       {"Throttled", c.throttle_gained ? std::to_string(*c.throttle_gained) + " times" : "not available"},
-      {"Others' CPU", c.others_cpu_seconds ? number_text(*c.others_cpu_seconds, "%.3f") + " s" : "not available"},
-  };
-  std::string out = "<dl>";
-  for (const auto& [label, value] : items) out += "<dt>" + escaped(label) + "</dt><dd>" + text(value) + "</dd>";
-  return out + "</dl>";
+      {"Others' load", c.others_cpu_seconds && c.wall_seconds > 0
+                           ? number_text(*c.others_cpu_seconds / c.wall_seconds, "%.2f") + " of a processor (" +
+                                 number_text(*c.others_cpu_seconds, "%.3f") + " s of processor time)"
+                           : "not available"},
+      {"Sampler cost", c.wall_seconds > 0
+                           ? number_text(100 * c.sampler.cpu_seconds / c.wall_seconds, "%.2f") + "% of a processor"
+                           : "not available"},
+  });
+  return out;
 }
 
 std::string legend_html(const HistoryPlot& plot, const PlotPanel& panel) {
+  std::vector<size_t> styles;
+  for (const PlotSeries& series : panel.series) styles.push_back(series.style);
   std::string out = "<ul class=\"legend\">";
-  for (const PlotSeries& series : panel.series)
-    out += "<li>" + svg_marker(series.style) + escaped(plot.legend[series.style]) + "</li>";
+  for (const LegendEntry& entry : legend_entries(plot, styles))
+    out += "<li>" + svg_chart(entry.key) + escaped(entry.text) + "</li>";
   return out + "</ul>";
 }
 
 }  // namespace
 
-std::string html_page(const History& history) {
+std::string html_page(const History& history, const MachineComparison& against) {
   const std::vector<MachineLine> machines = machine_lines(history);
+  const std::map<std::string, std::string> names = machine_names(history);
   std::string out = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
                     "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
                     "<title>Quorvist results</title>\n<style>" +
@@ -120,44 +142,45 @@ std::string html_page(const History& history) {
          ". Times are UTC. A change is against the same machine's latest earlier run of the same kind "
          "under the same conditions.</p>\n";
 
-  out += "<h2>Machines</h2>\n";
-  for (const MachineLine& machine : machines)
-    out += "<section class=\"machine\"><h3>" + escaped(machine.name) + "</h3><p>" + escaped(machine.description) +
-           "</p>" + conditions_html(*machine.latest) + "</section>\n";
+  if (!against.baseline.empty() && machines.size() > 1) {
+    out += "<h2>Machines against the baseline</h2>\n<p>" + escaped(baseline_text(history, against)) + "</p>\n<ul>";
+    for (const OverallRatio& line : against.overall)
+      out += "<li><strong>" + escaped(names.at(line.machine)) + "</strong>: " + escaped(overall_text(line)) +
+             (line.older_records ? "; some of its runs are of an older version, without conditions" : "") + "</li>";
+    out += "</ul>\n";
+  }
 
   out += "<h2>Figures</h2>\n";
   const std::vector<KindTable> tables = kind_tables(history);
-  std::string changes;
-  for (const KindTable& table : tables)
-    for (const std::vector<std::string>& row : table.rows) changes += row[4] + "\n";
-  const std::string legend = mark_legend(changes);
-  if (!legend.empty()) out += "<p>" + escaped(legend.substr(1)) + "</p>\n";
+  std::vector<Mark> shown;
+  for (const KindTable& table : tables) shown.insert(shown.end(), table.marks.begin(), table.marks.end());
+  const std::string notes = mark_notes(shown);
+  if (!notes.empty()) out += "<p>" + escaped(notes) + "</p>\n";
   for (const KindTable& table : tables) {
-    out += "<section class=\"figures\"><h3>" + escaped(table.heading) + "</h3>" +
-           table_html(table.rows, {false, false, false, true, true, true, false});
-    History runs;
-    for (const Record* record : table.records) runs.records.push_back(*record);
-    const HistoryPlot plot = plan_history_plot(runs);
-    for (const PlotPanel& panel : plot.panels)
-      out += "<figure>" + svg_panel(plot, panel) + legend_html(plot, panel) + "</figure>";
-    out += "</section>\n";
+    out += "<section class=\"figures\"><h3>" + escaped(table.heading) + "</h3>";
+    for (const FigureMachines& figure : against.figures)
+      if (figure.kind == table.kind) out += "<figure>" + svg_chart(machine_bars_chart(figure, names, page_style)) + "</figure>";
+    out += table_html(table.table) + "</section>\n";
   }
 
+  const HistoryPlot plot = plan_history_plot(history);
   const std::vector<PerCoreTable> cores = per_core_runs(history);
-  if (!cores.empty()) out += "<h2>Each processor alone</h2>\n";
-  for (const PerCoreTable& table : cores) {
-    out += "<section class=\"per-core\"><h3>" + escaped(table.heading) + "</h3>" +
-           table_html(table.rows, {true, false, false, true, true, true});
-    if (!table.extremes.empty()) out += "<p>" + escaped(table.extremes) + "</p>";
-    History run;
-    run.records.push_back(*table.run);
-    for (const CoreBarPanel& panel : plan_history_plot(run).core_panels)
-      out += "<figure>" + svg_core_bars(panel) + "</figure>";
-    out += "</section>\n";
+  out += "<h2>Machines</h2>\n";
+  for (const MachineLine& machine : machines) {
+    out += "<section class=\"machine\"><h3>" + escaped(machine.name) + "</h3><p>" + escaped(machine.description) +
+           "</p>" + conditions_html(*machine.latest) + "</section>\n";
+    const HistoryPlot own = machine_plot(plot, machine.key);
+    for (const PlotPanel& panel : own.panels)
+      out += "<figure><figcaption>" + escaped(panel.title) + ", over time</figcaption>" +
+             svg_chart(panel_chart(own, panel, page_style)) + legend_html(own, panel) + "</figure>\n";
+    for (const PerCoreTable& table : cores) {
+      if (machine_of(*table.run) != machine.key) continue;
+      out += "<section class=\"per-core\"><h3>" + escaped(table.heading) + "</h3>" + table_html(table.table);
+      if (!table.extremes.empty()) out += "<p>" + escaped(table.extremes) + "</p>";
+      for (const CoreBarPanel& panel : own.core_panels)
+        out += "<figure>" + svg_chart(core_bar_chart(panel, page_style)) + "</figure>";
+      out += "</section>\n";
+    }
   }
   return out + "</body>\n</html>\n";
-}
-
-std::string write_html_page(const History& history, const std::string& file) {
-  return write_whole_file(file, html_page(history));
 }

@@ -1,11 +1,12 @@
 #include "results/history/machines_table.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <tuple>
 
 #include "results/history/comparison.h"
-#include "results/history/history_table.h"
 #include "results/history/record_text.h"
+#include "results/history/table.h"
 
 History gathered(const std::vector<History>& histories) {
   History all;
@@ -32,7 +33,7 @@ std::map<std::string, std::string> machine_names(const History& history) {
   for (const auto& [key, machine] : machines) {
     std::string name = machine->host.empty() ? machine->processor : machine->host;
     if (hosts[machine->host] > 1)
-      name += machine->id.empty() ? " (" + machine->processor + ")" : " (id " + machine->id.substr(0, 8) + ")";
+      name += machine->id.empty() ? " (no id, " + machine->processor + ")" : " (id " + machine->id.substr(0, 8) + ")";
     names[key] = name;
   }
   return names;
@@ -48,7 +49,7 @@ std::vector<MachineLine> machine_lines(const History& history) {
     described.host.clear();
     std::string description = machine_text(described);
     if (!record->machine.kernel.empty()) description += ", kernel " + record->machine.kernel;
-    lines.push_back({names.at(key), description, record});
+    lines.push_back({key, names.at(key), description, record});
   }
   std::sort(lines.begin(), lines.end(), [](const MachineLine& a, const MachineLine& b) {
     return std::tie(a.name, a.description) < std::tie(b.name, b.description);
@@ -70,32 +71,39 @@ std::vector<KindTable> kind_tables(const History& history) {
   std::vector<KindTable> tables;
   for (const auto& [kind, machines] : latest) {
     KindTable table;
+    table.kind = kind;
     table.records = runs_of[kind];
+    table.table.columns = {{"Machine"},           {"Time (UTC)"},          {"Measured"}, {"Result", Align::right},
+                           {"Change", Align::right}, {"Spread", Align::right}, {"Notes"}};
     for (const auto& [machine, run] : machines) {
       const auto [record, comparison] = run;
       std::string notes = flags_text(*record);
       for (const std::string& note : comparison->notes) notes += (notes.empty() ? "" : "; ") + note;
-      table.rows.push_back({names.at(machine), minute_text(record->time), measured_text(*record),
-                            figure_text(*record), comparison->change, spread_text(*record), notes});
+      table.table.rows.push_back({names.at(machine), minute_text(record->time), measured_text(*record),
+                            figure_text(*record), comparison_text(*comparison), spread_text(*record), notes});
+      table.marks.push_back(comparison->mark);
     }
-    std::sort(table.rows.begin(), table.rows.end());
-    table.rows.insert(table.rows.begin(), {"Machine", "Time (UTC)", "Measured", "Result", "Change", "Spread", "Notes"});
+    std::sort(table.table.rows.begin(), table.table.rows.end());
     const Record& any = *machines.begin()->second.first;
     table.heading = settings_text(any) + (any.unit.empty() ? "" : " (" + any.unit + ")");
     tables.push_back(std::move(table));
   }
   std::stable_sort(tables.begin(), tables.end(), [](const KindTable& a, const KindTable& b) {
-    return std::tie(a.heading, a.rows) < std::tie(b.heading, b.rows);
+    return std::tie(a.heading, a.table.rows) < std::tie(b.heading, b.table.rows);
   });
   return tables;
 }
 
-std::string machines_table(const History& history) {
+std::string machines_table(const History& history, const MachineComparison& against) {
   if (history.records.empty()) return "";
-  std::vector<std::vector<std::string>> machine_rows;
-  for (const MachineLine& line : machine_lines(history)) machine_rows.push_back({line.name, line.description});
-  std::string out = "Machines\n" + columns(machine_rows, {}, "  ");
-  for (const KindTable& table : kind_tables(history))
-    out += "\n" + table.heading + "\n" + columns(table.rows, {false, false, false, true, true, true, false}, "  ");
-  return out + mark_legend(out);
+  Table machines{{{}, {}}, {}};
+  for (const MachineLine& line : machine_lines(history)) machines.rows.push_back({line.name, line.description});
+  std::string out = "Machines\n" + table_text(machines, "  ");
+  std::vector<Mark> shown;
+  for (const KindTable& table : kind_tables(history)) {
+    out += "\n" + table.heading + "\n" + table_text(table.table, "  ");
+    shown.insert(shown.end(), table.marks.begin(), table.marks.end());
+  }
+  const std::string notes = mark_notes(shown);
+  return out + (notes.empty() ? "" : "\n" + notes) + "\n" + ratios_table(history, against);
 }

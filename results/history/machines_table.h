@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "results/history/comparison.h"
 #include "results/history/history.h"
+#include "results/history/machine_ratios.h"
+#include "results/history/table.h"
 
 // Results gathered from several machines' files, side by side.
 
@@ -20,6 +23,7 @@ std::map<std::string, std::string> machine_names(const History& history);
 
 // A machine as the many-machines views list it, with its latest record.
 struct MachineLine {
+  std::string key;          // machine_of
   std::string name;         // machine_names'
   std::string description;  // "AMD EPYC, 2 processors, 23.5 GiB, kernel 6.1.0-18-amd64"
   const Record* latest = nullptr;
@@ -31,14 +35,17 @@ std::vector<MachineLine> machine_lines(const History& history);
 // One program and settings (kind_of): a row per machine with its latest run
 // beside the earlier run of that machine that compare_runs sets it beside.
 struct KindTable {
+  std::string kind;     // kind_of
   std::string heading;  // settings_text and the unit
   std::vector<const Record*> records;  // every run of the kind, for a chart
-  std::vector<std::vector<std::string>> rows;  // the column names first, then the machines by name
+  Table table;  // a row per machine, by name
+  std::vector<Mark> marks;  // the marks its rows show
 };
 
 // The tables, ordered by heading.
 std::vector<KindTable> kind_tables(const History& history);
 
-// The machines, one line each, then every kind's table, as text, and the
-// notes on the marks the tables show. "" for an empty history.
-std::string machines_table(const History& history);
+// The machines, one line each, then every kind's table, as text, the notes
+// on the marks the tables show, and the machines against the baseline
+// (ratios_table). "" for an empty history.
+std::string machines_table(const History& history, const MachineComparison& against);

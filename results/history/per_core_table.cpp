@@ -7,6 +7,7 @@
 #include "results/history/comparison.h"
 #include "results/history/machines_table.h"
 #include "results/history/record_text.h"
+#include "results/history/table.h"
 #include "suite/processors.h"
 
 namespace {
@@ -80,8 +81,9 @@ std::vector<PerCoreTable> per_core_runs(const History& history) {
     if (table.earlier != nullptr)
       for (const ProcessorEntry& entry : table.earlier->per_processor)
         if (entry.figure) earlier_figures[entry.processor] = *entry.figure;
-    table.rows = {{"Processor", "Core", "Type", "Result"}};
-    if (table.earlier != nullptr) table.rows[0].insert(table.rows[0].end(), {"Previous", "Change"});
+    table.table.columns = {{"Processor", Align::right}, {"Core"}, {"Type"}, {"Result", Align::right}};
+    if (table.earlier != nullptr)
+      table.table.columns.insert(table.table.columns.end(), {{"Previous", Align::right}, {"Change", Align::right}});
     for (const ProcessorEntry& entry : run->per_processor) {
       std::vector<std::string> row = {std::to_string(entry.processor), processor_list_text(entry.siblings),
                                       type_text(entry.core_type),
@@ -91,7 +93,7 @@ std::vector<PerCoreTable> per_core_runs(const History& history) {
         row.push_back(then == earlier_figures.end() ? "" : rate_text(then->second, run->unit));
         row.push_back(entry.figure && then != earlier_figures.end() ? change(then->second, *entry.figure) : "");
       }
-      table.rows.push_back(row);
+      table.table.rows.push_back(row);
     }
     table.extremes = extremes(*run);
     tables.push_back(std::move(table));
@@ -103,7 +105,7 @@ std::string per_core_tables(const History& history) {
   std::string out;
   for (const PerCoreTable& table : per_core_runs(history)) {
     out += (out.empty() ? "" : "\n") + table.heading + "\n" +
-           columns(table.rows, {true, false, false, true, true, true}, "  ");
+           table_text(table.table, "  ");
     if (!table.extremes.empty()) out += "  " + table.extremes + "\n";
   }
   return out;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "results/history/history.h"
+#include "results/history/table.h"
 
 // The latest per-core run (Glenwarp.elf --per-core) of a machine: a row per
 // processor with its core, core type and figure (or why it was not
@@ -12,7 +13,7 @@ struct PerCoreTable {
   const Record* run = nullptr;
   const Record* earlier = nullptr;  // nullptr for a machine's first
   std::string heading;  // "Per-core run of 2025-01-02 03:04 UTC on vm: AMD EPYC, ..., beside the run of ..."
-  std::vector<std::vector<std::string>> rows;  // the column names first
+  Table table;  // a row per processor
   std::string extremes;  // "highest: processor 0, 12,345 FPS; lowest: ..."; "" when none was measured
 };
 

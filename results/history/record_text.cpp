@@ -63,13 +63,6 @@ std::string figure_text(const Record& record) {
   return grouped(std::llround(record.figure)) + " " + record.unit;
 }
 
-std::string change_text(const Record& before, const Record& now) {
-  if (before.figure == 0) return "";
-  const double percent = 100 * (now.figure - before.figure) / before.figure;
-  const std::string shown = one_decimal(percent);
-  return (shown[0] == '-' ? "" : "+") + (shown == "-0.0" ? "0.0" : shown) + "%";
-}
-
 std::string measured_text(const Record& record) {
   if (const auto* m = std::get_if<BandwidthSettings>(&record.settings)) {
     if (m->figure.empty() || !m->repetitions) return threads_text(m->threads);
@@ -140,25 +133,4 @@ std::vector<std::vector<const Record*>> by_machine(const std::vector<const Recor
     groups[found->second].push_back(record);
   }
   return groups;
-}
-
-std::string columns(const std::vector<std::vector<std::string>>& rows, const std::vector<bool>& right,
-                    const std::string& indent) {
-  std::vector<size_t> widths;
-  for (const auto& row : rows)
-    for (size_t i = 0; i < row.size(); ++i) {
-      if (widths.size() <= i) widths.push_back(0);
-      widths[i] = std::max(widths[i], row[i].size());
-    }
-  std::string out;
-  for (const auto& row : rows) {
-    std::string line = indent;
-    for (size_t i = 0; i < row.size(); ++i) {
-      const std::string pad(widths[i] - row[i].size(), ' ');
-      line += (i > 0 ? "  " : "") + (i < right.size() && right[i] ? pad + row[i] : row[i] + pad);
-    }
-    line.erase(line.find_last_not_of(' ') + 1);
-    out += line + "\n";
-  }
-  return out;
 }

@@ -25,9 +25,6 @@ std::string spread_text(const Record& record);
 // repeats what the spread's place says of a single sample.
 bool shown_in_notes(const RecordFlag& flag);
 
-// "+2.6%" or "-23.1%": the change from `before` to `now`.
-std::string change_text(const Record& before, const Record& now);
-
 // What was measured: "best of 6 copies of 1,016 MiB, 8 threads", "4.0 s,
 // 8 threads", "1,000,000 digits in 355 s"; "" when the record says nothing
 // this reader knows.
@@ -55,9 +52,3 @@ std::string memory_text(uint64_t bytes);
 // The records grouped by machine, machines in the order of their first
 // record, each group in time order.
 std::vector<std::vector<const Record*>> by_machine(const std::vector<const Record*>& ordered);
-
-// Rows of cells as text columns two blanks apart, each line indented by
-// `indent`; a column whose `right[i]` is set is aligned to the right.
-// Trailing blanks are dropped.
-std::string columns(const std::vector<std::vector<std::string>>& rows, const std::vector<bool>& right,
-                    const std::string& indent);

@@ -55,7 +55,8 @@ frontend                   | frontend/ suite/                                   
 pidigits                   | pidigits/ suite/version.h                                  | os simd windows
 results/conditions         | results/conditions/ suite/                                 | os
 results/record             | results/record/ results/conditions/ suite/                 | os json
-results/history            | results/history/ results/record/ results/conditions/ suite/ | os json cairo
+results/chart              | results/chart/ suite/                                      | cairo
+results/history            | results/history/ results/chart/ results/record/ results/conditions/ suite/ | os json
 results/ostravel           | results/ostravel/ results/record/ results/conditions/ suite/ | os json
 results                    | results/ suite/                                            | os
 companions/common          | companions/common/ suite/                                  |

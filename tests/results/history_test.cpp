@@ -252,7 +252,7 @@ TEST(HistoryComparison, LikeWithLike) {
   const std::vector<Comparison> comparisons = compare_runs(by_time(history));
   for (size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(cases[i].line);
-    EXPECT_EQ(comparisons[i].change, cases[i].change);
+    EXPECT_EQ(comparison_text(comparisons[i]), cases[i].change);
     EXPECT_EQ(comparisons[i].notes, cases[i].notes);
   }
 }

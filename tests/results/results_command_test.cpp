@@ -133,7 +133,7 @@ TEST(ResultsCommand, JsonGivesTheRecordsBack) {
 }
 
 // 8-connected regions of pixels of exactly `colour` inside `box`.
-int regions_of(cairo_surface_t* png, uint32_t colour, const PlotBox& box) {
+int regions_of(cairo_surface_t* png, uint32_t colour, const ChartBox& box) {
   const int width = cairo_image_surface_get_width(png);
   const int height = cairo_image_surface_get_height(png);
   const int stride = cairo_image_surface_get_stride(png) / 4;
@@ -182,15 +182,16 @@ TEST(ResultsCommand, PlotShowsEveryRunOfEverySeries) {
 
   cairo_surface_t* png = cairo_image_surface_create_from_png(picture.c_str());
   ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
-  EXPECT_EQ(cairo_image_surface_get_width(png), plan.width);
-  EXPECT_EQ(cairo_image_surface_get_height(png), plan.height);
+  const Chart drawn = plot_picture(plan);
+  EXPECT_EQ(cairo_image_surface_get_width(png), drawn.width);
+  EXPECT_EQ(cairo_image_surface_get_height(png), drawn.height);
   for (size_t p = 0; p < plan.panels.size(); ++p) {
     const PlotPanel& panel = plan.panels[p];
     ASSERT_EQ(panel.series.size(), points_per_series[p].size()) << panel.title;
     for (size_t s = 0; s < panel.series.size(); ++s) {
       EXPECT_EQ(panel.series[s].points.size(), points_per_series[p][s]) << panel.title;
       // Markers are a bit wider than the frame's inside; take in their edges.
-      PlotBox box = panel.area;
+      ChartBox box = drawn.areas[p];
       box.x -= 8, box.y -= 8, box.width += 16, box.height += 16;
       EXPECT_EQ(regions_of(png, series_colour(panel.series[s].style), box),
                 static_cast<int>(points_per_series[p][s]))
@@ -238,7 +239,7 @@ not compared: the runs' conditions differ (the notes say how) or a run was distu
   ASSERT_EQ(plan.panels.size(), 1u);  // one panel, a series for each thread count
   cairo_surface_t* png = cairo_image_surface_create_from_png(picture.c_str());
   ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
-  PlotBox box = plan.panels[0].area;
+  ChartBox box = plot_picture(plan).areas[0];
   box.x -= 12, box.y -= 12, box.width += 24, box.height += 24;
   EXPECT_EQ(regions_of(png, 0x000000, box), 2) << "a ring around each busy run";
   cairo_surface_destroy(png);
@@ -456,7 +457,8 @@ TEST(ResultsCommand, ArgumentsHelpAndVersion) {
     const char* error_part;   // on standard error
   };
   const Case cases[] = {
-      {" --help", 0, "usage: " QUORVIST_RESULTS_PATH " [--json | --plot FILE.png | --since TIME | --html OUT.html] [FILE...]", ""},
+      {" --help", 0, "usage: " QUORVIST_RESULTS_PATH " [--json | --csv | --since TIME] [--plot FILE.png]", ""},
+      {" -h", 0, "the machine of the\n                    first FILE", ""},
       {" -h", 0, "--since TIME", ""},
       {" --version", 0, "quorvist-results (Quorvist benchmark suite) " QUORVIST_VERSION "\n", ""},
       {" --table", 2, "", "unknown argument \"--table\""},
@@ -466,6 +468,10 @@ TEST(ResultsCommand, ArgumentsHelpAndVersion) {
       {" --since 2025-13-01", 2, "", "not \"2025-13-01\""},
       {" --json --json", 2, "", "too many arguments"},
       {" --help --version", 2, "", "too many arguments"},
+      {" --csv --json", 2, "", "too many arguments"},
+      {" --html a.html --html b.html", 2, "", "--html twice"},
+      {" --prometheus", 2, "", "--prometheus needs a FILE"},
+      {" --baseline", 2, "", "--baseline needs a NAME"},
   };
   ScratchFolder state;
   for (const Case& c : cases) {
@@ -512,6 +518,19 @@ Glenwarp.elf, one thread per processor (FPS)
   vm (id 3f9e1b7c)  2026-12-12 21:46  1.0 s, 2 threads  1,467 FPS   first  one sample  busy; virtual machine
   vm (id ca5800e3)  2026-12-13 06:16  1.0 s, 2 threads  1,768 FPS   first  one sample  busy; virtual machine
 
+Against the baseline, vm (id ca5800e3): each machine's latest run that nothing disturbed, else its latest, flagged.
+  Femsorid.elf, YMM copy, best of the copies, one thread per processor (MB/s)
+    vm (id 3f9e1b7c)  66,767 MB/s  0.83×  noisy; busy; virtual machine
+    vm (id ca5800e3)  80,443 MB/s  1.00×  noisy; busy; virtual machine
+  Glenwarp.elf, one processor at a time (mean) (FPS)
+    vm (id 3f9e1b7c)  1,201 FPS  0.83×  busy; virtual machine
+    vm (id ca5800e3)  1,447 FPS  1.00×  busy; virtual machine
+  Glenwarp.elf, one thread per processor (FPS)
+    vm (id 3f9e1b7c)  1,467 FPS  0.83×  busy; virtual machine
+    vm (id ca5800e3)  1,768 FPS  1.00×  busy; virtual machine
+Overall against vm (id ca5800e3)
+  vm (id 3f9e1b7c)  0.83× the baseline, the geometric mean of 2 figures (lowest 0.83×, highest 0.83×)
+
 Per-core run of 2026-12-12 21:46 UTC on vm (id 3f9e1b7c): Intel(R) Xeon(R) Platinum 8481C CPU @ 2.70GHz, 2 processors, 7.8 GiB, one processor at a time, 0.5 s each, the first
   Processor  Core  Type     Result
           0  0-1         1,290 FPS
@@ -524,11 +543,32 @@ Per-core run of 2026-12-13 06:16 UTC on vm (id ca5800e3): AMD EPYC, 2 processors
           1  1           1,339 FPS
   highest: processor 0, 1,554 FPS; lowest: processor 1, 1,339 FPS (13.8% below)
 )");
-  for (const char* files : {"other-vm.jsonl this-vm.jsonl", "this-vm.jsonl other-vm.jsonl this-vm.jsonl"}) {
+  // The first file's machine is the baseline: the one place where the order matters.
+  const auto without_ratios = [](const std::string& out) { return out.substr(0, out.find("Against the baseline")); };
+  const auto overall = [](const std::string& out) {
+    const size_t at = out.find("Overall against");
+    return out.substr(at, out.find("\n\n", at) - at);
+  };
+  EXPECT_EQ(overall(outcome.out), "Overall against vm (id ca5800e3)\n"
+                                  "  vm (id 3f9e1b7c)  0.83× the baseline, the geometric mean of 2 figures "
+                                  "(lowest 0.83×, highest 0.83×)");
+  struct Order {
+    const char* files;
+    const char* overall;
+  };
+  const Order orders[] = {
+      {"this-vm.jsonl other-vm.jsonl this-vm.jsonl", nullptr},
+      {"other-vm.jsonl this-vm.jsonl",
+       "Overall against vm (id 3f9e1b7c)\n"
+       "  vm (id ca5800e3)  1.20× the baseline, the geometric mean of 2 figures (lowest 1.20×, highest 1.20×)"},
+  };
+  for (const Order& order : orders) {
     std::string arguments;
-    std::istringstream names(files);
+    std::istringstream names(order.files);
     for (std::string name; names >> name;) arguments += " " + many + name;
-    EXPECT_EQ(results_command(state, arguments).out, outcome.out) << files;
+    const std::string out = results_command(state, arguments).out;
+    EXPECT_EQ(without_ratios(out), without_ratios(outcome.out)) << order.files;
+    EXPECT_EQ(overall(out), order.overall ? order.overall : overall(outcome.out)) << order.files;
   }
   EXPECT_FALSE(fs::exists(results_of(state))) << "the user's own file was read or made";
 

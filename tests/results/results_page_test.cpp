@@ -62,10 +62,19 @@ TEST(ResultsPage, ReadsWholeInARealBrowser) {
                            "1,201 FPS", "1,447 FPS", "1,290 FPS", "1,112 FPS", "1,554 FPS", "1,339 FPS",
                            "1,234 FPS"})
     EXPECT_NE(dom.out.find(text), std::string::npos) << text;
-  // A chart for each program and settings, and the bars of each machine's per-core run.
+  // Conditions in words and units, the run's own beside it; no record key.
+  for (const char* text : {"Virtual machine</dt><dd>yes (the host", "Its latest run, ", "Sampler cost</dt><dd>",
+                           "% of a processor", " load</dt><dd>"})
+    EXPECT_NE(dom.out.find(text), std::string::npos) << text;
+  for (const char* key : {"energy_performance", "hottest_c", "own_cpu_seconds", "others_cpu_seconds",
+                          "throttle_gained", "cpu_seconds", "wall_seconds", "virtual_machine"})
+    EXPECT_EQ(dom.out.find(key), std::string::npos) << key;
+  // The machines' bars for each program and settings, each machine's own
+  // figures over time (three each here, the long-named one's one), and the
+  // bars of each machine's per-core run.
   size_t charts = 0;
   for (size_t at = 0; (at = dom.out.find("role=\"img\"", at)) != std::string::npos; ++at) ++charts;
-  EXPECT_EQ(charts, 3u + 2u);
+  EXPECT_EQ(charts, 3u + 3u + 3u + 1u + 2u);
 
   const std::string screenshot = scratch.file("page.png");
   const Outcome shot = chromium(scratch, {"--screenshot=" + screenshot, "file://" + page});
@@ -75,6 +84,52 @@ TEST(ResultsPage, ReadsWholeInARealBrowser) {
   // The PNG's own width, from its header: the window's.
   const auto byte = [&](size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(png[i])); };
   EXPECT_EQ(byte(16) << 24 | byte(17) << 16 | byte(18) << 8 | byte(19), 390u);
+}
+
+// The page printed to A4 as a reader prints it: each figure's bars on the
+// page of their heading, each chart over time with its caption, read back
+// one PDF page at a time.
+TEST(ResultsPage, PrintsToA4WithNoChartSplit) {
+  if (run_shell("command -v chromium >/dev/null && command -v pdftotext >/dev/null").status != 0)
+    GTEST_SKIP() << "chromium or pdftotext is not installed (scripts/install-deps test installs them)";
+  ScratchFolder scratch;
+  const std::string page = scratch.file("results.html");
+  ASSERT_EQ(run_shell(std::string(QUORVIST_RESULTS_PATH) + " --html " + page + " " + many + "this-vm.jsonl " + many +
+                      "other-vm.jsonl " + FIXTURES "/record-shapes.jsonl")
+                .status,
+            0);
+  const std::string pdf = scratch.file("results.pdf");
+  const Outcome printed = chromium(scratch, {"--no-pdf-header-footer", "--print-to-pdf=" + pdf, "file://" + page});
+  ASSERT_EQ(printed.status, 0) << printed.err;
+  const Outcome info = run_shell("pdfinfo '" + pdf + "'");
+  ASSERT_EQ(info.status, 0) << info.err;
+  EXPECT_NE(info.out.find(" pts (A4)"), std::string::npos) << info.out;
+  std::smatch pages_match;
+  ASSERT_TRUE(std::regex_search(info.out, pages_match, std::regex(R"(Pages:\s+(\d+))"))) << info.out;
+  const int pages = std::stoi(pages_match[1]);
+  ASSERT_GT(pages, 1);
+  const auto count = [](const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = 0; (at = text.find(part, at)) != std::string::npos; at += part.size()) ++n;
+    return n;
+  };
+  size_t bar_headings = 0, captions = 0;
+  for (int p = 1; p <= pages; ++p) {
+    const Outcome text = run_shell("pdftotext -f " + std::to_string(p) + " -l " + std::to_string(p) + " '" + pdf + "' -");
+    ASSERT_EQ(text.status, 0) << text.err;
+    // A chart over time ends with its time axis's name: a caption without it
+    // on its page is a chart cut in two.
+    captions += count(text.out, ", over time");
+    EXPECT_EQ(count(text.out, ", over time"), count(text.out, "time (UTC)")) << "page " << p << ":\n" << text.out;
+    // The bars of the two machines of the Femsorid.elf figure stay beside its heading.
+    if (text.out.find("Femsorid.elf, YMM copy, best of the copies, one thread per processor") != std::string::npos) {
+      ++bar_headings;
+      EXPECT_NE(text.out.find("vm (id 3f9e1b7c): 66,767 MB/s"), std::string::npos) << text.out;
+      EXPECT_NE(text.out.find("vm (id ca5800e3): 80,443 MB/s, the baseline"), std::string::npos) << text.out;
+    }
+  }
+  EXPECT_EQ(bar_headings, 1u);
+  EXPECT_GE(captions, 6u);
 }
 
 }  // namespace
