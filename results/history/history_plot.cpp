@@ -433,7 +433,7 @@ Chart machine_bars_chart(const FigureMachines& figure, const std::map<std::strin
   }
   if (any_older) {
     chart.shapes.push_back(machine_bar({0, y + 0.2 * t, 2 * t, 0.9 * t}, false, true, ""));
-    chart.shapes.push_back(ChartText{2.5 * t, y + t, "pale, outlined: a run without conditions (an older version)", t,
+    chart.shapes.push_back(ChartText{2.5 * t, y + t, "pale, outlined: no conditions (older version)", t,
                                      Anchor::start, label_ink});
     y += 1.6 * t;
   }

@@ -217,8 +217,11 @@ TEST(MachineRatios, RunsWithoutConditionsAreMarked) {
     for (const ChartShape& shape : chart.shapes) {
       if (const auto* rect = std::get_if<ChartRect>(&shape)) bars.push_back(rect);
       if (const auto* label = std::get_if<ChartText>(&shape)) {
-        key |= label->text.find("without conditions (an older version)") != std::string::npos &&
-               label->text.find("conditions not recorded") == std::string::npos;
+        if (label->text.rfind("pale, outlined: no conditions (older version)", 0) == 0) {
+          key = true;
+          // At the width the bars' labels reckon with for a character.
+          EXPECT_LE(label->x + 0.62 * label->size * static_cast<double>(label->text.size()), chart.width) << c.name;
+        }
         base_label_marked |= label->text.find("the baseline (older version)") != std::string::npos;
       }
     }
