@@ -61,6 +61,7 @@ bool read_history_file(const std::string& path, History& history, std::string& e
   }
   std::istringstream in(text);
   history = read_history(in);
+  for (Record& record : history.records) record.file = path;
   return true;
 }
 
@@ -79,7 +80,7 @@ std::string kind_of(const Record& record) {
 
 std::string machine_of(const Record& record) {
   if (!record.machine.id.empty()) return "id " + record.machine.id;
-  return key_without_id(record.machine);
+  return key_without_id(record.machine) + "|" + record.file;
 }
 
 std::vector<const Record*> by_time(const History& history) {

@@ -16,7 +16,7 @@ struct History {
 // skipped and counted.
 History read_history(std::istream& in);
 
-// The file's records; a missing file is an empty history. False, with the
+// The file's records, each knowing its file; a missing file is an empty history. False, with the
 // reason, when the file exists but cannot be read.
 bool read_history_file(const std::string& path, History& history, std::string& error);
 
@@ -31,7 +31,8 @@ std::string kind_of(const Record& record);
 
 // Records of one machine: the same machine id where the record has one,
 // otherwise (records of older versions) the same host, processor model and
-// processor count.
+// processor count in the same file: two files gathered from alike machines
+// without ids stay two machines.
 std::string machine_of(const Record& record);
 
 // The records ordered by time, records of the same second in the file's order.

@@ -385,6 +385,19 @@ HistoryPlot machine_plot(const HistoryPlot& plot, const std::string& machine) {
   return one;
 }
 
+namespace {
+
+// A machine's bar: the baseline's dark, the others' blue; a run without
+// conditions pale with an outline in that colour, so that it shows in print
+// and to a reader who cannot tell the shades apart.
+ChartRect machine_bar(const ChartBox& box, bool baseline, bool older, const std::string& tip) {
+  const uint32_t colour = baseline ? 0x555555 : 0x1f77b4;
+  if (!older) return ChartRect{box, colour, std::nullopt, tip};
+  return ChartRect{box, baseline ? 0xd9d9d9 : 0xc6dbef, colour, tip};
+}
+
+}  // namespace
+
 Chart machine_bars_chart(const FigureMachines& figure, const std::map<std::string, std::string>& names,
                          const ChartStyle& style) {
   Chart chart;
@@ -395,11 +408,14 @@ Chart machine_bars_chart(const FigureMachines& figure, const std::map<std::strin
   for (const MachineFigure& entry : figure.machines) high = std::max(high, entry.run->figure);
   if (!(high > 0)) high = 1;
   double y = 0.2 * t;
+  bool any_older = false;
   for (const MachineFigure& entry : figure.machines) {
     const bool baseline = &entry == figure.baseline;
+    const bool older = !entry.run->conditions;
+    any_older |= older;
     std::string figure_part = ": " + figure_text(*entry.run);
-    if (baseline) figure_part += ", the baseline";
-    else if (entry.ratio) figure_part += ", " + ratio_text(*entry.ratio);
+    if (baseline) figure_part += older ? ", the baseline (older version)" : ", the baseline";
+    else if (entry.ratio) figure_part += ", " + figure_ratio_text(entry);
     // A name too long for the line is cut; the tables below give it whole.
     std::string name = names.at(entry.machine);
     const size_t room = static_cast<size_t>(style.width / (0.62 * t));
@@ -407,14 +423,19 @@ Chart machine_bars_chart(const FigureMachines& figure, const std::map<std::strin
     const std::string label = name + figure_part;
     chart.shapes.push_back(ChartText{0, y + 1.1 * t, label, t, Anchor::start, ink, baseline});
     const double length = std::max(0.0, style.width * entry.run->figure / high);
-    chart.shapes.push_back(ChartRect{{0, y + 1.5 * t, length, 1.3 * t}, baseline ? 0x555555 : 0x1f77b4, std::nullopt,
-                                     label});
+    chart.shapes.push_back(machine_bar({0, y + 1.5 * t, length, 1.3 * t}, baseline, older, label));
     y += 3.2 * t;
     const std::string notes = figure_notes(entry);
     if (!notes.empty()) {
       chart.shapes.push_back(ChartText{0, y + 0.1 * t, notes, t, Anchor::start, 0xb00020});
       y += 1.3 * t;
     }
+  }
+  if (any_older) {
+    chart.shapes.push_back(machine_bar({0, y + 0.2 * t, 2 * t, 0.9 * t}, false, true, ""));
+    chart.shapes.push_back(ChartText{2.5 * t, y + t, "pale, outlined: no conditions (older version)", t,
+                                     Anchor::start, label_ink});
+    y += 1.6 * t;
   }
   chart.height = y;
   return chart;

@@ -96,7 +96,9 @@ HistoryPlot machine_plot(const HistoryPlot& plot, const std::string& machine);
 
 // One figure on every machine: a bar from zero for each, labelled with its
 // figure, its ratio to the baseline and any flags; the baseline's bar dark.
-// As tall as its machines need.
+// A run without conditions has a pale, outlined bar and its ratio marked
+// "(older version)", and a key under the bars says so. As tall as its
+// machines need.
 Chart machine_bars_chart(const FigureMachines& figure, const std::map<std::string, std::string>& names,
                          const ChartStyle& style);
 

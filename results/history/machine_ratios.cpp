@@ -125,6 +125,11 @@ std::string ratio_text(double ratio) {
   return text;
 }
 
+std::string figure_ratio_text(const MachineFigure& figure) {
+  if (!figure.ratio) return "";
+  return ratio_text(*figure.ratio) + (figure.run->conditions ? "" : " (older version)");
+}
+
 std::string overall_text(const OverallRatio& overall) {
   if (overall.figures == 0) return "shares no figure with the baseline";
   std::string text = ratio_text(overall.geometric_mean) + " the baseline";
@@ -152,7 +157,7 @@ std::string ratios_table(const History& history, const MachineComparison& compar
     Table table{{{}, {"", Align::right}, {"", Align::right}, {}}, {}};
     for (const MachineFigure& entry : figure.machines)
       table.rows.push_back({names.at(entry.machine), figure_text(*entry.run),
-                            entry.ratio ? ratio_text(*entry.ratio) : "", figure_notes(entry)});
+                            figure_ratio_text(entry), figure_notes(entry)});
     out += "  " + figure.heading + (figure.baseline == nullptr ? ", which the baseline did not run" : "") + "\n" +
            table_text(table, "    ");
   }

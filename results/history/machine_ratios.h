@@ -68,6 +68,10 @@ std::string ratios_table(const History& history, const MachineComparison& compar
 // "1.21×"
 std::string ratio_text(double ratio);
 
+// A figure's ratio to the baseline's, marked "1.21× (older version)" where
+// its run recorded no conditions; "" where it has no ratio.
+std::string figure_ratio_text(const MachineFigure& figure);
+
 // "1.21× the baseline over 3 figures (lowest 0.95×, highest 1.38×)", or that
 // it shares no figure with the baseline.
 std::string overall_text(const OverallRatio& overall);

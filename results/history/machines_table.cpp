@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 #include <tuple>
 
 #include "results/history/comparison.h"
@@ -13,7 +14,10 @@ History gathered(const std::vector<History>& histories) {
   std::vector<std::pair<std::string, const Record*>> keyed;  // the record's text, for order and copies
   for (const History& history : histories) {
     all.corrupt_lines += history.corrupt_lines;
-    for (const Record& record : history.records) keyed.emplace_back(record.json.dump(), &record);
+    for (const Record& record : history.records)
+      // A record without an id is a copy only within its own file: in two
+      // files it stands for two machines.
+      keyed.emplace_back(record.json.dump() + (record.machine.id.empty() ? "\n" + record.file : ""), &record);
   }
   std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
     return std::tie(a.second->time, a.first) < std::tie(b.second->time, b.first);
@@ -25,15 +29,23 @@ History gathered(const std::vector<History>& histories) {
 }
 
 std::map<std::string, std::string> machine_names(const History& history) {
-  std::map<std::string, const Machine*> machines;  // by machine_of
+  std::map<std::string, const Record*> machines;  // by machine_of: one record of each
   std::map<std::string, int> hosts;
+  std::map<std::pair<std::string, std::string>, std::set<std::string>> files_without_id;  // by host and processor
   for (const Record& record : history.records)
-    if (machines.emplace(machine_of(record), &record.machine).second) ++hosts[record.machine.host];
+    if (machines.emplace(machine_of(record), &record).second) {
+      ++hosts[record.machine.host];
+      if (record.machine.id.empty()) files_without_id[{record.machine.host, record.machine.processor}].insert(record.file);
+    }
   std::map<std::string, std::string> names;
-  for (const auto& [key, machine] : machines) {
-    std::string name = machine->host.empty() ? machine->processor : machine->host;
-    if (hosts[machine->host] > 1)
-      name += machine->id.empty() ? " (no id, " + machine->processor + ")" : " (id " + machine->id.substr(0, 8) + ")";
+  for (const auto& [key, record] : machines) {
+    const Machine& machine = record->machine;
+    std::string name = machine.host.empty() ? machine.processor : machine.host;
+    if (hosts[machine.host] > 1 && !machine.id.empty()) name += " (id " + machine.id.substr(0, 8) + ")";
+    // Alike machines without ids are told apart by the files they came from.
+    if (hosts[machine.host] > 1 && machine.id.empty())
+      name += " (no id, " + machine.processor +
+              (files_without_id[{machine.host, machine.processor}].size() > 1 ? ", " + record->file : "") + ")";
     names[key] = name;
   }
   return names;

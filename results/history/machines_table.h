@@ -12,13 +12,14 @@
 
 // The records of several files as one history: exact copies of a record
 // (the same file given twice, a record copied into two files) kept once,
-// and the order fixed by the records themselves, so that the same files in
-// any order give the same history. Corrupt lines add up.
+// those of a record without an id only within its file, and the order fixed
+// by the records themselves, so that the same files in any order give the
+// same history. Corrupt lines add up.
 History gathered(const std::vector<History>& histories);
 
 // A short name for each machine (by machine_of): its host name, with the
-// start of its id, or its processor where no id tells it apart, when two
-// machines share a host name.
+// start of its id, or its processor where no id tells it apart (and its file
+// where alike machines have none), when two machines share a host name.
 std::map<std::string, std::string> machine_names(const History& history);
 
 // A machine as the many-machines views list it, with its latest record.

@@ -117,6 +117,9 @@ struct Record {
   std::vector<ProcessorEntry> per_processor;   // a per-core run's processors; empty for other runs
   Machine machine;
   std::optional<RecordConditions> conditions;  // absent in records older than the conditions
+  // The results file it was read from; "" where it was not read from a file.
+  // Not part of its line: it tells apart machines whose records carry no id.
+  std::string file;
   // The record as read, unknown fields included: what --json passes on.
   // Empty in a record that was not read.
   nlohmann::ordered_json json;
