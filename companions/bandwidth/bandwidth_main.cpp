@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -36,6 +37,10 @@ constexpr CopyKernel copy_kernel = stream_copy_xmm;
 #endif
 
 constexpr size_t mib = size_t{1} << 20;
+
+// Without a count, copies go on until the median's interval is within
+// +-1%, or 18 are taken: three times the six this program took before it chose.
+const StoppingRule stopping_rule{18, 0.01};
 
 int fail(const std::string& reason) {
   std::printf("%s\n", bandwidth_failure_line(register_width, reason).c_str());
@@ -101,9 +106,19 @@ int main(int argc, char** argv) {
   ConditionsSampler sampler("/", processors);
   std::printf("warm-up: %s\n", mb_per_s_text(copy_mb_per_s(buffer_bytes, team->timed_copy(copy_kernel))).c_str());
   std::vector<double> figures;
-  for (int repetition = 1; repetition <= args.repetitions; ++repetition) {
+  figures.reserve(stopping_rule.cap);
+  std::optional<RunEnd> end;
+  if (args.repetitions == 0)
+    std::printf("copies until the median's 95%% interval is within +-%g%% or %zu are taken\n",
+                100 * stopping_rule.half_width, stopping_rule.cap);
+  while (!end) {
     figures.push_back(copy_mb_per_s(buffer_bytes, team->timed_copy(copy_kernel)));
-    std::printf("repetition %d: %s\n", repetition, mb_per_s_text(figures.back()).c_str());
+    std::printf("repetition %zu: %s\n", figures.size(), mb_per_s_text(figures.back()).c_str());
+    if (args.repetitions > 0) {
+      if (figures.size() == static_cast<size_t>(args.repetitions)) end = RunEnd::length_given;
+    } else {
+      end = run_end(figures, stopping_rule);
+    }
   }
   const RunConditions conditions = sampler.finish();
   const bool correct = team->destination_matches_source();
@@ -113,27 +128,30 @@ int main(int argc, char** argv) {
   std::printf("destination checksum: correct\n");
 
   const Summary summary = summarize(figures);
-  std::printf("best %s, median %s, mean %s, spread %.1f%%%s\n", mb_per_s_text(summary.best).c_str(),
-              mb_per_s_text(summary.median).c_str(), mb_per_s_text(summary.mean).c_str(), 100 * summary.spread,
-              noisy(summary) ? " (above 10%: the machine was busy or the figures are noisy)" : "");
+  const SampledRun run = sampled_run(figures, *end);
+  std::printf("best %s, median %s, mean %s; the median's 95%% interval: %s%s\n", mb_per_s_text(summary.best).c_str(),
+              mb_per_s_text(summary.median).c_str(), mb_per_s_text(summary.mean).c_str(),
+              interval_line(run, mb_per_s_text).c_str(),
+              noisy(run) ? " (wider than +-5%: the machine was busy or the figures are noisy)" : "");
+  std::printf("ended by %s\n", run_end_text(run.end, stopping_rule).c_str());
   const double figure = args.figure == Figure::best ? summary.best : summary.mean;
   Measurement measurement;
   measurement.program = program_name;
   measurement.measured = {{"copy", register_width},
                           {"threads", threads},
                           {"buffer_bytes", buffer_bytes},
-                          {"repetitions", args.repetitions},
+                          {"repetitions", figures.size()},
                           {"figure", args.figure == Figure::best ? "best" : "mean"}};
   measurement.figure = figure;
   measurement.unit = "MB/s";
   measurement.spread = Spread{summary.best, summary.median, summary.mean, summary.spread};
-  measurement.noisy = noisy(summary);
+  measurement.noisy = noisy(run);
   measurement.samples = figures;
   measurement.code_path = register_width + " copy kernel, non-temporal stores";
   // Before the result line, which stays the last one whatever the record's fate.
   record_measurement(measurement, conditions);
-  std::printf("%s\n", bandwidth_result_line(register_width, threads, args.figure, args.repetitions, buffer_bytes,
-                                            figure, summary.spread, first_disturbance(condition_flags(conditions)))
+  std::printf("%s\n", bandwidth_result_line(register_width, threads, args.figure, buffer_bytes, figure, run,
+                                            first_disturbance(condition_flags(conditions)))
                           .c_str());
   return 0;
 }

@@ -1,7 +1,6 @@
 #include "companions/common/summary.h"
 
 #include <algorithm>
-#include <cmath>
 #include <numeric>
 
 Summary summarize(const std::vector<double>& figures) {
@@ -17,12 +16,12 @@ Summary summarize(const std::vector<double>& figures) {
   return summary;
 }
 
-std::string result_doubt(double spread, const std::string& disturbance) {
+std::string result_doubt(const SampledRun& run, const std::string& disturbance) {
   if (!disturbance.empty()) return disturbance;
-  return spread > noisy_spread ? spread_note(spread) : "";
+  return noisy(run) ? interval_text(run) : "";
 }
 
-std::string spread_note(double spread) {
-  const long percent = std::lround(100 * spread);
-  return "spread " + std::to_string(std::clamp(percent, 11L, 99L)) + "%";
+std::string interval_line(const SampledRun& run, const std::function<std::string(double)>& value_text) {
+  if (!run.interval) return "none: fewer than six samples, or samples so alike in a row that they are worth fewer";
+  return value_text(run.interval->low) + " to " + value_text(run.interval->high) + " (" + interval_text(run) + ")";
 }
