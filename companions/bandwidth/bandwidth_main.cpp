@@ -105,6 +105,7 @@ int main(int argc, char** argv) {
 
   ConditionsSampler sampler("/", processors);
   std::printf("warm-up: %s\n", mb_per_s_text(copy_mb_per_s(buffer_bytes, team->timed_copy(copy_kernel))).c_str());
+  sampler.timed_work_begins();
   std::vector<double> figures;
   figures.reserve(stopping_rule.cap);
   std::optional<RunEnd> end;
@@ -120,6 +121,7 @@ int main(int argc, char** argv) {
       end = run_end(figures, stopping_rule);
     }
   }
+  sampler.timed_work_ends();
   const RunConditions conditions = sampler.finish();
   const bool correct = team->destination_matches_source();
   const size_t threads = team->threads();
@@ -134,6 +136,8 @@ int main(int argc, char** argv) {
               interval_line(run, mb_per_s_text).c_str(),
               noisy(run) ? " (wider than +-5%: the machine was busy or the figures are noisy)" : "");
   std::printf("ended by %s\n", run_end_text(run.end, stopping_rule).c_str());
+  const double megabytes_copied = 2.0 * static_cast<double>(buffer_bytes) * static_cast<double>(figures.size()) / 1e6;
+  std::printf("%s\n", energy_line(conditions.energy, megabytes_copied, "MB copied").c_str());
   const double figure = args.figure == Figure::best ? summary.best : summary.mean;
   Measurement measurement;
   measurement.program = program_name;

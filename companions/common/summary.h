@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "results/conditions/energy_counters.h"
 #include "suite/stopping_rule.h"
 
 // Repeated measurements of one figure: their best (largest), median, mean and
@@ -24,3 +25,8 @@ std::string result_doubt(const SampledRun& run, const std::string& disturbance);
 // "11,900 to 12,100 FPS (+-0.9%)" with the values in `value_text`'s words, or
 // "none: fewer than six samples, or samples worth fewer".
 std::string interval_line(const SampledRun& run, const std::function<std::string(double)>& value_text);
+
+// "energy: 123.4 J in 10.50 s, 11.8 W (package-0 123.4 J: core 80.1 J, dram
+// 9.0 J; psys 150.2 J); 1,234 factorizations per joule", the work per joule
+// of the packages' energy; or why there is none.
+std::string energy_line(const std::optional<RunEnergy>& energy, double work, const std::string& work_name);

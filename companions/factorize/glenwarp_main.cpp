@@ -91,10 +91,12 @@ int main(int argc, char** argv) {
   ConditionsSampler sampler("/", processors);
   try {
     sampled = factor_in_samples(processors, sample_seconds, given_seconds, stopping_rule,
-                                [](double elapsed, uint64_t factored, bool warm_up) {
+                                [&sampler](double elapsed, uint64_t factored, bool warm_up) {
+                                  if (warm_up) sampler.timed_work_begins();
                                   std::printf("  %.1f s: %s numbers factored%s\n", elapsed, grouped(factored).c_str(),
                                               warm_up ? " (warm-up)" : "");
                                 });
+    sampler.timed_work_ends();
   } catch (const std::system_error&) {
     std::printf("%s\n", factorization_failure_line("the threads could not be started").c_str());
     return 1;
@@ -117,11 +119,13 @@ int main(int argc, char** argv) {
               rate_text(rates.mean).c_str(), interval_line(run, rate_text).c_str(),
               noisy(run) ? " (wider than +-5%: the machine was busy or the figures are noisy)" : "");
   std::printf("ended by %s\n", run_end_text(run.end, stopping_rule).c_str());
+  std::printf("%s\n",
+              energy_line(conditions.energy, static_cast<double>(sampled.timed_factored), "factorizations").c_str());
   Measurement measurement;
   measurement.program = "Glenwarp.elf";
   measurement.measured = {{"threads", result.threads},
-                          {"seconds", std::nearbyint(result.seconds * 1000) / 1000},
-                          {"factored", result.factored}};
+                          {"seconds", std::nearbyint(sampled.timed_seconds * 1000) / 1000},
+                          {"factored", sampled.timed_factored}};
   measurement.figure = run.median;
   measurement.unit = "FPS";
   measurement.spread = Spread{rates.best, rates.median, rates.mean, rates.spread};

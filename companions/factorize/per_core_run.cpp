@@ -32,7 +32,10 @@ ProcessorRun measure(const ProcessorSlot& slot, double seconds, double sample_se
   ConditionsSampler sampler("/", {slot.processor});
   // The length given is kept on every processor: the stopping rule does not apply.
   const FactorSamples sampled =
-      factor_in_samples({slot.processor}, sample_seconds, seconds, StoppingRule{}, [](double, uint64_t, bool) {});
+      factor_in_samples({slot.processor}, sample_seconds, seconds, StoppingRule{}, [&sampler](double, uint64_t, bool warm_up) {
+        if (warm_up) sampler.timed_work_begins();
+      });
+  sampler.timed_work_ends();
   const FactorRunResult& result = sampled.result;
   run.conditions = sampler.finish();
   run.figure.pinned = result.pinned;

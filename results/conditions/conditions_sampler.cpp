@@ -44,7 +44,7 @@ ValueRange range_of(std::vector<double>& values) {
 }  // namespace
 
 ConditionsSampler::ConditionsSampler(std::filesystem::path root, std::vector<int> processors)
-    : root_(std::move(root)), files_(root_, processors) {
+    : root_(std::move(root)), files_(root_, processors), energy_(root_) {
   conditions_.start = read_start_conditions(root_, processors);
   RunSample first;
   files_.take(first);
@@ -54,6 +54,7 @@ ConditionsSampler::ConditionsSampler(std::filesystem::path root, std::vector<int
   times_start_ = read_processor_times(root_, processors);
   own_start_ = own_cpu_seconds();
   start_seconds_ = monotonic_seconds();
+  energy_.begin(start_seconds_);
   thread_ = std::thread([this] { run(); });
 }
 
@@ -81,6 +82,7 @@ void ConditionsSampler::run() {
   while (!wake_.wait_for(lock, sample_interval, [this] { return stopping_; })) {
     files_.take(sample);
     add(sample);
+    energy_.poll();
   }
   rusage usage{};
   if (getrusage(RUSAGE_THREAD, &usage) == 0) {
@@ -89,8 +91,21 @@ void ConditionsSampler::run() {
   }
 }
 
+void ConditionsSampler::timed_work_begins() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  energy_.begin(monotonic_seconds());
+}
+
+void ConditionsSampler::timed_work_ends() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  energy_.end(monotonic_seconds());
+  timed_work_ended_ = true;
+}
+
 RunConditions ConditionsSampler::finish() {
   stop();
+  if (!timed_work_ended_) energy_.end(monotonic_seconds());
+  conditions_.energy = energy_.result();
   conditions_.wall_seconds = monotonic_seconds() - start_seconds_;
   conditions_.own_cpu_seconds = own_cpu_seconds() - own_start_;
   const std::optional<ProcessorTimes> times_end = read_processor_times(root_, conditions_.start.processors);

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "results/conditions/energy_counters.h"
 #include "results/conditions/run_sample.h"
 #include "results/conditions/start_conditions.h"
 
@@ -31,6 +32,7 @@ struct RunConditions {
   double own_cpu_seconds = 0;               // this process and the children it waited for
   std::optional<double> others_cpu_seconds; // the measuring processors' busy time minus our own, at least 0
   std::optional<double> steal_seconds;
+  std::optional<RunEnergy> energy;          // nothing where the machine has no counters
   SamplerCost sampler;
 };
 
@@ -50,6 +52,12 @@ class ConditionsSampler {
   // without it (a run that failed) only stops its thread.
   RunConditions finish();
 
+  // The timed work's boundaries, where the energy counters are read, so that
+  // a warm-up or the threads' start does not count. Without them the energy
+  // runs from construction to finish().
+  void timed_work_begins();
+  void timed_work_ends();
+
  private:
   void run();
   void stop();
@@ -58,6 +66,7 @@ class ConditionsSampler {
   std::filesystem::path root_;
   RunConditions conditions_;
   SampledFiles files_;
+  EnergyCounters energy_;
   std::vector<double> frequencies_;  // every frequency read, for the range
   std::optional<uint64_t> throttle_start_;
   std::optional<ProcessorTimes> times_start_;
@@ -66,5 +75,6 @@ class ConditionsSampler {
   std::mutex mutex_;
   std::condition_variable wake_;
   bool stopping_ = false;
+  bool timed_work_ended_ = false;
   std::thread thread_;
 };

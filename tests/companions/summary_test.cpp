@@ -40,4 +40,31 @@ TEST(Summary, TheDoubtALastLineHasRoomFor) {
   EXPECT_EQ(result_doubt(steady, "hot"), "hot");
 }
 
+TEST(Summary, EnergyLine) {
+  RunEnergy intel{false,
+                  {{"intel-rapl:0", "package-0", "", 120}, {"intel-rapl:0:0", "core", "package-0", 80},
+                   {"intel-rapl:0:2", "dram", "package-0", 9}},
+                  150.25,
+                  10};
+  RunEnergy two_packages{false, {{"intel-rapl:0", "package-0", "", 10}, {"intel-rapl:1", "package-1", "", 30}},
+                         std::nullopt, 4};
+  RunEnergy root_only;
+  root_only.root_only = true;
+  struct Case {
+    std::optional<RunEnergy> energy;
+    double work;
+    const char* line;
+  };
+  const Case cases[] = {
+      {std::nullopt, 1000, "energy: not measured, this machine has no energy counters"},
+      {root_only, 1000, "energy: not measured, energy counters are readable by root only"},
+      {intel, 150000,
+       "energy: 120.0 J in 10.00 s, 12.0 W (package-0 120.0 J: core 80.0 J, dram 9.0 J; psys 150.2 J, the "
+       "platform's, not added); 1,250 factorizations per joule"},
+      {two_packages, 100,
+       "energy: 40.0 J in 4.00 s, 10.0 W (package-0 10.0 J; package-1 30.0 J); 2.50 factorizations per joule"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(energy_line(c.energy, c.work, "factorizations"), c.line);
+}
+
 }  // namespace

@@ -81,6 +81,7 @@ const Program measuring_programs[] = {
     {"Glenwarp.elf", std::string(GLENWARP_PATH) + " 0.3", "Factorizations per second, ", "FPS", 1,
      [](const Record& r) {
        EXPECT_GE(r.measured["threads"].get<int>(), 1);
+       // The seconds and numbers after the warm-up: here one sample, whose rate is the figure.
        EXPECT_NEAR(r.measured["seconds"].get<double>(), 0.3, 0.2);
        EXPECT_NEAR(r.figure, r.measured["factored"].get<double>() / r.measured["seconds"].get<double>(),
                    r.figure * 0.01 + 0.1);
@@ -120,18 +121,19 @@ TEST(ProgramRecords, EachRunLeavesOneRecordThatReadsBack) {
     EXPECT_NEAR(r.figure, std::stod(shown), 0.55) << outcome.last_line();
     ASSERT_TRUE(r.best && r.median && r.mean && r.spread);
     EXPECT_LE(*r.median, *r.best);
-    EXPECT_EQ(r.noisy, *r.spread > 0.10);
-    // The last line has room for one doubt: a disturbance, else a noisy spread.
+    EXPECT_FALSE(r.noisy) << "fewer than six samples give no interval, so none too wide";
+    // The last line has room for one doubt: a disturbance, else a noisy interval.
     std::string disturbance;
     for (const RecordFlag& flag : r.flags)
       if (disturbance.empty() && (flag.name == "busy" || flag.name == "throttled" || flag.name == "hot" ||
                                   flag.name == "on battery"))
         disturbance = flag.name;
     const std::string doubt = !disturbance.empty() ? disturbance + (program.unit == std::string("FPS") ? ", " : ": ")
-                              : r.noisy             ? "spread "
+                              : r.noisy             ? "+-"
                                                     : "";
     if (doubt.empty()) {
       EXPECT_EQ(outcome.last_line().find("spread "), std::string::npos) << outcome.last_line();
+      EXPECT_EQ(outcome.last_line().find(": +-"), std::string::npos) << outcome.last_line();
     } else {
       EXPECT_NE(outcome.last_line().find(doubt), std::string::npos) << outcome.last_line();
     }
