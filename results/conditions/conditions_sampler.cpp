@@ -1,5 +1,6 @@
 #include "results/conditions/conditions_sampler.h"
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
@@ -34,12 +35,9 @@ std::optional<ProcessorTimes> read_processor_times(const std::filesystem::path& 
   return stat ? processor_times(*stat, processors) : std::nullopt;
 }
 
-ValueRange range_of(std::vector<double>& values) {
-  std::sort(values.begin(), values.end());
-  const size_t n = values.size();
-  const double median = n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-  return {values.front(), median, values.back()};
-}
+// About two minutes of samples before the trace's storage grows.
+constexpr size_t trace_reserve = 1200;
+constexpr double shortest_rate_seconds = 0.05;
 
 }  // namespace
 
@@ -55,10 +53,21 @@ ConditionsSampler::ConditionsSampler(std::filesystem::path root, std::vector<int
   own_start_ = own_cpu_seconds();
   start_seconds_ = monotonic_seconds();
   energy_.begin(start_seconds_);
+  trace_.reserve(trace_reserve);
+  stat_fd_ = open((root_ / "proc/stat").c_str(), O_RDONLY | O_CLOEXEC);
+  times_before_ = times_start_;
+  own_before_ = own_start_;
+  seconds_before_ = start_seconds_;
+  package_uj_before_ = energy_.package_microjoules();
+  RunSample at_start = first;
+  trace(at_start);
   thread_ = std::thread([this] { run(); });
 }
 
-ConditionsSampler::~ConditionsSampler() { stop(); }
+ConditionsSampler::~ConditionsSampler() {
+  stop();
+  if (stat_fd_ >= 0) close(stat_fd_);
+}
 
 void ConditionsSampler::stop() {
   {
@@ -76,6 +85,38 @@ void ConditionsSampler::add(const RunSample& sample) {
   ++conditions_.sampler.samples;
 }
 
+void ConditionsSampler::trace(RunSample& sample) {
+  TraceSample point;
+  const double now = monotonic_seconds();
+  point.seconds = now - start_seconds_;
+  std::vector<double>& frequencies = sample.frequencies_mhz;
+  if (!frequencies.empty()) {
+    std::nth_element(frequencies.begin(), frequencies.begin() + frequencies.size() / 2, frequencies.end());
+    point.frequency_mhz = frequencies[frequencies.size() / 2];
+  }
+  point.hottest_c = sample.hottest_c;
+  // A look right after the one before (the first, the last) says nothing
+  // of a rate: a tick of /proc/stat over a millisecond reads as ten processors.
+  const double elapsed = now - seconds_before_ >= shortest_rate_seconds ? now - seconds_before_ : 0;
+  const double own = own_cpu_seconds();
+  std::optional<ProcessorTimes> times;
+  if (stat_fd_ >= 0 && reread_text(stat_fd_, stat_text_)) times = processor_times(stat_text_, conditions_.start.processors);
+  if (elapsed > 0 && times && times_before_) {
+    const double tick = 1.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+    const double busy = tick * static_cast<double>(times->busy - std::min(times->busy, times_before_->busy));
+    point.others_load = std::max(0.0, busy - (own - own_before_)) / elapsed;
+  }
+  const double package_uj = energy_.package_microjoules();
+  if (elapsed > 0 && energy_.readable()) point.watts = 1e-6 * (package_uj - package_uj_before_) / elapsed;
+  if (elapsed > 0 || !times_before_) {
+    times_before_ = times;
+    own_before_ = own;
+    seconds_before_ = now;
+    package_uj_before_ = package_uj;
+  }
+  trace_.push_back(point);
+}
+
 void ConditionsSampler::run() {
   RunSample sample;
   std::unique_lock<std::mutex> lock(mutex_);
@@ -83,6 +124,7 @@ void ConditionsSampler::run() {
     files_.take(sample);
     add(sample);
     energy_.poll();
+    trace(sample);
   }
   rusage usage{};
   if (getrusage(RUSAGE_THREAD, &usage) == 0) {
@@ -112,7 +154,9 @@ RunConditions ConditionsSampler::finish() {
   RunSample last;
   files_.take(last);
   add(last);
-  if (!frequencies_.empty()) conditions_.frequency_mhz = range_of(frequencies_);
+  trace(last);
+  conditions_.trace = compact_trace(trace_);
+  conditions_.frequency_mhz = range_of(frequencies_);
   const std::optional<uint64_t> throttle_end = throttle_count(root_, conditions_.start.processors);
   if (throttle_start_ && throttle_end)
     conditions_.throttle_gained = *throttle_end > *throttle_start_ ? *throttle_end - *throttle_start_ : 0;

@@ -9,11 +9,8 @@
 
 #include "results/conditions/energy_counters.h"
 #include "results/conditions/run_sample.h"
+#include "results/conditions/run_trace.h"
 #include "results/conditions/start_conditions.h"
-
-struct ValueRange {
-  double min = 0, median = 0, max = 0;
-};
 
 // What the sampler itself cost: its thread's CPU time and how often it woke.
 struct SamplerCost {
@@ -33,6 +30,7 @@ struct RunConditions {
   std::optional<double> others_cpu_seconds; // the measuring processors' busy time minus our own, at least 0
   std::optional<double> steal_seconds;
   std::optional<RunEnergy> energy;          // nothing where the machine has no counters
+  std::vector<TracePoint> trace;            // the run's course, at most about 120 points
   SamplerCost sampler;
 };
 
@@ -62,6 +60,7 @@ class ConditionsSampler {
   void run();
   void stop();
   void add(const RunSample& sample);
+  void trace(RunSample& sample);
 
   std::filesystem::path root_;
   RunConditions conditions_;
@@ -70,6 +69,14 @@ class ConditionsSampler {
   std::vector<double> frequencies_;  // every frequency read, for the range
   std::optional<uint64_t> throttle_start_;
   std::optional<ProcessorTimes> times_start_;
+  // What the trace's samples are measured from: the look before.
+  std::vector<TraceSample> trace_;
+  int stat_fd_ = -1;
+  std::string stat_text_;
+  std::optional<ProcessorTimes> times_before_;
+  double own_before_ = 0;
+  double seconds_before_ = 0;
+  double package_uj_before_ = 0;
   double own_start_ = 0;
   double start_seconds_ = 0;
   std::mutex mutex_;

@@ -67,6 +67,9 @@ class EnergyCounters {
   // to end (from construction, or to the last poll, where either is missing).
   std::optional<RunEnergy> result() const;
 
+  // Whether there are counters this process may read.
+  bool readable() const { return !zones_.empty() && !root_only_; }
+
   // The packages' energy so far, for the trace's power.
   double package_microjoules() const;
 

@@ -46,6 +46,20 @@ std::optional<long long> read_integer(const std::filesystem::path& file) {
   return line ? integer_in(line->c_str()) : std::nullopt;
 }
 
+bool reread_text(int fd, std::string& text) {
+  size_t used = 0;
+  for (;;) {
+    if (text.size() < used + 4096) text.resize(used + 4096);
+    const ssize_t got = pread(fd, &text[used], text.size() - used, static_cast<off_t>(used));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) break;
+    used += static_cast<size_t>(got);
+  }
+  text.resize(used);
+  return used > 0;
+}
+
 std::optional<long long> reread_integer(int fd) {
   char buffer[64];
   ssize_t got;
