@@ -2,6 +2,8 @@
 // user's results file or from files gathered from several machines.
 #include <unistd.h>
 
+#include <csignal>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -53,7 +55,7 @@ bool read_files(const std::vector<std::string>& files, bool named, std::vector<H
 
 bool plottable(const History& history) {
   for (const Record& record : history.records)
-    if (record.complete != false) return true;
+    if (!unfinished(record)) return true;
   return false;
 }
 
@@ -67,6 +69,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   const ResultsArgs& args = parsed.args;
+  // A file size limit then fails the write, which says so and leaves the
+  // file as it was, instead of ending the program in the middle of it.
+  std::signal(SIGXFSZ, SIG_IGN);
   if (args.show == ResultsArgs::Show::help) {
     std::printf("%s shows the results that Ruvalto.elf, Femsorid.elf, Glenwarp.elf and the ostravel\n"
                 "command recorded in $XDG_STATE_HOME/quorvist/results.jsonl (~/.local/state/quorvist/),\n"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "companions/bandwidth/bandwidth_args.h"
+#include "companions/bandwidth/bandwidth_record.h"
 #include "companions/bandwidth/bandwidth_report.h"
 #include "companions/bandwidth/buffer_size.h"
 #include "companions/bandwidth/cache_size.h"
@@ -138,23 +139,10 @@ int main(int argc, char** argv) {
   std::printf("ended by %s\n", run_end_text(run.end, stopping_rule).c_str());
   const double megabytes_copied = 2.0 * static_cast<double>(buffer_bytes) * static_cast<double>(figures.size()) / 1e6;
   std::printf("%s\n", energy_line(conditions.energy, megabytes_copied, "MB copied").c_str());
-  const double figure = args.figure == Figure::best ? summary.best : summary.mean;
-  Measurement measurement;
-  measurement.program = program_name;
-  measurement.measured = {{"copy", register_width},
-                          {"threads", threads},
-                          {"buffer_bytes", buffer_bytes},
-                          {"repetitions", figures.size()},
-                          {"figure", args.figure == Figure::best ? "best" : "mean"}};
-  measurement.figure = figure;
-  measurement.unit = "MB/s";
-  measurement.spread = Spread{summary.best, summary.median, summary.mean, summary.spread};
-  measurement.noisy = noisy(run);
-  measurement.samples = figures;
-  measurement.code_path = register_width + " copy kernel, non-temporal stores";
+  const Record record = bandwidth_record({program_name, register_width, args, threads, buffer_bytes, run, conditions});
   // Before the result line, which stays the last one whatever the record's fate.
-  record_measurement(measurement, conditions);
-  std::printf("%s\n", bandwidth_result_line(register_width, threads, args.figure, buffer_bytes, figure, run,
+  record_measurement(record);
+  std::printf("%s\n", bandwidth_result_line(register_width, threads, args.figure, buffer_bytes, record.figure, run,
                                             first_disturbance(condition_flags(conditions)))
                           .c_str());
   return 0;

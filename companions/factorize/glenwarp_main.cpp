@@ -11,6 +11,7 @@
 #include "companions/factorize/factor_run.h"
 #include "companions/factorize/factor_samples.h"
 #include "companions/factorize/factor_stream.h"
+#include "companions/factorize/factorization_record.h"
 #include "companions/factorize/per_core_run.h"
 #include "results/conditions/condition_flags.h"
 #include "results/conditions/conditions_sampler.h"
@@ -121,19 +122,9 @@ int main(int argc, char** argv) {
   std::printf("ended by %s\n", run_end_text(run.end, stopping_rule).c_str());
   std::printf("%s\n",
               energy_line(conditions.energy, static_cast<double>(sampled.timed_factored), "factorizations").c_str());
-  Measurement measurement;
-  measurement.program = "Glenwarp.elf";
-  measurement.measured = {{"threads", result.threads},
-                          {"seconds", std::nearbyint(sampled.timed_seconds * 1000) / 1000},
-                          {"factored", sampled.timed_factored}};
-  measurement.figure = run.median;
-  measurement.unit = "FPS";
-  measurement.spread = Spread{rates.best, rates.median, rates.mean, rates.spread};
-  measurement.noisy = noisy(run);
-  measurement.samples = run.samples;
-  measurement.code_path = "Pollard-Brent rho, Montgomery arithmetic, " + std::to_string(lanes_per_thread) + " lanes";
+  const Record record = factorization_record({sampled, conditions});
   // Before the result line, which stays the last one whatever the record's fate.
-  record_measurement(measurement, conditions);
+  record_measurement(record);
   std::printf("%s\n", factorization_result_line(result.threads, run.median, run,
                                                 first_disturbance(condition_flags(conditions)))
                           .c_str());

@@ -1,7 +1,6 @@
 #include "companions/factorize/per_core_run.h"
 
 #include <cinttypes>
-#include <cmath>
 #include <cstdio>
 #include <system_error>
 
@@ -10,20 +9,13 @@
 #include "companions/factorize/factor_run.h"
 #include "companions/factorize/factor_samples.h"
 #include "companions/factorize/factor_stream.h"
+#include "companions/factorize/factorization_record.h"
 #include "suite/processors.h"
 #include "results/record/record_append.h"
 #include "results/conditions/conditions_sampler.h"
 #include "companions/common/summary.h"
 
 namespace {
-
-// One processor's run, with what its sampler saw.
-struct ProcessorRun {
-  ProcessorFigure figure;
-  std::vector<double> rates;
-  RunConditions conditions;
-  bool wrong = false;
-};
 
 ProcessorRun measure(const ProcessorSlot& slot, double seconds, double sample_seconds) {
   ProcessorRun run;
@@ -49,34 +41,6 @@ ProcessorRun measure(const ProcessorSlot& slot, double seconds, double sample_se
   run.figure.spread = summarize(run.rates).spread;
   run.figure.interval = interval_text(sampled.run);
   return run;
-}
-
-nlohmann::ordered_json processor_json(const ProcessorRun& run) {
-  const ProcessorFigure& f = run.figure;
-  nlohmann::ordered_json json;
-  json["processor"] = f.slot.processor;
-  json["core_type"] = f.slot.core_type.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(f.slot.core_type);
-  json["siblings"] = f.slot.siblings;
-  if (f.slot.state != ProcessorSlot::State::measurable) {
-    json["state"] = f.slot.state == ProcessorSlot::State::offline ? "offline" : "not allowed";
-    return json;
-  }
-  if (!f.figure) {
-    json["state"] = f.pinned ? "failed" : "not pinned";
-    return json;
-  }
-  json["state"] = "measured";
-  json["figure"] = std::nearbyint(*f.figure * 10) / 10;
-  json["spread"] = std::nearbyint(f.spread * 10000) / 10000;
-  nlohmann::ordered_json rates = nlohmann::ordered_json::array();
-  for (const double rate : run.rates) rates.push_back(std::nearbyint(rate * 10) / 10);
-  json["samples"] = rates;
-  nlohmann::ordered_json flags = nlohmann::ordered_json::array();
-  for (const ConditionFlag& flag : condition_flags(run.conditions))
-    flags.push_back({{"flag", flag.name}, {"reason", flag.reason}});
-  json["flags"] = flags;
-  json["conditions"] = conditions_json(run.conditions, "");
-  return json;
 }
 
 }  // namespace
@@ -109,30 +73,10 @@ int run_per_core(double seconds_each, double sample_seconds) {
   }
 
   std::vector<ProcessorFigure> figures;
-  Measurement measurement;
-  measurement.per_processor = nlohmann::ordered_json::array();
-  double sum = 0;
-  for (const ProcessorRun& run : runs) {
-    figures.push_back(run.figure);
-    measurement.per_processor.push_back(processor_json(run));
-    if (run.figure.figure) {
-      sum += *run.figure.figure;
-      measurement.samples.push_back(*run.figure.figure);
-    }
-  }
+  for (const ProcessorRun& run : runs) figures.push_back(run.figure);
   for (const std::string& line : extremes_lines(figures)) std::printf("%s\n", line.c_str());
-  if (!measurement.samples.empty()) {
-    measurement.program = "Glenwarp.elf";
-    measurement.measured = {{"per_core", true},
-                            {"seconds_each", std::nearbyint(seconds_each * 1000) / 1000},
-                            {"processors_measured", measurement.samples.size()}};
-    // The mean of the processors alone, so that a change says how the
-    // machine's cores moved as a whole; each processor's own is kept beside it.
-    measurement.figure = sum / static_cast<double>(measurement.samples.size());
-    measurement.unit = "FPS";
-    measurement.code_path = "Pollard-Brent rho, Montgomery arithmetic, " + std::to_string(lanes_per_thread) + " lanes";
-    record_measurement(measurement, conditions);
-  }
+  const std::optional<Record> record = per_core_record(runs, seconds_each, conditions);
+  if (record) record_measurement(*record);
   std::printf("%s\n", per_core_result_line(figures).c_str());
-  return measurement.samples.empty() ? 1 : 0;
+  return record ? 0 : 1;
 }

@@ -8,23 +8,18 @@
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+// A condition as a reader sees it: a list joined with ", ", true and false as
+// on and off; "" where the record does not know it.
+std::string text_of(const std::optional<std::string>& value) { return value.value_or(""); }
 
-// Texts of one condition as a reader sees it: a list joined with ", ",
-// true and false as on and off; "" where the record does not know it.
-std::string condition_text(const Record& record, const char* key) {
-  if (!record.conditions.is_object()) return "";
-  const auto found = record.conditions.find(key);
-  if (found == record.conditions.end() || found->is_null()) return "";
-  if (found->is_string()) return found->get<std::string>();
-  if (found->is_boolean()) return found->get<bool>() ? "on" : "off";
-  if (found->is_array()) {
-    std::string joined;
-    for (const Json& item : *found) joined += (joined.empty() ? "" : ", ") + (item.is_string() ? item.get<std::string>() : item.dump());
-    return joined;
-  }
-  return found->dump();
+std::string text_of(const std::optional<std::vector<std::string>>& values) {
+  std::string joined;
+  if (values)
+    for (const std::string& value : *values) joined += (joined.empty() ? "" : ", ") + value;
+  return joined;
 }
+
+std::string text_of(const std::optional<bool>& value) { return value ? (*value ? "on" : "off") : ""; }
 
 struct SampleRange {
   double low = 0, high = 0;
@@ -36,8 +31,8 @@ std::optional<SampleRange> range_of(const Record& record) {
     const auto [low, high] = std::minmax_element(record.samples->begin(), record.samples->end());
     return SampleRange{*low, *high};
   }
-  if (!record.best || !record.spread) return std::nullopt;
-  return SampleRange{*record.best * (1 - *record.spread), *record.best};
+  if (!record.spread) return std::nullopt;
+  return SampleRange{record.spread->best * (1 - record.spread->spread), record.spread->best};
 }
 
 std::string flag_names(const Record& record) {
@@ -58,19 +53,23 @@ std::vector<std::string> differences(const Record& earlier, const Record& now) {
     if (!before.empty() && !after.empty() && before != after) found.push_back(name + " " + before + " → " + after);
   };
   // Runs recorded before the suite kept conditions compare among themselves only.
-  if (earlier.conditions.is_null() != now.conditions.is_null())
-    found.push_back(earlier.conditions.is_null() ? "earlier run's conditions unknown" : "this run's conditions unknown");
+  if (earlier.conditions.has_value() != now.conditions.has_value())
+    found.push_back(earlier.conditions ? "this run's conditions unknown" : "earlier run's conditions unknown");
+  const RecordConditions none;
+  const RecordConditions& before = earlier.conditions ? *earlier.conditions : none;
+  const RecordConditions& after = now.conditions ? *now.conditions : none;
+  const StartConditions& b = before.run.start;
+  const StartConditions& a = after.run.start;
   compare("kernel", earlier.machine.kernel, now.machine.kernel);
-  compare("microcode", condition_text(earlier, "microcode"), condition_text(now, "microcode"));
-  compare("governor", condition_text(earlier, "governors"), condition_text(now, "governors"));
-  compare("energy preference", condition_text(earlier, "energy_performance_preferences"),
-          condition_text(now, "energy_performance_preferences"));
-  compare("SMT", condition_text(earlier, "smt"), condition_text(now, "smt"));
-  compare("power", condition_text(earlier, "power"), condition_text(now, "power"));
-  compare("core types", condition_text(earlier, "core_types"), condition_text(now, "core_types"));
+  compare("microcode", text_of(b.microcode), text_of(a.microcode));
+  compare("governor", text_of(b.governors), text_of(a.governors));
+  compare("energy preference", text_of(b.energy_preferences), text_of(a.energy_preferences));
+  compare("SMT", text_of(b.smt), text_of(a.smt));
+  compare("power", text_of(b.power), text_of(a.power));
+  compare("core types", text_of(b.core_types), text_of(a.core_types));
   compare("suite", earlier.version, now.version);
-  compare("compiler", condition_text(earlier, "compiler"), condition_text(now, "compiler"));
-  compare("code", condition_text(earlier, "code_path"), condition_text(now, "code_path"));
+  compare("compiler", before.compiler, after.compiler);
+  compare("code", text_of(before.code_path), text_of(after.code_path));
   return found;
 }
 
@@ -87,7 +86,7 @@ std::vector<Comparison> compare_runs(const std::vector<const Record*>& ordered) 
     Comparison comparison;
     std::vector<const Record*>& earlier = earlier_of[machine_of(*record) + "\n" + kind_of(*record)];
     if (!earlier.empty()) comparison.latest = earlier.back();
-    if (record->complete == false) {
+    if (unfinished(*record)) {
       comparisons.push_back(comparison);
       continue;
     }

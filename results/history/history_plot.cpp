@@ -1,18 +1,17 @@
 #include "results/history/history_plot.h"
 
 #include <cairo.h>
-#include <sys/stat.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <map>
 
 #include "results/history/comparison.h"
 #include "results/history/record_text.h"
 #include "results/history/per_core_table.h"
+#include "suite/grouping.h"
+#include "suite/whole_file.h"
 
 namespace {
 
@@ -52,35 +51,28 @@ Rgb dark(uint32_t colour) {
 
 void set(cairo_t* cr, Rgb c) { cairo_set_source_rgb(cr, c.r, c.g, c.b); }
 
-std::string field(const nlohmann::ordered_json& measured, const char* key) {
-  const auto found = measured.find(key);
-  return found == measured.end() ? "" : found->dump();
-}
-
 std::string panel_title(const Record& record) {
   std::string noun = record.unit;
   if (record.unit == "MB/s") noun = "memory bandwidth";
   if (record.unit == "FPS") noun = "factorizations per second";
   if (record.unit == "DPS") noun = "digits of pi per second";
-  const auto copy = record.measured.find("copy");
-  if (copy != record.measured.end() && copy->is_string()) noun = copy->get<std::string>() + " copy " + noun;
+  const auto* bandwidth = std::get_if<BandwidthSettings>(&record.settings);
+  if (bandwidth != nullptr && !bandwidth->copy.empty()) noun = bandwidth->copy + " copy " + noun;
   std::string title = record.program + ": " + noun;
-  const auto figure = record.measured.find("figure");
-  if (figure != record.measured.end() && figure->is_string()) title += ", " + figure->get<std::string>() + " of the copies";
+  if (bandwidth != nullptr && !bandwidth->figure.empty()) title += ", " + bandwidth->figure + " of the copies";
   if (per_core(record)) title += ", one processor at a time (mean)";
-  const auto digits = record.measured.find("digits");
-  if (digits != record.measured.end() && digits->is_number())
-    title += ", " + measured_text(record).substr(0, measured_text(record).find(" in "));
+  const auto* pi = std::get_if<PiDigitsSettings>(&record.settings);
+  if (pi != nullptr && pi->digits) title += ", " + grouped(static_cast<long long>(*pi->digits)) + " digits";
   return title;
 }
 
 std::string machine_label(const Machine& machine) { return machine.host.empty() ? machine.processor : machine.host; }
 
-// ", 2 threads" where the run says how many threads it used.
-std::string threads_suffix(const nlohmann::ordered_json& measured) {
-  const std::string threads = field(measured, "threads");
-  if (threads.empty()) return "";
-  return ", " + threads + (threads == "1" ? " thread" : " threads");
+// ", 2 threads" where the run asked for a count of threads.
+std::string threads_suffix(const Record& record) {
+  const ThreadSetting threads = thread_setting(record.settings);
+  if (threads.per_processor || threads.count == 1) return "";
+  return ", " + std::to_string(threads.count) + " threads";
 }
 
 // 1, 2, 2.5 or 5 times a power of ten, near span / 5.
@@ -386,16 +378,10 @@ void draw_core_panel(cairo_t* cr, const CoreBarPanel& panel) {
   cairo_stroke(cr);
 }
 
-struct PngOut {
-  FILE* file;
-  int error = 0;
-};
-
-cairo_status_t write_png(void* closure, const unsigned char* data, unsigned int length) {
-  PngOut& out = *static_cast<PngOut*>(closure);
-  if (std::fwrite(data, 1, length, out.file) == length) return CAIRO_STATUS_SUCCESS;
-  out.error = errno;
-  return CAIRO_STATUS_WRITE_ERROR;
+// The PNG's bytes gather in memory, so the file is written whole or not at all.
+cairo_status_t append_png(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
 }
 
 }  // namespace
@@ -427,19 +413,18 @@ HistoryPlot plan_history_plot(const History& history) {
   std::map<std::pair<size_t, std::string>, size_t> series_index;  // by panel, machine and threads
   for (const Record* record : ordered) {
     // An unfinished run's rate is not the figure; the table notes it.
-    if (record->complete == false) continue;
-    const std::string series_key = machine_of(*record) + "|" + field(record->measured, "threads");
+    if (unfinished(*record)) continue;
+    const std::string series_key = machine_of(*record) + "|" + threads_suffix(*record);
     const auto [style, new_style] = style_index.emplace(series_key, plot.legend.size());
-    if (new_style) plot.legend.push_back(machine_text(record->machine) + threads_suffix(record->measured));
-    const std::string panel_key = record->program + "|" + record->unit + "|" + field(record->measured, "figure") +
-                                  "|" + field(record->measured, "digits") + "|" + field(record->measured, "per_core");
+    if (new_style) plot.legend.push_back(machine_text(record->machine) + threads_suffix(*record));
+    const std::string panel_key = figure_of(*record);
     const auto [panel, new_panel] = panel_index.emplace(panel_key, plot.panels.size());
     if (new_panel) plot.panels.push_back({panel_title(*record), record->unit, {}, 0, 0, {}});
     PlotPanel& p = plot.panels[panel->second];
     const auto [series, new_series] = series_index.emplace(std::make_pair(panel->second, series_key), p.series.size());
-    if (new_series) p.series.push_back({style->second, machine_label(record->machine) + threads_suffix(record->measured), {}});
+    if (new_series) p.series.push_back({style->second, machine_label(record->machine) + threads_suffix(*record), {}});
     PlotPoint point{record->time, record->figure, std::nullopt, record->noisy, disturbed(*record)};
-    if (record->best && record->spread) point.low = *record->best * (1 - *record->spread);
+    if (record->spread && !single_sample(*record)) point.low = record->spread->best * (1 - record->spread->spread);
     p.series[series->second].points.push_back(point);
   }
 
@@ -496,22 +481,11 @@ std::string draw_history_plot(const HistoryPlot& plot, const std::string& png_fi
   for (const CoreBarPanel& panel : plot.core_panels) draw_core_panel(cr, panel);
   cairo_destroy(cr);
 
-  std::string error;
-  PngOut out{std::fopen(png_file.c_str(), "wb")};
-  if (out.file == nullptr) {
-    error = "cannot write " + png_file + ": " + std::strerror(errno);
-  } else {
-    const cairo_status_t status = cairo_surface_write_to_png_stream(surface, write_png, &out);
-    const bool closed = std::fclose(out.file) == 0;
-    if (out.error == 0 && !closed) out.error = errno;
-    if (status != CAIRO_STATUS_SUCCESS || !closed) {
-      error = "cannot write " + png_file + ": " +
-              (out.error != 0 ? std::strerror(out.error) : cairo_status_to_string(status));
-      // A half-written picture goes; a device or anything else named is left alone.
-      struct stat status {};
-      if (stat(png_file.c_str(), &status) == 0 && S_ISREG(status.st_mode)) std::remove(png_file.c_str());
-    }
-  }
+  std::string png;
+  const cairo_status_t status = cairo_surface_write_to_png_stream(surface, append_png, &png);
+  const std::string error = status == CAIRO_STATUS_SUCCESS
+                                ? write_whole_file(png_file, png)
+                                : "cannot write " + png_file + ": " + cairo_status_to_string(status);
   cairo_surface_destroy(surface);
   return error;
 }

@@ -36,29 +36,20 @@ std::string mark_legend(const std::string& table) {
 
 namespace {
 
-// One sample's "0.0%" would read as a steady figure; its note says there is
-// no noise estimate instead.
-std::string spread_column(const Record& record) {
-  if (!record.spread || (record.samples && record.samples->size() < 2)) return "";
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f%%", 100 * *record.spread);
-  return text;
-}
-
 // What sets this run apart: its flags with their reasons, an unfinished run,
 // why it is not compared, and a memory size other than the machine's run
 // before it had. A virtual machine is told beside a change, where it matters:
 // the host's load is unseen. Records older than the conditions say so.
 std::string notes(const Record& record, const Record* machine_before, const Comparison& comparison) {
   std::vector<std::string> parts;
-  if (record.conditions.is_null()) {
+  if (!record.conditions) {
     if (record.noisy) parts.push_back("noisy");
     parts.push_back("conditions unknown");
   }
   for (const RecordFlag& flag : record.flags)
-    if (flag.name != "virtual machine" || comparison.before != nullptr)
+    if (shown_in_notes(flag) && (flag.name != "virtual machine" || comparison.before != nullptr))
       parts.push_back(flag.reason.empty() ? flag.name : flag.reason);
-  if (record.complete == false) parts.push_back("incomplete");
+  if (unfinished(record)) parts.push_back("incomplete");
   parts.insert(parts.end(), comparison.notes.begin(), comparison.notes.end());
   if (machine_before != nullptr &&
       memory_text(machine_before->machine.memory_bytes) != memory_text(record.machine.memory_bytes))
@@ -97,7 +88,7 @@ std::string history_table(const History& history) {
       const Record& record = *machine[i];
       const Comparison& c = comparison.at(&record);
       rows.push_back({minute_text(record.time), record.program, measured_text(record), figure_text(record), c.change,
-                      spread_column(record), notes(record, i > 0 ? machine[i - 1] : nullptr, c)});
+                      spread_text(record), notes(record, i > 0 ? machine[i - 1] : nullptr, c)});
     }
     out += columns(rows, {false, false, false, true, true, true, false}, "  ");
   }

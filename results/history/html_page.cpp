@@ -1,15 +1,14 @@
 #include "results/history/html_page.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "results/history/history_plot.h"
 #include "results/history/history_table.h"
 #include "results/history/machines_table.h"
 #include "results/history/per_core_table.h"
 #include "results/history/svg_chart.h"
-#include "results/history/visible_text.h"
+#include "results/record/visible_text.h"
+#include "suite/whole_file.h"
 
 namespace {
 
@@ -58,27 +57,46 @@ std::string table_html(const std::vector<std::vector<std::string>>& rows, const 
   return out + "</tbody></table>";
 }
 
-// A condition's value as words: its own members only, never deeper, since a
-// record from elsewhere may nest without end.
-std::string value_text(const nlohmann::ordered_json& value) {
-  if (value.is_null()) return "not available";
-  if (value.is_string()) return value.get<std::string>();
-  if (value.is_boolean()) return value.get<bool>() ? "yes" : "no";
-  if (value.is_number()) return value.dump();
+std::string listed(const std::optional<std::vector<std::string>>& values) {
+  if (!values) return "not available";
   std::string out;
-  for (const auto& item : value.items()) {
-    if (item.value().is_structured()) continue;
-    const std::string part = item.value().is_string() ? item.value().get<std::string>() : item.value().dump();
-    out += (out.empty() ? "" : ", ") + (value.is_object() ? item.key() + " " : "") + part;
-  }
+  for (const std::string& value : *values) out += (out.empty() ? "" : ", ") + value;
+  return out;
+}
+
+std::string known(const std::optional<std::string>& value) { return value.value_or("not available"); }
+
+std::string number_text(double value, const char* format) {
+  char out[48];
+  std::snprintf(out, sizeof out, format, value);
   return out;
 }
 
 std::string conditions_html(const Record& record) {
-  if (!record.conditions.is_object()) return "<p>Conditions unknown: the record predates them.</p>";
+  if (!record.conditions) return "<p>Conditions unknown: the record predates them.</p>";
+  const RecordConditions& recorded = *record.conditions;
+  const RunConditions& c = recorded.run;
+  const StartConditions& s = c.start;
+  std::vector<std::pair<std::string, std::string>> items = {
+      {"Governor", listed(s.governors)},
+      {"Energy preference", listed(s.energy_preferences)},
+      {"SMT", s.smt ? (*s.smt ? "on" : "off") : "not available"},
+      {"Power", known(s.power)},
+      {"Virtual machine", s.virtual_machine ? "yes (the host's load is unseen)" : "no"},
+      {"System", known(s.dmi_product)},
+      {"Microcode", known(s.microcode)},
+      {"Core types", listed(s.core_types)},
+      {"Compiler", recorded.compiler.empty() ? "not available" : recorded.compiler},
+      {"Code", known(recorded.code_path)},
+      {"Frequency", c.frequency_mhz ? number_text(c.frequency_mhz->min, "%.0f") + " to " +
+                                          number_text(c.frequency_mhz->max, "%.0f") + " MHz"
+                                    : "not available"},
+      {"Hottest", c.hottest_max_c ? number_text(*c.hottest_max_c, "%.0f") + " °C" : "not available"},
+      {"Throttled", c.throttle_gained ? std::to_string(*c.throttle_gained) + " times" : "not available"},
+      {"Others' CPU", c.others_cpu_seconds ? number_text(*c.others_cpu_seconds, "%.3f") + " s" : "not available"},
+  };
   std::string out = "<dl>";
-  for (const auto& item : record.conditions.items())
-    out += "<dt>" + text(item.key()) + "</dt><dd>" + text(value_text(item.value())) + "</dd>";
+  for (const auto& [label, value] : items) out += "<dt>" + escaped(label) + "</dt><dd>" + text(value) + "</dd>";
   return out + "</dl>";
 }
 
@@ -141,14 +159,5 @@ std::string html_page(const History& history) {
 }
 
 std::string write_html_page(const History& history, const std::string& file) {
-  const std::string page = html_page(history);
-  FILE* out = std::fopen(file.c_str(), "wb");
-  if (out == nullptr) return "cannot write " + file + ": " + std::strerror(errno);
-  const bool written = std::fwrite(page.data(), 1, page.size(), out) == page.size();
-  const int write_error = errno;
-  const bool closed = std::fclose(out) == 0;
-  if (written && closed) return "";
-  const std::string error = "cannot write " + file + ": " + std::strerror(written ? errno : write_error);
-  std::remove(file.c_str());
-  return error;
+  return write_whole_file(file, html_page(history));
 }

@@ -1,23 +1,11 @@
 #include "results/history/machines_table.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <tuple>
 
 #include "results/history/comparison.h"
 #include "results/history/history_table.h"
 #include "results/history/record_text.h"
-
-namespace {
-
-std::string spread_text(const Record& record) {
-  if (!record.spread) return "";
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f%%", 100 * *record.spread);
-  return text;
-}
-
-}  // namespace
 
 History gathered(const std::vector<History>& histories) {
   History all;

@@ -22,27 +22,12 @@ std::string size_text(double bytes) {
   return grouped(whole) + " bytes";
 }
 
-// A count or a size that a record may hold, -1 when absent or beyond any a
-// run could give: past 10^15 the rounding to whole numbers below is no longer
-// defined.
-double number(const nlohmann::ordered_json& measured, const char* key) {
-  const auto found = measured.find(key);
-  if (found == measured.end() || !found->is_number()) return -1;
-  const double value = found->get<double>();
-  return std::isfinite(value) && value >= 0 && value <= 1e15 ? value : -1;
+std::string threads_text(const std::optional<int>& threads) {
+  if (!threads) return "";
+  return grouped(*threads) + (*threads == 1 ? " thread" : " threads");
 }
 
-std::string threads_text(const nlohmann::ordered_json& measured) {
-  const double threads = number(measured, "threads");
-  if (threads < 0) return "";
-  const long long count = std::llround(threads);
-  return grouped(count) + (count == 1 ? " thread" : " threads");
-}
-
-std::string text(const nlohmann::ordered_json& measured, const char* key) {
-  const auto found = measured.find(key);
-  return found != measured.end() && found->is_string() ? found->get<std::string>() : "";
-}
+std::string count_text(uint64_t count) { return grouped(static_cast<long long>(count)); }
 
 std::string joined(const std::vector<std::string>& parts) {
   std::string out;
@@ -55,10 +40,17 @@ std::string joined(const std::vector<std::string>& parts) {
 
 }  // namespace
 
-bool per_core(const Record& record) {
-  const auto found = record.measured.find("per_core");
-  return found != record.measured.end() && found->is_boolean() && found->get<bool>();
+const char* const single_sample_note = "one sample";
+
+std::string spread_text(const Record& record) {
+  if (single_sample(record)) return single_sample_note;
+  if (!record.spread) return "";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f%%", 100 * record.spread->spread);
+  return text;
 }
+
+bool shown_in_notes(const RecordFlag& flag) { return flag.name != "no noise estimate"; }
 
 std::string minute_text(std::time_t at) {
   std::tm parts{};
@@ -79,41 +71,50 @@ std::string change_text(const Record& before, const Record& now) {
 }
 
 std::string measured_text(const Record& record) {
-  const nlohmann::ordered_json& m = record.measured;
-  const std::string figure = text(m, "figure");
-  if (!figure.empty() && number(m, "repetitions") >= 0) {
-    std::string copies = figure + " of " + grouped(std::llround(number(m, "repetitions"))) + " copies";
-    if (number(m, "buffer_bytes") > 0) copies += " of " + size_text(number(m, "buffer_bytes"));
-    return joined({copies, threads_text(m)});
+  if (const auto* m = std::get_if<BandwidthSettings>(&record.settings)) {
+    if (m->figure.empty() || !m->repetitions) return threads_text(m->threads);
+    std::string copies = m->figure + " of " + grouped(*m->repetitions) + " copies";
+    if (m->buffer_bytes && *m->buffer_bytes > 0) copies += " of " + size_text(static_cast<double>(*m->buffer_bytes));
+    return joined({copies, threads_text(m->threads)});
   }
-  if (number(m, "digits") >= 0) {
-    std::string digits = grouped(std::llround(number(m, "digits"))) + " digits";
-    if (number(m, "seconds") >= 0) digits += " in " + grouped(std::llround(number(m, "seconds"))) + " s";
+  if (const auto* m = std::get_if<PiDigitsSettings>(&record.settings)) {
+    if (!m->digits) return threads_text(m->threads);
+    std::string digits = count_text(*m->digits) + " digits";
+    if (m->seconds) digits += " in " + grouped(std::llround(*m->seconds)) + " s";
     return digits;
   }
-  if (per_core(record)) {
-    const double each = number(m, "seconds_each");
-    return "one processor at a time" + (each >= 0 ? ", " + one_decimal(each) + " s each" : "");
-  }
-  const std::string seconds = number(m, "seconds") >= 0 ? one_decimal(number(m, "seconds")) + " s" : "";
-  return joined({seconds, threads_text(m)});
+  if (const auto* m = std::get_if<PerCoreSettings>(&record.settings))
+    return "one processor at a time" + (m->seconds_each ? ", " + one_decimal(*m->seconds_each) + " s each" : "");
+  if (const auto* m = std::get_if<FactorizationSettings>(&record.settings))
+    return joined({m->seconds ? one_decimal(*m->seconds) + " s" : "", threads_text(m->threads)});
+  return "";
+}
+
+std::string thread_setting_text(const Record& record) {
+  if (std::holds_alternative<OtherSettings>(record.settings) || per_core(record)) return "";
+  const ThreadSetting threads = thread_setting(record.settings);
+  if (threads.per_processor) return "one thread per processor";
+  return threads.count == 1 ? "" : threads_text(threads.count);
 }
 
 std::string settings_text(const Record& record) {
-  const nlohmann::ordered_json& m = record.measured;
-  const std::string copy = text(m, "copy");
-  const std::string figure = text(m, "figure");
-  const std::string digits = number(m, "digits") >= 0 ? grouped(std::llround(number(m, "digits"))) + " digits" : "";
-  return joined({record.program, copy.empty() ? "" : copy + " copy", figure.empty() ? "" : figure + " of the copies",
-                 threads_text(m), digits, per_core(record) ? "one processor at a time (mean)" : ""});
+  const auto* bandwidth = std::get_if<BandwidthSettings>(&record.settings);
+  const auto* pi = std::get_if<PiDigitsSettings>(&record.settings);
+  const std::string copy = bandwidth != nullptr && !bandwidth->copy.empty() ? bandwidth->copy + " copy" : "";
+  const std::string figure =
+      bandwidth != nullptr && !bandwidth->figure.empty() ? bandwidth->figure + " of the copies" : "";
+  const std::string digits = pi != nullptr && pi->digits ? count_text(*pi->digits) + " digits" : "";
+  return joined({record.program, copy, figure, thread_setting_text(record), digits,
+                 per_core(record) ? "one processor at a time (mean)" : ""});
 }
 
 std::string flags_text(const Record& record) {
   std::vector<std::string> names;
   if (record.noisy) names.push_back("noisy");
-  if (record.complete == false) names.push_back("incomplete");
+  if (unfinished(record)) names.push_back("incomplete");
   for (const RecordFlag& flag : record.flags)
-    if (std::find(names.begin(), names.end(), flag.name) == names.end()) names.push_back(flag.name);
+    if (shown_in_notes(flag) && std::find(names.begin(), names.end(), flag.name) == names.end())
+      names.push_back(flag.name);
   std::string out;
   for (const std::string& name : names) out += (out.empty() ? "" : "; ") + name;
   return out;

@@ -7,14 +7,23 @@
 
 // How the history's texts show a record's parts.
 
-// A run of Glenwarp.elf --per-core: one processor at a time.
-bool per_core(const Record& record);
-
 // "2025-01-02 03:04" (UTC).
 std::string minute_text(std::time_t at);
 
 // "21,530 MB/s": the figure rounded to a whole number, grouped.
 std::string figure_text(const Record& record);
+
+// What every view says of a run whose samples give no spread, in the place
+// of its spread: never "0.0%", which would read as a steady figure.
+extern const char* const single_sample_note;
+
+// The spread of a run as every view shows it: "2.3%", single_sample_note,
+// or "" for a run that measured none.
+std::string spread_text(const Record& record);
+
+// Whether a view lists the flag among a run's notes: not the flag that only
+// repeats what the spread's place says of a single sample.
+bool shown_in_notes(const RecordFlag& flag);
 
 // "+2.6%" or "-23.1%": the change from `before` to `now`.
 std::string change_text(const Record& before, const Record& now);
@@ -24,8 +33,12 @@ std::string change_text(const Record& before, const Record& now);
 // this reader knows.
 std::string measured_text(const Record& record);
 
+// How many threads the figure ran on, as a setting: "one thread per
+// processor", "4 threads"; "" for one thread or a per-core run.
+std::string thread_setting_text(const Record& record);
+
 // The settings that make runs comparable (kind_of), as a heading:
-// "Femsorid.elf, YMM copy, best of the copies, 8 threads",
+// "Femsorid.elf, YMM copy, best of the copies, one thread per processor",
 // "Ostravel, 1,000,000 digits".
 std::string settings_text(const Record& record);
 

@@ -29,9 +29,86 @@ std::string percent_text(double fraction) {
   return text;
 }
 
-}  // namespace
+// Only what the run knows: an older record read back keeps its shape.
+template <typename T>
+void put(Json& object, const char* key, const std::optional<T>& value) {
+  if (value) object[key] = *value;
+}
 
-Json conditions_json(const RunConditions& c, const std::string& code_path) {
+void put_seconds(Json& object, const char* key, const std::optional<double>& value) {
+  if (value) object[key] = rounded(*value, 1000);
+}
+
+Json measured_json(const Settings& settings) {
+  Json m = Json::object();
+  if (const auto* s = std::get_if<BandwidthSettings>(&settings)) {
+    if (!s->copy.empty()) m["copy"] = s->copy;
+    put(m, "threads", s->threads);
+    put(m, "buffer_bytes", s->buffer_bytes);
+    put(m, "repetitions", s->repetitions);
+    if (!s->figure.empty()) m["figure"] = s->figure;
+  } else if (const auto* s = std::get_if<FactorizationSettings>(&settings)) {
+    put(m, "threads", s->threads);
+    put_seconds(m, "seconds", s->seconds);
+    put(m, "factored", s->factored);
+  } else if (const auto* s = std::get_if<PerCoreSettings>(&settings)) {
+    m["per_core"] = true;
+    put_seconds(m, "seconds_each", s->seconds_each);
+    put(m, "processors_measured", s->processors_measured);
+  } else if (const auto* s = std::get_if<PiDigitsSettings>(&settings)) {
+    put(m, "digits", s->digits);
+    put(m, "announced_digits", s->announced_digits);
+    put_seconds(m, "seconds", s->seconds);
+    put(m, "complete", s->complete);
+    put(m, "exit_status", s->exit_status);
+    put(m, "threads", s->threads);
+    put(m, "engine", s->engine);
+  }
+  return m;
+}
+
+Json triple_json(const std::optional<ValueRange>& range, double scale) {
+  if (!range) return nullptr;
+  return Json::array({rounded(range->min, scale), rounded(range->median, scale), rounded(range->max, scale)});
+}
+
+Json energy_json(const std::optional<RunEnergy>& energy) {
+  if (!energy) return nullptr;
+  if (energy->root_only) return {{"readable", false}, {"note", energy_root_only_text}};
+  Json zones = Json::array();
+  for (const ZoneEnergy& zone : energy->zones)
+    zones.push_back({{"zone", zone.zone}, {"name", zone.name}, {"package", zone.package}, {"joules", rounded(zone.joules, 1000)}});
+  return {{"readable", true},
+          {"seconds", rounded(energy->seconds, 1000)},
+          {"package_joules", rounded(energy->package_joules(), 1000)},
+          {"mean_watts", rounded_or_null(energy->mean_watts(), 100)},
+          {"zones", zones},
+          {"psys_joules", rounded_or_null(energy->psys_joules, 1000)}};
+}
+
+// Short keys: the trace is most of a record's line.
+Json trace_json(const std::vector<TracePoint>& trace) {
+  Json points = Json::array();
+  for (const TracePoint& point : trace)
+    points.push_back({{"s", rounded(point.seconds, 100)},
+                      {"mhz", triple_json(point.frequency_mhz, 1)},
+                      {"c", triple_json(point.hottest_c, 10)},
+                      {"others", triple_json(point.others_load, 1000)},
+                      {"w", triple_json(point.watts, 10)}});
+  return points;
+}
+
+const char* run_end_key(RunEnd end) {
+  switch (end) {
+    case RunEnd::interval_reached: return "interval";
+    case RunEnd::cap_reached: return "cap";
+    case RunEnd::length_given: break;
+  }
+  return "length given";
+}
+
+Json conditions_json(const RecordConditions& recorded) {
+  const RunConditions& c = recorded.run;
   const StartConditions& s = c.start;
   Json json;
   json["processors"] = s.processors;
@@ -47,8 +124,8 @@ Json conditions_json(const RunConditions& c, const std::string& code_path) {
   json["microcode"] = or_null(s.microcode);
   json["core_types"] = or_null(s.core_types);
   json["kernel"] = or_null(s.kernel);
-  json["compiler"] = compiler_text();
-  json["code_path"] = code_path.empty() ? Json(nullptr) : Json(code_path);
+  json["compiler"] = recorded.compiler;
+  json["code_path"] = or_null(recorded.code_path);
   json["frequency_mhz"] = range_json(c.frequency_mhz);
   json["hottest_c"] = c.hottest_start_c || c.hottest_max_c
                           ? Json{{"start", rounded_or_null(c.hottest_start_c, 10)},
@@ -62,16 +139,71 @@ Json conditions_json(const RunConditions& c, const std::string& code_path) {
   json["sampler"] = {{"samples", c.sampler.samples},
                      {"wakeups", c.sampler.wakeups},
                      {"cpu_seconds", rounded(c.sampler.cpu_seconds, 1e6)}};
+  json["energy"] = energy_json(c.energy);
+  json["trace"] = trace_json(c.trace);
   return json;
 }
 
-std::vector<ConditionFlag> measurement_flags(const Measurement& measurement, const RunConditions& conditions) {
-  std::vector<ConditionFlag> flags = condition_flags(conditions);
-  if (measurement.noisy && measurement.spread)
-    flags.push_back({"noisy", "noisy: spread " + percent_text(measurement.spread->spread)});
-  if (measurement.samples.size() < 2)
-    flags.push_back({"no noise estimate", measurement.samples.empty() ? "no noise estimate: one figure only"
-                                                                      : "no noise estimate: one sample only"});
+Json figures_json(const std::vector<double>& figures) {
+  Json list = Json::array();
+  for (const double figure : figures) list.push_back(rounded(figure, 10));
+  return list;
+}
+
+Json flags_json(const std::vector<RecordFlag>& flags) {
+  Json list = Json::array();
+  for (const RecordFlag& flag : flags) list.push_back({{"flag", flag.name}, {"reason", flag.reason}});
+  return list;
+}
+
+Json processor_json(const ProcessorEntry& entry) {
+  Json json;
+  json["processor"] = entry.processor;
+  json["core_type"] = entry.core_type.empty() ? Json(nullptr) : Json(entry.core_type);
+  json["siblings"] = entry.siblings;
+  json["state"] = entry.state;
+  if (!entry.figure) return json;
+  json["figure"] = rounded(*entry.figure, 10);
+  if (entry.spread) json["spread"] = rounded(*entry.spread, 10000);
+  json["samples"] = figures_json(entry.samples);
+  json["flags"] = flags_json(entry.flags);
+  if (entry.conditions) json["conditions"] = conditions_json(*entry.conditions);
+  return json;
+}
+
+}  // namespace
+
+ThreadSetting thread_setting(const Settings& settings) {
+  if (std::holds_alternative<BandwidthSettings>(settings) || std::holds_alternative<FactorizationSettings>(settings))
+    return {true, 0};
+  if (const auto* pi = std::get_if<PiDigitsSettings>(&settings)) return {false, pi->threads.value_or(1)};
+  return {false, 1};
+}
+
+bool unfinished(const Record& record) {
+  const auto* pi = std::get_if<PiDigitsSettings>(&record.settings);
+  return pi != nullptr && pi->complete == false;
+}
+
+RecordedInterval recorded_interval(const SampledRun& run) { return {run.interval, run.end}; }
+
+bool single_sample(const Record& record) { return record.samples && record.samples->size() < 2; }
+
+bool per_core(const Record& record) { return std::holds_alternative<PerCoreSettings>(record.settings); }
+
+std::vector<RecordFlag> measurement_flags(const Record& record, const RunConditions& conditions) {
+  std::vector<RecordFlag> flags = condition_flags(conditions);
+  if (record.noisy && record.median_interval && record.median_interval->interval && record.spread)
+    flags.push_back({"noisy", "noisy: the median's 95% interval reaches " +
+                                  percent_text(relative_half_width(*record.median_interval->interval,
+                                                                   record.spread->median)) +
+                                  " from it"});
+  else if (record.noisy && record.spread)
+    flags.push_back({"noisy", "noisy: spread " + percent_text(record.spread->spread)});
+  const size_t samples = record.samples ? record.samples->size() : 0;
+  if (samples < 2)
+    flags.push_back({"no noise estimate", samples == 0 ? "no noise estimate: one figure only"
+                                                       : "no noise estimate: one sample only"});
   return flags;
 }
 
@@ -85,37 +217,41 @@ std::string compiler_text() {
 #endif
 }
 
-std::string record_line(const Measurement& measurement, const Machine& machine, const RunConditions& conditions,
-                        std::time_t at, const std::string& version) {
+std::string record_line(const Record& r) {
   Json record;
-  record["time"] = iso8601_utc(at);
-  record["program"] = measurement.program;
-  record["version"] = version;
-  record["measured"] = measurement.measured.is_object() ? measurement.measured : nlohmann::ordered_json::object();
-  record["figure"] = rounded(measurement.figure, 10);
-  record["unit"] = measurement.unit;
-  if (measurement.spread) {
-    record["best"] = rounded(measurement.spread->best, 10);
-    record["median"] = rounded(measurement.spread->median, 10);
-    record["mean"] = rounded(measurement.spread->mean, 10);
-    record["spread"] = rounded(measurement.spread->spread, 10000);
-    record["noisy"] = measurement.noisy;
+  record["time"] = iso8601_utc(r.time);
+  record["program"] = r.program;
+  record["version"] = r.version;
+  record["measured"] = measured_json(r.settings);
+  record["figure"] = rounded(r.figure, 10);
+  record["unit"] = r.unit;
+  if (r.spread) {
+    record["best"] = rounded(r.spread->best, 10);
+    record["median"] = rounded(r.spread->median, 10);
+    record["mean"] = rounded(r.spread->mean, 10);
+    record["spread"] = rounded(r.spread->spread, 10000);
+    record["noisy"] = r.noisy;
   }
-  Json samples = Json::array();
-  for (const double sample : measurement.samples) samples.push_back(rounded(sample, 10));
-  record["samples"] = samples;
-  Json flags = Json::array();
-  for (const ConditionFlag& flag : measurement_flags(measurement, conditions))
-    flags.push_back({{"flag", flag.name}, {"reason", flag.reason}});
-  record["flags"] = flags;
-  if (measurement.per_processor.is_array()) record["per_processor"] = measurement.per_processor;
-  record["machine"] = {{"host", machine.host},
-                       {"processor", machine.processor},
-                       {"processors", machine.processors},
-                       {"memory_bytes", machine.memory_bytes},
-                       {"kernel", machine.kernel}};
-  if (!machine.id.empty()) record["machine"]["id"] = machine.id;
-  record["conditions"] = conditions_json(conditions, measurement.code_path);
+  if (r.samples) record["samples"] = figures_json(*r.samples);
+  if (r.median_interval) {
+    const std::optional<MedianInterval>& interval = r.median_interval->interval;
+    record["median_interval"] =
+        interval ? Json{{"low", rounded(interval->low, 10)}, {"high", rounded(interval->high, 10)}} : Json(nullptr);
+    record["ended_by"] = run_end_key(r.median_interval->end);
+  }
+  if (r.conditions || !r.flags.empty()) record["flags"] = flags_json(r.flags);
+  if (!r.per_processor.empty()) {
+    Json processors = Json::array();
+    for (const ProcessorEntry& entry : r.per_processor) processors.push_back(processor_json(entry));
+    record["per_processor"] = processors;
+  }
+  record["machine"] = {{"host", r.machine.host},
+                       {"processor", r.machine.processor},
+                       {"processors", r.machine.processors},
+                       {"memory_bytes", r.machine.memory_bytes},
+                       {"kernel", r.machine.kernel}};
+  if (!r.machine.id.empty()) record["machine"]["id"] = r.machine.id;
+  if (r.conditions) record["conditions"] = conditions_json(*r.conditions);
   // Texts from /proc or uname that are not UTF-8 must not cost the record.
   return record.dump(-1, ' ', false, Json::error_handler_t::replace);
 }

@@ -107,13 +107,21 @@ std::string append_record(const ResultsLocation& location, const std::string& li
   return append_as_caller(location.file, line);
 }
 
-bool record_measurement(const Measurement& measurement, const RunConditions& conditions) {
+bool record_measurement(Record record) {
+  record.time = std::time(nullptr);
+  record.version = suite_version;
+  record.machine = this_machine();
+  if (!record.samples) record.samples.emplace();
+  if (record.conditions) record.flags = measurement_flags(record, record.conditions->run);
   const ResultsLocation location = locate_results(this_process());
-  const std::string error = append_record(
-      location, record_line(measurement, this_machine(), conditions, std::time(nullptr), suite_version));
+  const std::string error = append_record(location, record_line(record));
   if (error.empty()) return true;
   const std::string where = location.file.empty() ? "" : " in " + location.file;
-  std::fprintf(stderr, "%s: the result was not recorded%s: %s\n", measurement.program.c_str(), where.c_str(),
+  std::fprintf(stderr, "%s: the result was not recorded%s: %s\n", record.program.c_str(), where.c_str(),
                error.c_str());
   return false;
+}
+
+RecordConditions recorded_conditions(const RunConditions& conditions, const std::string& code_path) {
+  return {conditions, compiler_text(), code_path.empty() ? std::nullopt : std::optional<std::string>(code_path)};
 }

@@ -13,9 +13,15 @@
 // "" on success, otherwise what failed and why.
 std::string append_record(const ResultsLocation& location, const std::string& line);
 
-// Records a measurement of this machine, now, with the conditions it ran
-// under, in this process's results file.
+// Records a measurement of this machine, now: `record` holds what the
+// program measured (its settings, figure, unit, spread, samples, processors)
+// and the conditions it ran under; the time, version, machine and flags are
+// filled in here.
 // Never stops the program: a failure is told on standard error as
 // "<program>: the result was not recorded in <file>: <reason>". Returns
 // whether the record was written.
-bool record_measurement(const Measurement& measurement, const RunConditions& conditions);
+bool record_measurement(Record record);
+
+// The conditions as a record keeps them, with this program's compiler and the
+// code the figure came from ("" where the program names none).
+RecordConditions recorded_conditions(const RunConditions& conditions, const std::string& code_path);

@@ -59,8 +59,8 @@ results/history            | results/history/ results/record/ results/conditions
 results/ostravel           | results/ostravel/ results/record/ results/conditions/ suite/ | os json
 results                    | results/ suite/                                            | os
 companions/common          | companions/common/ suite/ results/conditions/energy_counters.h |
-companions/bandwidth       | companions/bandwidth/ companions/common/ suite/ results/record/record_append.h results/conditions/conditions_sampler.h results/conditions/condition_flags.h results/conditions/kernel_files.h | os simd
-companions/factorize       | companions/factorize/ companions/common/ suite/ results/record/record_append.h results/conditions/conditions_sampler.h results/conditions/condition_flags.h results/conditions/kernel_files.h | os simd
+companions/bandwidth       | companions/bandwidth/ companions/common/ suite/ results/record/record.h results/record/record_append.h results/conditions/conditions_sampler.h results/conditions/condition_flags.h results/conditions/kernel_files.h | os simd
+companions/factorize       | companions/factorize/ companions/common/ suite/ results/record/record.h results/record/record_append.h results/conditions/conditions_sampler.h results/conditions/condition_flags.h results/conditions/kernel_files.h | os simd
 packaging                  | packaging/                                                 | pictures
 tests/support              | tests/support/ frontend/raster/image.h suite/              | os window pictures testing
 tests/*                    | *                                                          | '"$groups"'

@@ -5,7 +5,7 @@
 
 #include "results/history/comparison.h"
 #include "results/history/history.h"
-#include "results/history/visible_text.h"
+#include "results/record/visible_text.h"
 
 namespace {
 
@@ -54,7 +54,8 @@ TEST(HistoryReader, SkipsAndCountsWhatIsNotARecord) {
       {"a figure beyond any machine", with("4010.5", "1e308") + "\n", 0, 1},
       {"a negative figure", with("4010.5", "-5") + "\n", 0, 1},
       {"a figure of 0", with("4010.5", "0") + "\n", 0, 1},
-      {"an unfinished run's 0", with("4010.5,", R"(0,"measured":{"complete":false},)") + "\n", 1, 0},
+      {"an unfinished run's 0", with("4010.5,", R"(0,"measured":{"complete":false},)") + "\n", 0, 1},
+      {"an unfinished pi run's 0", with("4010.5,\"unit\":\"FPS\"", R"(0,"unit":"DPS","measured":{"complete":false})") + "\n", 1, 0},
       {"a negative best", with("4010.5,", R"(4010.5,"best":-1,"spread":0.1,)") + "\n", 0, 1},
       {"a spread above 1", with("4010.5,", R"(4010.5,"best":4010.5,"spread":5,)") + "\n", 0, 1},
       {"a processor count beyond any", with(R"({"processor":"P"})", R"({"processor":"P","processors":1e300})") + "\n", 1, 0},
@@ -72,8 +73,8 @@ TEST(HistoryReader, SkipsAndCountsWhatIsNotARecord) {
 
 Record run(double best, std::optional<double> spread) {
   Record record;
-  record.best = best;
-  record.spread = spread;
+  record.figure = best;
+  if (spread) record.spread = Spread{best, best, best, *spread};
   return record;
 }
 
@@ -105,7 +106,7 @@ TEST(HistoryComparison, NoiseByTheRanges) {
       {sampled({}), run(100, 0.0), Noise::unknown},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(noise_between(c.a, c.b), c.noise) << *c.a.best << " / " << *c.b.best;
+    EXPECT_EQ(noise_between(c.a, c.b), c.noise) << c.a.figure << " / " << c.b.figure;
     EXPECT_EQ(noise_between(c.b, c.a), c.noise) << "either way round";
   }
 }
@@ -121,7 +122,7 @@ TEST(HistoryComparison, LatestEarlierRunOfTheSameKindOnTheSameMachine) {
       // 2: box A, the mean: another kind
       R"({"time":"2025-01-01T12:00:00Z","program":"Femsorid.elf","measured":{"figure":"mean","threads":2},"figure":3,"unit":"MB/s","machine":{"host":"a","processor":"P","processors":2}})"
       "\n"
-      // 3: box A, one thread: another kind
+      // 3: box A on one processor: one thread per processor is the same kind
       R"({"time":"2025-01-01T13:00:00Z","program":"Femsorid.elf","measured":{"figure":"best","threads":1},"figure":4,"unit":"MB/s","machine":{"host":"a","processor":"P","processors":2}})"
       "\n"
       // 5 in time: box A, best, 2 threads again; written before 4, recorded later
@@ -143,7 +144,7 @@ TEST(HistoryComparison, LatestEarlierRunOfTheSameKindOnTheSameMachine) {
   const std::vector<const Record*> ordered = by_time(history);
   // The figure of the run each record is set beside, 0 for none, in time
   // order; a run that did not finish is set beside nothing.
-  const double previous[] = {0, 0, 0, 0, 1, 5, 0, 0, 7};
+  const double previous[] = {0, 0, 0, 1, 4, 5, 0, 0, 7};
   const std::vector<Comparison> comparisons = compare_runs(ordered);
   ASSERT_EQ(comparisons.size(), ordered.size());
   for (size_t i = 0; i < ordered.size(); ++i) {
@@ -176,27 +177,31 @@ TEST(VisibleText, ControlsAreShownNotObeyed) {
 
 TEST(HistoryReader, RecordTextsAreReadVisible) {
   std::istringstream in(
-      R"({"time":"2025-01-02T03:04:05Z","program":"Glenwarp\u001b[2J.elf","measured":{"copy":"\u001b]0;x\u0007"},"figure":1,"unit":"FPS","machine":{"host":"\u001b[31mred","processor":"P\u009b","kernel":"6\r1","id":"\u0007"}})"
+      R"({"time":"2025-01-02T03:04:05Z","program":"Glenwarp\u001b[2J.elf","measured":{"copy":"\u001b]0;x\u0007"},"figure":1,"unit":"MB/s","machine":{"host":"\u001b[31mred","processor":"P\u009b","kernel":"6\r1","id":"\u0007"}})"
       "\n");
   const History history = read_history(in);
   ASSERT_EQ(history.records.size(), 1u);
   const Record& r = history.records[0];
   EXPECT_EQ(r.program, "Glenwarp\\x1b[2J.elf");
-  EXPECT_EQ(r.measured["copy"], "\\x1b]0;x\\x07");
+  EXPECT_EQ(std::get<BandwidthSettings>(r.settings).copy, "\\x1b]0;x\\x07");
   EXPECT_EQ(r.machine.host, "\\x1b[31mred");
   EXPECT_EQ(r.machine.processor, "P\\u009b");
   EXPECT_EQ(r.machine.kernel, "6\\x0d1");
   EXPECT_EQ(r.machine.id, "\\x07");
 }
 
+const std::string two_threads = R"({"threads":2})";
+const std::string one_thread = R"({"threads":1})";
+const std::string per_core_run = R"({"per_core":true})";
+
 // A Glenwarp.elf record of one machine, at `hour` o'clock, with its
 // conditions (none for an old record) and flags.
-std::string glenwarp(int hour, int threads, double figure, const std::string& samples, const std::string& kernel,
+std::string glenwarp(int hour, const std::string& measured, double figure, const std::string& samples, const std::string& kernel,
                      const std::string& conditions, const std::string& flags = "[]") {
   char time[32];
   std::snprintf(time, sizeof time, "2025-01-01T%02d:00:00Z", hour);
   std::string line = std::string(R"({"time":")") + time + R"(","program":"Glenwarp.elf","version":"1.0.0",)" +
-                     R"("measured":{"threads":)" + std::to_string(threads) + "},\"figure\":" + std::to_string(figure) +
+                     R"("measured":)" + measured + ",\"figure\":" + std::to_string(figure) +
                      R"(,"unit":"FPS",)";
   if (samples.empty()) {
     line += R"("best":)" + std::to_string(figure) + R"(,"spread":0.1,)";
@@ -220,21 +225,24 @@ TEST(HistoryComparison, LikeWithLike) {
     std::vector<std::string> notes;
   };
   const Case cases[] = {
-      {glenwarp(1, 2, 100, "[100,99]", "6.1.0-18", m1), "first", {}},
-      {glenwarp(2, 2, 50, "[50,52]", "6.1.0-18", m1, busy), "not compared", {}},
+      {glenwarp(1, two_threads, 100, "[100,99]", "6.1.0-18", m1), "first", {}},
+      {glenwarp(2, two_threads, 50, "[50,52]", "6.1.0-18", m1, busy), "not compared", {}},
       // Beside the run before the busy one.
-      {glenwarp(3, 2, 101, "[101,100]", "6.1.0-18", m1), "+1.0% ~", {}},
-      {glenwarp(4, 2, 120, "[120,119]", "6.6.0-9", m2), "not compared",
+      {glenwarp(3, two_threads, 101, "[101,100]", "6.1.0-18", m1), "+1.0% ~", {}},
+      {glenwarp(4, two_threads, 120, "[120,119]", "6.6.0-9", m2), "not compared",
        {"kernel 6.1.0-18 → 6.6.0-9; microcode 0xa20120e → 0xa201210"}},
-      {glenwarp(5, 2, 130, "[130,129]", "6.6.0-9", m2), "+8.3% faster", {}},
-      {glenwarp(6, 2, 90, "[90,91]", "6.6.0-9", m2, battery), "not compared", {}},
+      {glenwarp(5, two_threads, 130, "[130,129]", "6.6.0-9", m2), "+8.3% faster", {}},
+      {glenwarp(6, two_threads, 90, "[90,91]", "6.6.0-9", m2, battery), "not compared", {}},
       // A virtual machine's flag does not stop a comparison.
-      {glenwarp(7, 2, 131, "[131,128]", "6.6.0-9", m2, vm), "+0.8% ~", {}},
+      {glenwarp(7, two_threads, 131, "[131,128]", "6.6.0-9", m2, vm), "+0.8% ~", {}},
       // A record without conditions is not set beside one with them.
-      {glenwarp(8, 2, 125, "", "6.6.0-9", ""), "not compared", {"this run's conditions unknown"}},
-      {glenwarp(9, 2, 140, "[140]", "6.6.0-9", m2), "+6.9% ?", {}},
-      {glenwarp(10, 1, 60, "[60,61]", "6.6.0-9", m2, busy), "first", {}},
-      {glenwarp(11, 1, 70, "[70,71]", "6.6.0-9", m2), "not compared", {"earlier run busy"}},
+      {glenwarp(8, two_threads, 125, "", "6.6.0-9", ""), "not compared", {"this run's conditions unknown"}},
+      {glenwarp(9, two_threads, 140, "[140]", "6.6.0-9", m2), "+6.9% ?", {}},
+      {glenwarp(10, per_core_run, 60, "[60,61]", "6.6.0-9", m2, busy), "first", {}},
+      {glenwarp(11, per_core_run, 70, "[70,71]", "6.6.0-9", m2), "not compared", {"earlier run busy"}},
+      // One thread per processor is one setting: a machine with one processor
+      // more or less measures the same figure.
+      {glenwarp(12, one_thread, 141, "[141,140]", "6.6.0-9", m2), "+0.7% ?", {}},
   };
   std::string text;
   for (const Case& c : cases) text += c.line;
@@ -252,8 +260,8 @@ TEST(HistoryComparison, LikeWithLike) {
 TEST(HistoryComparison, DifferencesOfWhatBothRecordsKnow) {
   const std::string known = R"({"microcode":"0x1","governors":["powersave"],"smt":true,"power":"mains"})";
   const std::string other = R"({"microcode":"0x2","governors":["performance","powersave"],"smt":false,"power":null})";
-  std::istringstream in(glenwarp(1, 2, 1, "[1,1]", "6.1", known) + glenwarp(2, 2, 1, "[1,1]", "6.1", other) +
-                        glenwarp(3, 2, 1, "", "6.1", ""));
+  std::istringstream in(glenwarp(1, two_threads, 1, "[1,1]", "6.1", known) + glenwarp(2, two_threads, 1, "[1,1]", "6.1", other) +
+                        glenwarp(3, two_threads, 1, "", "6.1", ""));
   const History history = read_history(in);
   ASSERT_EQ(history.records.size(), 3u);
   EXPECT_EQ(differences(history.records[0], history.records[1]),

@@ -63,28 +63,33 @@ struct Program {
 const Program measuring_programs[] = {
     {"Ruvalto.elf", std::string(RUVALTO_PATH) + " 2 max 2", "XMM copy, ", "MB/s", 2,
      [](const Record& r) {
-       EXPECT_EQ(r.measured["copy"], "XMM");
-       EXPECT_EQ(r.measured["figure"], "best");
-       EXPECT_EQ(r.measured["repetitions"], 2);
-       EXPECT_EQ(r.measured["buffer_bytes"], 2 << 20);
-       EXPECT_GE(r.measured["threads"].get<int>(), 1);
-       EXPECT_DOUBLE_EQ(r.figure, *r.best);
+       const auto& m = std::get<BandwidthSettings>(r.settings);
+       EXPECT_EQ(m.copy, "XMM");
+       EXPECT_EQ(m.figure, "best");
+       EXPECT_EQ(m.repetitions, 2);
+       EXPECT_EQ(m.buffer_bytes, 2u << 20);
+       EXPECT_GE(m.threads.value_or(0), 1);
+       ASSERT_TRUE(r.spread);
+       EXPECT_DOUBLE_EQ(r.figure, r.spread->best);
      }},
     {"Femsorid.elf", std::string(FEMSORID_PATH) + " 3 avg 1", "YMM copy, ", "MB/s", 3,
      [](const Record& r) {
-       EXPECT_EQ(r.measured["copy"], "YMM");
-       EXPECT_EQ(r.measured["figure"], "mean");
-       EXPECT_EQ(r.measured["repetitions"], 3);
-       EXPECT_EQ(r.measured["buffer_bytes"], 1 << 20);
-       EXPECT_DOUBLE_EQ(r.figure, *r.mean);
+       const auto& m = std::get<BandwidthSettings>(r.settings);
+       EXPECT_EQ(m.copy, "YMM");
+       EXPECT_EQ(m.figure, "mean");
+       EXPECT_EQ(m.repetitions, 3);
+       EXPECT_EQ(m.buffer_bytes, 1u << 20);
+       ASSERT_TRUE(r.spread);
+       EXPECT_DOUBLE_EQ(r.figure, r.spread->mean);
      }},
     {"Glenwarp.elf", std::string(GLENWARP_PATH) + " 0.3", "Factorizations per second, ", "FPS", 1,
      [](const Record& r) {
-       EXPECT_GE(r.measured["threads"].get<int>(), 1);
+       const auto& m = std::get<FactorizationSettings>(r.settings);
+       EXPECT_GE(m.threads.value_or(0), 1);
+       ASSERT_TRUE(m.seconds && m.factored);
        // The seconds and numbers after the warm-up: here one sample, whose rate is the figure.
-       EXPECT_NEAR(r.measured["seconds"].get<double>(), 0.3, 0.2);
-       EXPECT_NEAR(r.figure, r.measured["factored"].get<double>() / r.measured["seconds"].get<double>(),
-                   r.figure * 0.01 + 0.1);
+       EXPECT_NEAR(*m.seconds, 0.3, 0.2);
+       EXPECT_NEAR(r.figure, static_cast<double>(*m.factored) / *m.seconds, r.figure * 0.01 + 0.1);
      }},
 };
 
@@ -119,9 +124,12 @@ TEST(ProgramRecords, EachRunLeavesOneRecordThatReadsBack) {
     const std::string shown = shown_figure(outcome.last_line());
     ASSERT_FALSE(shown.empty()) << outcome.last_line();
     EXPECT_NEAR(r.figure, std::stod(shown), 0.55) << outcome.last_line();
-    ASSERT_TRUE(r.best && r.median && r.mean && r.spread);
-    EXPECT_LE(*r.median, *r.best);
+    ASSERT_TRUE(r.spread);
+    EXPECT_LE(r.spread->median, r.spread->best);
     EXPECT_FALSE(r.noisy) << "fewer than six samples give no interval, so none too wide";
+    ASSERT_TRUE(r.median_interval) << "a record of this version says what ended the run";
+    EXPECT_FALSE(r.median_interval->interval) << "fewer than six samples";
+    EXPECT_EQ(r.median_interval->end, RunEnd::length_given);
     // The last line has room for one doubt: a disturbance, else a noisy interval.
     std::string disturbance;
     for (const RecordFlag& flag : r.flags)
@@ -140,10 +148,10 @@ TEST(ProgramRecords, EachRunLeavesOneRecordThatReadsBack) {
     program.check_measured(r);
     ASSERT_TRUE(r.samples);
     EXPECT_GE(r.samples->size(), program.samples);
-    ASSERT_TRUE(r.conditions.is_object());
-    EXPECT_EQ(r.conditions["kernel"], machine.kernel);
-    EXPECT_FALSE(r.conditions["processors"].empty());
-    EXPECT_GE(r.conditions["sampler"]["samples"].get<int>(), 2);
+    ASSERT_TRUE(r.conditions);
+    EXPECT_EQ(r.conditions->run.start.kernel, machine.kernel);
+    EXPECT_FALSE(r.conditions->run.start.processors.empty());
+    EXPECT_GE(r.conditions->run.sampler.samples, 2u);
     EXPECT_EQ(r.machine.processor, machine.processor);
     EXPECT_EQ(r.machine.processors, machine.processors);
     EXPECT_EQ(r.machine.memory_bytes, machine.memory_bytes);
@@ -168,15 +176,16 @@ TEST(ProgramRecords, PerCoreRunRecordsEveryProcessor) {
   const History history = history_at(state.path + "/quorvist/results.jsonl");
   ASSERT_EQ(history.records.size(), 1u);
   const Record& r = history.records[0];
-  EXPECT_EQ(r.measured["per_core"], true);
-  const auto& processors = r.json["per_processor"];
+  EXPECT_TRUE(per_core(r));
+  const std::vector<ProcessorEntry>& processors = r.per_processor;
   ASSERT_EQ(processors.size(), static_cast<size_t>(machine.processors)) << r.json.dump();
   double sum = 0;
-  for (const auto& entry : processors) {
-    ASSERT_EQ(entry["state"], "measured") << entry.dump();
-    EXPECT_GT(entry["figure"].get<double>(), 0);
-    EXPECT_TRUE(entry["conditions"].is_object());
-    sum += entry["figure"].get<double>();
+  for (const ProcessorEntry& entry : processors) {
+    ASSERT_EQ(entry.state, "measured") << r.json.dump();
+    ASSERT_TRUE(entry.figure);
+    EXPECT_GT(*entry.figure, 0);
+    EXPECT_TRUE(entry.conditions);
+    sum += *entry.figure;
   }
   EXPECT_NEAR(r.figure, sum / static_cast<double>(processors.size()), 0.1);
 
@@ -221,7 +230,8 @@ TEST(ProgramRecords, AMeasurementBesideABusyLoopIsFlaggedBusy) {
   const History history = history_at(state.path + "/quorvist/results.jsonl");
   ASSERT_EQ(history.records.size(), 1u);
   const Record& r = history.records[0];
-  EXPECT_EQ(r.conditions["processors"], nlohmann::ordered_json::array({processor}));
+  ASSERT_TRUE(r.conditions);
+  EXPECT_EQ(r.conditions->run.start.processors, std::vector<int>{processor});
   std::string flags;
   for (const RecordFlag& flag : r.flags) flags += flag.name + ": " + flag.reason + "\n";
   EXPECT_NE(flags.find("busy: others took"), std::string::npos) << flags << r.json.dump();

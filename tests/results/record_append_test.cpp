@@ -63,7 +63,7 @@ TEST(RecordAppend, ATornLastLineDoesNotCostTheNextRecord) {
   const History history = read_history(in);
   EXPECT_EQ(history.corrupt_lines, 1u);
   ASSERT_EQ(history.records.size(), 2u) << read_file(file);
-  EXPECT_EQ(history.records[1].measured["n"], 2);
+  EXPECT_EQ(history.records[1].figure, 3);
 }
 
 TEST(RecordAppend, FailuresSayWhatAndWhy) {
@@ -129,8 +129,8 @@ TEST(RecordAppend, ConcurrentWritersLeaveOnlyWholeLines) {
   ASSERT_EQ(history.records.size(), static_cast<size_t>(writer_count * records_each));
   std::set<std::pair<int, int>> seen;
   for (const Record& record : history.records) {
-    seen.insert({record.measured["writer"].get<int>(), record.measured["n"].get<int>()});
-    EXPECT_EQ(record.json.dump(), numbered_line(record.measured["writer"], record.measured["n"]));
+    seen.insert({record.json["measured"]["writer"].get<int>(), record.json["measured"]["n"].get<int>()});
+    EXPECT_EQ(record.json.dump(), numbered_line(record.json["measured"]["writer"], record.json["measured"]["n"]));
   }
   EXPECT_EQ(seen.size(), static_cast<size_t>(writer_count * records_each));
 }

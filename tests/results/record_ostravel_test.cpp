@@ -198,14 +198,16 @@ TEST(RecordOstravel, PassesTheOutputOnAndRecordsTheRun) {
     ASSERT_EQ(history.records.size(), c.recorded ? 1u : 0u);
     if (!c.recorded) continue;
     const Record& r = history.records[0];
+    const auto& m = std::get<PiDigitsSettings>(r.settings);
     EXPECT_EQ(r.program, "Ostravel");
     EXPECT_EQ(r.unit, "DPS");
     EXPECT_EQ(r.figure, 101);
-    EXPECT_EQ(r.measured["digits"], c.recorded_digits);
-    EXPECT_EQ(r.measured["announced_digits"], 100);
-    EXPECT_EQ(r.measured["exit_status"], c.status);
-    EXPECT_EQ(r.complete, c.complete);
-    EXPECT_GT(r.measured["seconds"].get<double>(), 0.0);
+    EXPECT_EQ(m.digits, static_cast<uint64_t>(c.recorded_digits));
+    EXPECT_EQ(m.announced_digits, 100u);
+    EXPECT_EQ(m.exit_status, c.status);
+    EXPECT_EQ(m.complete, c.complete);
+    EXPECT_FALSE(m.engine) << "a program that does not answer --engine names none";
+    EXPECT_GT(m.seconds.value_or(0), 0.0);
     EXPECT_FALSE(r.spread.has_value());
   }
 }
@@ -221,12 +223,15 @@ TEST(RecordOstravel, TheRealProgramsRunIsRecorded) {
   const History history = records_in(state.path);
   ASSERT_EQ(history.records.size(), 1u) << outcome.out.substr(last_line);
   const Record& r = history.records[0];
-  EXPECT_TRUE(r.complete == true);
-  EXPECT_EQ(r.measured["announced_digits"], 1000);
-  EXPECT_GE(r.measured["digits"].get<int64_t>(), 1000);
-  EXPECT_EQ(r.measured["digits"].get<int64_t>(), shown.digits);
+  const auto& m = std::get<PiDigitsSettings>(r.settings);
+  EXPECT_TRUE(m.complete == true);
+  EXPECT_EQ(m.announced_digits, 1000u);
+  EXPECT_GE(m.digits.value_or(0), 1000u);
+  EXPECT_EQ(m.digits, static_cast<uint64_t>(shown.digits));
   EXPECT_EQ(r.figure, static_cast<double>(shown.digits_per_second));
-  EXPECT_TRUE(r.conditions.is_object());
+  EXPECT_TRUE(r.conditions);
+  const std::string engine = m.engine.value_or("none");
+  EXPECT_TRUE(engine == "avx512" || engine == "avx2" || engine == "sse2" || engine == "portable") << engine;
   // One rate for the whole run: nothing to judge its noise by.
   ASSERT_FALSE(r.flags.empty());
   EXPECT_EQ(r.flags.back().name, "no noise estimate");
@@ -244,11 +249,12 @@ TEST(RecordOstravel, RecordsTheThreadCountOfARunOnThreads) {
     const History history = records_in(state.path);
     ASSERT_EQ(history.records.size(), 1u);
     const Record& r = history.records[0];
-    EXPECT_TRUE(r.complete == true);
+    const auto& m = std::get<PiDigitsSettings>(r.settings);
+    EXPECT_TRUE(m.complete == true);
     if (*threads) {
-      EXPECT_EQ(r.measured["threads"], 3);
+      EXPECT_EQ(m.threads, 3);
     } else {
-      EXPECT_FALSE(r.measured.contains("threads")) << r.measured.dump();
+      EXPECT_FALSE(m.threads) << r.json.dump();
     }
   }
 }
@@ -280,9 +286,10 @@ TEST(RecordOstravel, TerminationReachesOstravelAndTheStoppedRunIsRecorded) {
   const History history = records_in(state.path);
   ASSERT_EQ(history.records.size(), 1u);
   const Record& r = history.records[0];
-  EXPECT_TRUE(r.complete == false);
-  EXPECT_EQ(r.measured["digits"], shown.digits_kept);
-  EXPECT_EQ(r.measured["exit_status"], 128 + SIGTERM);
+  const auto& m = std::get<PiDigitsSettings>(r.settings);
+  EXPECT_TRUE(m.complete == false);
+  EXPECT_EQ(m.digits, static_cast<uint64_t>(shown.digits_kept));
+  EXPECT_EQ(m.exit_status, 128 + SIGTERM);
 }
 
 TEST(RecordOstravel, ABrokenResultsFileLeavesTheRunAlone) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -48,65 +49,182 @@ Machine fixture_machine() {
   return machine;
 }
 
-// What a program records comes back whole through the reader.
-TEST(Record, RoundTripThroughTheReader) {
-  struct Case {
-    const char* name;
-    Measurement measurement;
-  };
-  Measurement bandwidth;
-  bandwidth.program = "Femsorid.elf";
-  bandwidth.measured = {{"copy", "YMM"}, {"threads", 8}, {"figure", "best"}};
+Record fixture_record(const std::string& program, const std::string& unit, Settings settings) {
+  Record record;
+  record.time = 1735787045;
+  record.program = program;
+  record.version = "1.2.3";
+  record.settings = std::move(settings);
+  record.unit = unit;
+  record.figure = 12345.67;
+  record.machine = fixture_machine();
+  return record;
+}
+
+RecordConditions laptop_conditions() {
+  ConditionsSampler sampler(std::string(FIXTURES) + "/machines/laptop-on-battery", {0, 1});
+  return {sampler.finish(), "GCC 12.2.0", std::string("rho")};
+}
+
+// Every kind of figure comes back from its line as it was written, and the
+// line written again from what was read is the same line.
+TEST(Record, EachKindRoundTripsThroughItsLine) {
+  Record bandwidth = fixture_record("Femsorid.elf", "MB/s", BandwidthSettings{"YMM", "best", 6, 1 << 30, 8});
   bandwidth.figure = 21530.44;
-  bandwidth.unit = "MB/s";
   bandwidth.spread = Spread{21530.44, 21000.06, 20950.5, 0.20833333};
   bandwidth.noisy = true;
-  Measurement pi;
-  pi.program = "Ostravel";
-  pi.measured = {{"digits", 1000000}, {"seconds", 355.2}, {"complete", false}};
+  bandwidth.samples = std::vector<double>{21530.44, 17000.01};
+  bandwidth.conditions = laptop_conditions();
+  bandwidth.flags = measurement_flags(bandwidth, bandwidth.conditions->run);
+  Record factorization = fixture_record("Glenwarp.elf", "FPS", FactorizationSettings{2, 4.0004, 160400});
+  factorization.samples = std::vector<double>{40000};
+  Record per_core_run = fixture_record("Glenwarp.elf", "FPS", PerCoreSettings{0.5, 1});
+  ProcessorEntry measured;
+  measured.processor = 0;
+  measured.state = "measured";
+  measured.core_type = "core";
+  measured.siblings = {0, 4};
+  measured.figure = 4000.04;
+  measured.spread = 0.01234;
+  measured.samples = {4000, 3990};
+  measured.flags = {{"busy", "busy: others took 0.50 of a processor"}};
+  measured.conditions = laptop_conditions();
+  ProcessorEntry offline;
+  offline.processor = 1;
+  offline.state = "offline";
+  per_core_run.per_processor = {measured, offline};
+  per_core_run.conditions = laptop_conditions();
+  Record pi = fixture_record("Ostravel", "DPS", PiDigitsSettings{999000, 1000000, 355.2, false, 130, 4});
   pi.figure = 2817;
-  pi.unit = "DPS";
-  const Case cases[] = {{"with a spread", bandwidth}, {"without", pi}};
+  pi.samples.emplace();
+  for (const Record* written : {&bandwidth, &factorization, &per_core_run, &pi}) {
+    SCOPED_TRACE(written->program);
+    const std::string line = record_line(*written);
+    EXPECT_EQ(line.find('\n'), std::string::npos);
+    const std::optional<Record> read = read_record(line);
+    ASSERT_TRUE(read) << line;
+    EXPECT_EQ(read->json.dump(), line);
+    EXPECT_EQ(record_line(*read), line);
+    EXPECT_EQ(read->settings.index(), written->settings.index());
+    EXPECT_EQ(read->time, 1735787045);
+    EXPECT_EQ(read->version, "1.2.3");
+    EXPECT_EQ(read->machine.processor, "Fakon Core i7-1165G7 @ 2.80GHz");
+    EXPECT_EQ(read->machine.memory_bytes, 16ull << 30);
+    EXPECT_EQ(read->conditions.has_value(), written->conditions.has_value());
+  }
+  const Record b = *read_record(record_line(bandwidth));
+  EXPECT_DOUBLE_EQ(b.figure, 21530.4);
+  ASSERT_TRUE(b.spread);
+  EXPECT_DOUBLE_EQ(b.spread->median, 21000.1);
+  EXPECT_DOUBLE_EQ(b.spread->spread, 0.2083);
+  EXPECT_EQ(std::get<BandwidthSettings>(b.settings).buffer_bytes, 1u << 30);
+  EXPECT_EQ(b.conditions->run.start.power, "battery");
+  EXPECT_EQ(b.conditions->code_path, "rho");
+  EXPECT_EQ(b.conditions->run.frequency_mhz->max, 1200);
+  const Record p = *read_record(record_line(per_core_run));
+  ASSERT_EQ(p.per_processor.size(), 2u);
+  EXPECT_EQ(p.per_processor[0].siblings, (std::vector<int>{0, 4}));
+  EXPECT_EQ(p.per_processor[0].flags[0].name, "busy");
+  EXPECT_EQ(p.per_processor[1].state, "offline");
+  EXPECT_FALSE(p.per_processor[1].figure);
+  const Record d = *read_record(record_line(pi));
+  EXPECT_TRUE(unfinished(d));
+  EXPECT_EQ(std::get<PiDigitsSettings>(d.settings).threads, 4);
+}
+
+// What the stopping rule, the energy counters and the sampler's trace add
+// comes back from the line, for each form they take; a record without them
+// (every earlier version's) reads with them absent.
+TEST(Record, IntervalEnergyTraceAndEngineRoundTrip) {
+  RunEnergy measured_energy{false,
+                            {{"intel-rapl:0", "package-0", "", 120.5}, {"intel-rapl:0:0", "core", "package-0", 80.25}},
+                            151.125,
+                            10};
+  RunEnergy root_only;
+  root_only.root_only = true;
+  TracePoint point{1.25, ValueRange{1800, 3000, 3100}, ValueRange{60, 61, 97}, ValueRange{0, 0.01, 0.5}, std::nullopt};
+  struct Case {
+    const char* name;
+    std::optional<RecordedInterval> interval;
+    std::optional<RunEnergy> energy;
+    std::vector<TracePoint> trace;
+  };
+  const Case cases[] = {
+      {"interval reached, energy, trace", RecordedInterval{MedianInterval{11900, 12100}, RunEnd::interval_reached},
+       measured_energy, {point, point}},
+      {"cap without an interval, root only", RecordedInterval{std::nullopt, RunEnd::cap_reached}, root_only, {}},
+      {"length given, no counters", RecordedInterval{MedianInterval{1, 2}, RunEnd::length_given}, std::nullopt, {}},
+      {"an earlier version's record", std::nullopt, std::nullopt, {}},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string line = record_line(c.measurement, fixture_machine(), RunConditions(), 1735787045, "1.2.3");
-    EXPECT_EQ(line.find('\n'), std::string::npos);
-    std::istringstream in(line + "\n");
-    const History history = read_history(in);
-    EXPECT_EQ(history.corrupt_lines, 0u);
-    ASSERT_EQ(history.records.size(), 1u) << line;
-    const Record& r = history.records[0];
-    EXPECT_EQ(r.json.dump(), line);
-    EXPECT_EQ(r.time, 1735787045);
-    EXPECT_EQ(r.program, c.measurement.program);
-    EXPECT_EQ(r.version, "1.2.3");
-    EXPECT_EQ(r.measured, c.measurement.measured);
-    EXPECT_DOUBLE_EQ(r.figure, std::nearbyint(c.measurement.figure * 10) / 10);
-    EXPECT_EQ(r.unit, c.measurement.unit);
-    EXPECT_EQ(r.spread.has_value(), c.measurement.spread.has_value());
-    if (c.measurement.spread) {
-      EXPECT_DOUBLE_EQ(*r.best, 21530.4);
-      EXPECT_DOUBLE_EQ(*r.median, 21000.1);
-      EXPECT_DOUBLE_EQ(*r.mean, 20950.5);
-      EXPECT_DOUBLE_EQ(*r.spread, 0.2083);
+    Record written = fixture_record("Glenwarp.elf", "FPS", FactorizationSettings{2, 4.0, 160400});
+    written.samples = std::vector<double>{12000, 11950};
+    written.median_interval = c.interval;
+    RecordConditions conditions = laptop_conditions();
+    conditions.run.energy = c.energy;
+    conditions.run.trace = c.trace;
+    written.conditions = conditions;
+    const std::string line = record_line(written);
+    const std::optional<Record> read = read_record(line);
+    ASSERT_TRUE(read) << line;
+    EXPECT_EQ(record_line(*read), line);
+    ASSERT_EQ(read->median_interval.has_value(), c.interval.has_value());
+    if (c.interval) {
+      EXPECT_EQ(read->median_interval->end, c.interval->end);
+      ASSERT_EQ(read->median_interval->interval.has_value(), c.interval->interval.has_value());
+      if (c.interval->interval) EXPECT_EQ(read->median_interval->interval->low, c.interval->interval->low);
     }
-    EXPECT_EQ(r.noisy, c.measurement.noisy);
-    EXPECT_EQ(r.machine.host, "bench-box");
-    EXPECT_EQ(r.machine.processor, "Fakon Core i7-1165G7 @ 2.80GHz");
-    EXPECT_EQ(r.machine.processors, 8);
-    EXPECT_EQ(r.machine.memory_bytes, 16ull << 30);
-    EXPECT_EQ(r.machine.kernel, "6.1.0-18-amd64");
+    const RunConditions& run = read->conditions->run;
+    ASSERT_EQ(run.energy.has_value(), c.energy.has_value());
+    if (c.energy) {
+      EXPECT_EQ(run.energy->root_only, c.energy->root_only);
+      ASSERT_EQ(run.energy->zones.size(), c.energy->zones.size());
+      EXPECT_EQ(run.energy->psys_joules, c.energy->psys_joules);
+      EXPECT_DOUBLE_EQ(run.energy->package_joules(), c.energy->package_joules());
+    }
+    ASSERT_EQ(run.trace.size(), c.trace.size());
+    if (!c.trace.empty()) {
+      EXPECT_EQ(run.trace[0].frequency_mhz->min, 1800);
+      EXPECT_EQ(run.trace[0].hottest_c->max, 97);
+      EXPECT_FALSE(run.trace[0].watts);
+    }
   }
+  // The engine of an Ostravel run; a record without it names none.
+  PiDigitsSettings pi{1000000, 1000000, 355.2, true, 0, std::nullopt, std::string("avx2")};
+  const Record written = fixture_record("Ostravel", "DPS", pi);
+  EXPECT_EQ(std::get<PiDigitsSettings>(read_record(record_line(written))->settings).engine, "avx2");
+}
+
+// One thread per processor is one setting whatever the machine's count; a
+// count asked for is its own, and a record that names none ran one thread.
+TEST(Record, ThreadSettings) {
+  struct Case {
+    const char* name;
+    Settings settings;
+    ThreadSetting setting;
+  };
+  const Case cases[] = {
+      {"a copy on 8 processors", BandwidthSettings{"YMM", "best", 6, 1 << 20, 8}, {true, 0}},
+      {"a copy on 2", BandwidthSettings{"YMM", "best", 6, 1 << 20, 2}, {true, 0}},
+      {"factoring", FactorizationSettings{4, 4.0, 100}, {true, 0}},
+      {"Ostravel without --threads", PiDigitsSettings{}, {false, 1}},
+      {"Ostravel --threads 4", PiDigitsSettings{1000, 1000, 1.0, true, 0, 4}, {false, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(thread_setting(c.settings), c.setting);
+  }
+  EXPECT_NE(thread_setting(PiDigitsSettings{1000, 1000, 1.0, true, 0, 4}), thread_setting(PiDigitsSettings{}));
+  EXPECT_NE(thread_setting(BandwidthSettings{}), thread_setting(PiDigitsSettings{}));
 }
 
 TEST(Record, TextsThatAreNotUtf8StillMakeARecord) {
   Machine machine = fixture_machine();
   machine.processor = "Fakon \xff\xfe Core";
-  Measurement m;
-  m.program = "Glenwarp.elf";
-  m.figure = 12345;
-  m.unit = "FPS";
-  std::istringstream in(record_line(m, machine, RunConditions(), 0, "1") + "\n");
+  Record m = fixture_record("Glenwarp.elf", "FPS", FactorizationSettings{});
+  m.machine = machine;
+  std::istringstream in(record_line(m) + "\n");
   const History history = read_history(in);
   ASSERT_EQ(history.records.size(), 1u);
   EXPECT_EQ(history.records[0].machine.processor, "Fakon \xef\xbf\xbd\xef\xbf\xbd Core");
@@ -119,15 +237,13 @@ TEST(Record, AVirtualMachinesConditionsSayWhatIsMissing) {
   conditions.start = read_start_conditions(std::string(FIXTURES) + "/machines/virtual-machine", {0, 1});
   conditions.wall_seconds = 4.0004;
   conditions.own_cpu_seconds = 7.9;
-  conditions.others_cpu_seconds = 0.25;
+  conditions.others_cpu_seconds = 0.1;  // 1.25% of two processors: not busy
   conditions.steal_seconds = 0;
-  Measurement m;
-  m.program = "Glenwarp.elf";
-  m.unit = "FPS";
-  m.samples = {12000.04, 11900};
-  m.code_path = "rho";
-  const nlohmann::ordered_json record =
-      nlohmann::ordered_json::parse(record_line(m, fixture_machine(), conditions, 0, "1"));
+  Record m = fixture_record("Glenwarp.elf", "FPS", FactorizationSettings{});
+  m.samples = std::vector<double>{12000.04, 11900};
+  m.conditions = RecordConditions{conditions, compiler_text(), std::string("rho")};
+  m.flags = measurement_flags(m, conditions);
+  const nlohmann::ordered_json record = nlohmann::ordered_json::parse(record_line(m));
   const nlohmann::ordered_json& c = record["conditions"];
   for (const char* missing : {"governors", "energy_performance_preferences", "power", "dmi_product", "microcode",
                               "core_types", "frequency_mhz", "hottest_c", "throttle_gained"})
@@ -149,12 +265,11 @@ TEST(Record, AVirtualMachinesConditionsSayWhatIsMissing) {
 TEST(Record, ALaptopsConditionsAsRead) {
   ConditionsSampler sampler(std::string(FIXTURES) + "/machines/laptop-on-battery", {0, 1});
   const RunConditions conditions = sampler.finish();
-  Measurement m;
-  m.program = "Glenwarp.elf";
-  m.unit = "FPS";
-  m.samples = {5000, 4990};
-  const nlohmann::ordered_json record =
-      nlohmann::ordered_json::parse(record_line(m, fixture_machine(), conditions, 0, "1"));
+  Record m = fixture_record("Glenwarp.elf", "FPS", FactorizationSettings{});
+  m.samples = std::vector<double>{5000, 4990};
+  m.conditions = RecordConditions{conditions, compiler_text(), std::nullopt};
+  m.flags = measurement_flags(m, conditions);
+  const nlohmann::ordered_json record = nlohmann::ordered_json::parse(record_line(m));
   const nlohmann::ordered_json& c = record["conditions"];
   EXPECT_EQ(c["frequency_mhz"], nlohmann::ordered_json::parse(R"({"min":1100.0,"median":1150.0,"max":1200.0})"));
   EXPECT_EQ(c["hottest_c"], nlohmann::ordered_json::parse(R"({"start":61.0,"max":61.0})"));
@@ -186,7 +301,7 @@ TEST(Record, NoiseFlags) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Measurement m;
+    Record m;
     m.samples = c.samples;
     m.noisy = c.noisy;
     m.spread = Spread{100, 90, 90, c.noisy ? 0.2 : 0.01};
@@ -194,6 +309,80 @@ TEST(Record, NoiseFlags) {
     for (const ConditionFlag& flag : measurement_flags(m, RunConditions())) names.push_back(flag.name);
     EXPECT_EQ(names, c.flags);
   }
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> shape_lines() {
+  std::ifstream in(std::string(FIXTURES) + "/record-shapes.jsonl");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Every shape of record an earlier version wrote reads as what it measured,
+// and what a newer version adds is passed over.
+TEST(RecordShapes, EveryShapeEverWrittenReads) {
+  enum Kind { bandwidth, factorization, per_core_kind, pi_digits };
+  struct Case {
+    const char* shape;
+    Kind kind;
+    ThreadSetting threads;
+    bool conditions, samples, id;
+    size_t processors;  // per-core entries
+    bool unfinished;
+  };
+  const ThreadSetting per_processor{true, 0}, one{false, 1};
+  const Case cases[] = {
+      {"the first bandwidth record", bandwidth, per_processor, false, false, false, 0, false},
+      {"the first factorization record", factorization, per_processor, false, false, false, 0, false},
+      {"the first Ostravel record", pi_digits, one, false, false, false, 0, false},
+      {"conditions, samples and flags", bandwidth, per_processor, true, true, false, 0, false},
+      {"an Ostravel run with conditions", pi_digits, one, true, true, false, 0, false},
+      {"the machine id", factorization, per_processor, true, true, true, 0, false},
+      {"a per-core run", per_core_kind, one, true, true, true, 4, false},
+      {"Ostravel --threads 4", pi_digits, {false, 4}, true, true, true, 0, false},
+      {"a stopped Ostravel run", pi_digits, one, true, true, true, 0, true},
+      {"a newer version's fields", bandwidth, per_processor, true, true, true, 0, false},
+  };
+  const std::vector<std::string> lines = shape_lines();
+  ASSERT_EQ(lines.size(), std::size(cases));
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.shape);
+    const std::optional<Record> r = read_record(lines[i]);
+    ASSERT_TRUE(r) << lines[i];
+    EXPECT_EQ(r->settings.index(), static_cast<size_t>(c.kind));
+    if (c.kind != per_core_kind) {
+      EXPECT_EQ(thread_setting(r->settings), c.threads);
+    }
+    EXPECT_EQ(r->conditions.has_value(), c.conditions);
+    EXPECT_EQ(r->samples.has_value(), c.samples);
+    EXPECT_EQ(!r->machine.id.empty(), c.id);
+    EXPECT_EQ(r->per_processor.size(), c.processors);
+    EXPECT_EQ(unfinished(*r), c.unfinished);
+    EXPECT_EQ(r->machine.processor, "Fakon Core i7-1165G7 @ 2.80GHz");
+    // The record as read is what --json gives back, unknown fields and all.
+    EXPECT_EQ(r->json, nlohmann::ordered_json::parse(lines[i]));
+    // Written again it is a record of today's shape that reads the same.
+    const std::optional<Record> again = read_record(record_line(*r));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(record_line(*again), record_line(*r));
+  }
+  const Record conditions = *read_record(lines[3]);
+  EXPECT_EQ(conditions.conditions->run.start.governors, std::vector<std::string>{"performance"});
+  EXPECT_EQ(conditions.conditions->run.hottest_max_c, 71.0);
+  EXPECT_EQ(conditions.conditions->run.others_cpu_seconds, 0.021);
+  EXPECT_FALSE(conditions.conditions->run.steal_seconds);
+  EXPECT_EQ(conditions.flags.at(0).reason, "the samples' spread is 21%");
+  const Record per_core_run = *read_record(lines[6]);
+  EXPECT_EQ(per_core_run.per_processor[1].conditions->run.start.processors, std::vector<int>{1});
+  EXPECT_EQ(per_core_run.per_processor[2].state, "offline");
+  const Record stopped = *read_record(lines[8]);
+  EXPECT_EQ(std::get<PiDigitsSettings>(stopped.settings).digits, 412345u);
+  EXPECT_EQ(std::get<PiDigitsSettings>(stopped.settings).exit_status, 130);
 }
 
 }  // namespace

@@ -1,7 +1,14 @@
 // quorvist-results on fixture histories, as a user runs it.
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
 
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +22,7 @@
 
 #include "results/history/history.h"
 #include "results/history/history_plot.h"
+#include "results/history/record_text.h"
 #include "tests/support/files.h"
 #include "tests/support/run.h"
 #include "tests/support/scratch_folder.h"
@@ -203,12 +211,12 @@ TEST(ResultsCommand, ABusyRunIsNotComparedAndAVirtualMachineSaysItsHostIsUnseen)
   EXPECT_EQ(table.status, 0);
   EXPECT_EQ(table.err, "");
   EXPECT_EQ(table.out, R"(Machine vm: AMD EPYC, 2 processors, 23.5 GiB, kernel 6.18.44-fc-v1607
-  Time (UTC)        Program       Measured             Result        Change  Spread  Notes
-  2026-12-13 06:30  Glenwarp.elf  2.0 s, 1 thread   2,494 FPS         first    1.3%  conditions unknown
-  2026-12-13 06:42  Glenwarp.elf  1.1 s, 2 threads  2,047 FPS         first          busy: others took 1.67 of a processor; no noise estimate: one sample only
-  2026-12-13 06:45  Glenwarp.elf  2.0 s, 1 thread   4,296 FPS  not compared    1.4%  earlier run's conditions unknown
-  2026-12-13 06:45  Glenwarp.elf  2.1 s, 1 thread   2,221 FPS  not compared    4.8%  busy: others took 0.60 of a processor
-  2026-12-13 06:45  Glenwarp.elf  2.0 s, 1 thread   4,512 FPS  +5.0% faster    2.7%  virtual machine: the host's load is unseen
+  Time (UTC)        Program       Measured             Result        Change      Spread  Notes
+  2026-12-13 06:30  Glenwarp.elf  2.0 s, 1 thread   2,494 FPS         first        1.3%  conditions unknown
+  2026-12-13 06:42  Glenwarp.elf  1.1 s, 2 threads  2,047 FPS  not compared  one sample  busy: others took 1.67 of a processor
+  2026-12-13 06:45  Glenwarp.elf  2.0 s, 1 thread   4,296 FPS  not compared        1.4%  earlier run busy
+  2026-12-13 06:45  Glenwarp.elf  2.1 s, 1 thread   2,221 FPS  not compared        4.8%  busy: others took 0.60 of a processor
+  2026-12-13 06:45  Glenwarp.elf  2.0 s, 1 thread   4,512 FPS  +5.0% faster        2.7%  virtual machine: the host's load is unseen
 
 faster, slower: beyond both runs' noise, their ranges of repetitions or per-second rates apart.
 not compared: the runs' conditions differ (the notes say how) or a run was disturbed.
@@ -325,6 +333,121 @@ TEST(ResultsCommand, PlotThatCannotBeWrittenSaysWhy) {
   EXPECT_TRUE(fs::is_symlink(full_disk)) << "the device's link was removed";
 }
 
+// Whatever the page or the plot is written over, a failed write leaves it
+// as it was and says why; a link is written through to the file it names.
+TEST(ResultsCommand, WritesLeaveWhatTheyDidNotMake) {
+  struct Case {
+    const char* name;
+    bool needs_root;
+    std::function<std::string(const ScratchFolder&)> make;  // returns the shell's prefix
+    int status;
+    const char* error;  // the cause told, "" for none
+  };
+  const Case cases[] = {
+      {"a device that fails every write (a copy of /dev/full)", true,
+       [](const ScratchFolder& s) {
+         EXPECT_EQ(mknod(s.file("out").c_str(), S_IFCHR | 0666, makedev(1, 7)), 0) << std::strerror(errno);
+         return std::string();
+       },
+       1, "No space left on device"},
+      {"an existing file beyond the file size limit", false,
+       [](const ScratchFolder& s) {
+         write_file(s.file("out"), "what was there");
+         return std::string("ulimit -f 1; ");
+       },
+       1, "File too large"},
+      {"a link to a file", false,
+       [](const ScratchFolder& s) {
+         write_file(s.file("target"), "what was there");
+         fs::create_symlink("target", s.file("out"));
+         return std::string();
+       },
+       0, ""},
+  };
+  for (const char* option : {" --html ", " --plot "}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(option) + c.name);
+      if (c.needs_root && geteuid() != 0) {
+        std::printf("skipped (making a device node needs root): %s%s\n", option, c.name);
+        continue;
+      }
+      ScratchFolder state;
+      hold(state, read_file(fixture_history));
+      const std::string prefix = c.make(state);
+      struct stat before {};
+      lstat(state.file("out").c_str(), &before);
+      const Outcome outcome = run_shell(prefix + "env -u SUDO_UID -u SUDO_USER XDG_STATE_HOME=" + state.path + " " +
+                                        QUORVIST_RESULTS_PATH + option + state.file("out"));
+      EXPECT_EQ(outcome.status, c.status) << outcome.err;
+      if (*c.error != '\0') {
+        EXPECT_NE(outcome.err.find("quorvist-results: cannot write " + state.file("out") + ": " + c.error + "\n"),
+                  std::string::npos)
+            << outcome.err;
+      }
+      struct stat after {};
+      ASSERT_EQ(lstat(state.file("out").c_str(), &after), 0) << "removed";
+      EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+      if (S_ISREG(before.st_mode)) {
+        EXPECT_EQ(read_file(state.file("out")), "what was there");
+      }
+      if (S_ISLNK(before.st_mode)) {
+        EXPECT_NE(read_file(state.file("target")), "what was there");
+      }
+    }
+  }
+}
+
+// Every shape of record ever written shows in every view, and --json gives
+// each back as it was, fields this version does not know included.
+TEST(ResultsCommand, EveryRecordShapeShowsInEveryView) {
+  ScratchFolder state;
+  const std::string shapes = read_file(std::string(FIXTURES) + "/record-shapes.jsonl");
+  hold(state, shapes);
+  for (const std::string& arguments :
+       {std::string(), " --html " + state.file("page.html"), " --plot " + state.file("plot.png"),
+        std::string(" --since 2025-01-01"), " " + results_of(state) + " " + results_of(state)}) {
+    const Outcome outcome = results_command(state, arguments);
+    EXPECT_EQ(outcome.status, 0) << arguments << "\n" << outcome.err;
+    EXPECT_EQ(outcome.err, "") << arguments;
+  }
+  const Outcome json = results_command(state, " --json");
+  ASSERT_EQ(json.status, 0);
+  std::istringstream given(json.out), held(shapes);
+  std::string given_line, held_line;
+  size_t lines = 0;
+  while (std::getline(held, held_line)) {
+    ASSERT_TRUE(std::getline(given, given_line));
+    EXPECT_EQ(nlohmann::ordered_json::parse(given_line), nlohmann::ordered_json::parse(held_line));
+    ++lines;
+  }
+  EXPECT_EQ(lines, 10u);
+  EXPECT_NE(json.out.find(R"("trace":[[0,4600,55]])"), std::string::npos);
+}
+
+// A run of one sample has no spread to show: every view says so in the same
+// words instead of a "0.0%" that would read as a steady figure.
+TEST(ResultsCommand, OneSampleShowsNoSpreadInAnyView) {
+  ScratchFolder state;
+  const std::string one_sample =
+      R"({"time":"2025-01-02T10:00:00Z","program":"Glenwarp.elf","version":"1.0.0","measured":{"threads":2,"seconds":1.0,"factored":1800},"figure":1800.0,"unit":"FPS","best":1800.0,"median":1800.0,"mean":1800.0,"spread":0.0,"noisy":false,"samples":[1800.0],"flags":[{"flag":"no noise estimate","reason":"no noise estimate: one sample only"}],"machine":{"host":"box","processor":"P","processors":2}})"
+      "\n";
+  hold(state, one_sample);
+  const std::string page = state.file("page.html");
+  ASSERT_EQ(results_command(state, " --html " + page).status, 0);
+  const std::string views[] = {results_command(state, "").out,
+                               results_command(state, " " + results_of(state) + " " + results_of(state)).out,
+                               read_file(page)};
+  for (const std::string& view : views) {
+    EXPECT_NE(view.find(single_sample_note), std::string::npos) << view;
+    EXPECT_EQ(view.find("0.0%"), std::string::npos) << view;
+    EXPECT_EQ(view.find("no noise estimate"), std::string::npos) << view;
+  }
+  std::istringstream in(one_sample);
+  const HistoryPlot plot = plan_history_plot(read_history(in));
+  ASSERT_EQ(plot.panels.size(), 1u);
+  EXPECT_FALSE(plot.panels[0].series.at(0).points.at(0).low) << "a range drawn for one sample";
+}
+
 TEST(ResultsCommand, ArgumentsHelpAndVersion) {
   struct Case {
     const char* arguments;
@@ -374,20 +497,20 @@ TEST(ResultsCommand, ManyFilesGiveOneRowPerMachine) {
   vm (id 3f9e1b7c)  Intel(R) Xeon(R) Platinum 8481C CPU @ 2.70GHz, 2 processors, 7.8 GiB, kernel 6.1.0-27-cloud-amd64
   vm (id ca5800e3)  AMD EPYC, 2 processors, 23.5 GiB, kernel 6.18.44-fc-v1607
 
-Femsorid.elf, YMM copy, best of the copies, 2 threads (MB/s)
+Femsorid.elf, YMM copy, best of the copies, one thread per processor (MB/s)
   Machine           Time (UTC)        Measured                                    Result  Change  Spread  Notes
   vm (id 3f9e1b7c)  2026-12-12 21:46  best of 3 copies of 64 MiB, 2 threads  66,767 MB/s   first   87.9%  noisy; busy; virtual machine
   vm (id ca5800e3)  2026-12-13 06:16  best of 3 copies of 64 MiB, 2 threads  80,443 MB/s   first   87.9%  noisy; busy; virtual machine
-
-Glenwarp.elf, 2 threads (FPS)
-  Machine           Time (UTC)        Measured             Result  Change  Spread  Notes
-  vm (id 3f9e1b7c)  2026-12-12 21:46  1.0 s, 2 threads  1,467 FPS   first    0.0%  busy; virtual machine; no noise estimate
-  vm (id ca5800e3)  2026-12-13 06:16  1.0 s, 2 threads  1,768 FPS   first    0.0%  busy; virtual machine; no noise estimate
 
 Glenwarp.elf, one processor at a time (mean) (FPS)
   Machine           Time (UTC)        Measured                                Result  Change  Spread  Notes
   vm (id 3f9e1b7c)  2026-12-12 21:46  one processor at a time, 0.5 s each  1,201 FPS   first          busy; virtual machine
   vm (id ca5800e3)  2026-12-13 06:16  one processor at a time, 0.5 s each  1,447 FPS   first          busy; virtual machine
+
+Glenwarp.elf, one thread per processor (FPS)
+  Machine           Time (UTC)        Measured             Result  Change      Spread  Notes
+  vm (id 3f9e1b7c)  2026-12-12 21:46  1.0 s, 2 threads  1,467 FPS   first  one sample  busy; virtual machine
+  vm (id ca5800e3)  2026-12-13 06:16  1.0 s, 2 threads  1,768 FPS   first  one sample  busy; virtual machine
 
 Per-core run of 2026-12-12 21:46 UTC on vm (id 3f9e1b7c): Intel(R) Xeon(R) Platinum 8481C CPU @ 2.70GHz, 2 processors, 7.8 GiB, one processor at a time, 0.5 s each, the first
   Processor  Core  Type     Result
@@ -456,7 +579,7 @@ TEST(ResultsCommand, OtherMachinesTextsAreShownNotObeyed) {
 // empty plot where no run finished.
 TEST(ResultsCommand, SaysOnlyWhatItShows) {
   const std::string run =
-      R"({"time":"2025-01-0%DT10:00:00Z","program":"Ostravel","measured":{"digits":1000,"complete":%C},"figure":%F,"unit":"DPS","best":%F,"spread":0.01,"machine":{"processor":"P"}})";
+      R"({"time":"2025-01-0%DT10:00:00Z","program":"Ostravel","measured":{"digits":1000,"complete":%C},"figure":%F,"unit":"DPS","best":%F,"median":%F,"mean":%F,"spread":0.01,"machine":{"processor":"P"}})";
   const auto line = [&](const char* day, const char* complete, const char* figure) {
     std::string text = run;
     for (const auto& [from, to] : {std::pair<std::string, std::string>{"%D", day}, {"%C", complete}, {"%F", figure}})
@@ -488,8 +611,9 @@ TEST(ResultsCommand, SaysOnlyWhatItShows) {
   EXPECT_FALSE(fs::exists(state.file("p.png")));
 }
 
-// Every series of a panel (thread counts, machines) has a colour and marker
-// of its own.
+// Every series of a panel (machines, thread counts asked for) has a colour
+// and marker of its own; one thread per processor is one series whatever the
+// count.
 TEST(ResultsPlot, EverySeriesOfAPanelHasItsOwnLook) {
   std::string lines;
   for (const char* host : {"a", "b", "c"})
@@ -505,7 +629,7 @@ TEST(ResultsPlot, EverySeriesOfAPanelHasItsOwnLook) {
           << panel.title << ": " << series.label;
   }
   ASSERT_EQ(plan.panels.size(), 3u);
-  EXPECT_EQ(plan.panels[0].series.size(), 9u + 2u);
+  EXPECT_EQ(plan.panels[0].series.size(), 3u + 2u);
   // The latest per-core run of each machine, as bars.
   ASSERT_EQ(plan.core_panels.size(), 2u);
   for (const CoreBarPanel& bars : plan.core_panels) EXPECT_EQ(bars.bars.size(), 2u) << bars.title;

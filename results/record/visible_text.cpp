@@ -1,4 +1,4 @@
-#include "results/history/visible_text.h"
+#include "results/record/visible_text.h"
 
 #include <cstdio>
 
