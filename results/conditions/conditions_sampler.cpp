@@ -24,6 +24,12 @@ double used_seconds(int who) {
 
 double own_cpu_seconds() { return used_seconds(RUSAGE_SELF) + used_seconds(RUSAGE_CHILDREN); }
 
+double process_cpu_seconds() {
+  timespec used{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+  return static_cast<double>(used.tv_sec) + 1e-9 * static_cast<double>(used.tv_nsec);
+}
+
 double monotonic_seconds() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
@@ -38,6 +44,7 @@ std::optional<ProcessorTimes> read_processor_times(const std::filesystem::path& 
 // About two minutes of samples before the trace's storage grows.
 constexpr size_t trace_reserve = 1200;
 constexpr double shortest_rate_seconds = 0.05;
+constexpr size_t looks_per_load = 5;
 
 }  // namespace
 
@@ -56,7 +63,7 @@ ConditionsSampler::ConditionsSampler(std::filesystem::path root, std::vector<int
   trace_.reserve(trace_reserve);
   stat_fd_ = open((root_ / "proc/stat").c_str(), O_RDONLY | O_CLOEXEC);
   times_before_ = times_start_;
-  own_before_ = own_start_;
+  own_before_ = process_cpu_seconds();
   seconds_before_ = start_seconds_;
   package_uj_before_ = energy_.package_microjoules();
   RunSample at_start = first;
@@ -98,9 +105,15 @@ void ConditionsSampler::trace(RunSample& sample) {
   // A look right after the one before (the first, the last) says nothing
   // of a rate: a tick of /proc/stat over a millisecond reads as ten processors.
   const double elapsed = now - seconds_before_ >= shortest_rate_seconds ? now - seconds_before_ : 0;
-  const double own = own_cpu_seconds();
+  // This process's own time: its children count only once waited for, after the run.
+  const double own = process_cpu_seconds();
+  // /proc/stat is made afresh for each read, every interrupt's count with
+  // it: read at each look, it cost the sampler more than the rest together.
+  // Twice a second still shows a neighbour's load within a run.
+  const bool load_look = trace_.size() % looks_per_load == 0 || stopping_;
   std::optional<ProcessorTimes> times;
-  if (stat_fd_ >= 0 && reread_text(stat_fd_, stat_text_)) times = processor_times(stat_text_, conditions_.start.processors);
+  if (load_look && stat_fd_ >= 0 && reread_text(stat_fd_, stat_text_))
+    times = processor_times(stat_text_, conditions_.start.processors);
   if (elapsed > 0 && times && times_before_) {
     const double tick = 1.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
     const double busy = tick * static_cast<double>(times->busy - std::min(times->busy, times_before_->busy));
@@ -108,7 +121,7 @@ void ConditionsSampler::trace(RunSample& sample) {
   }
   const double package_uj = energy_.package_microjoules();
   if (elapsed > 0 && energy_.readable()) point.watts = 1e-6 * (package_uj - package_uj_before_) / elapsed;
-  if (elapsed > 0 || !times_before_) {
+  if (load_look && (elapsed > 0 || !times_before_)) {
     times_before_ = times;
     own_before_ = own;
     seconds_before_ = now;

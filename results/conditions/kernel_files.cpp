@@ -47,17 +47,20 @@ std::optional<long long> read_integer(const std::filesystem::path& file) {
 }
 
 bool reread_text(int fd, std::string& text) {
-  size_t used = 0;
+  // One read from the start: a proc file is made afresh for every read, and a
+  // read at an offset makes it again up to there. A buffer the text fills is
+  // too small to know the text ended; it grows and the read is made again.
+  text.resize(std::max<size_t>(text.capacity(), 4096));
   for (;;) {
-    if (text.size() < used + 4096) text.resize(used + 4096);
-    const ssize_t got = pread(fd, &text[used], text.size() - used, static_cast<off_t>(used));
+    const ssize_t got = pread(fd, &text[0], text.size(), 0);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return false;
-    if (got == 0) break;
-    used += static_cast<size_t>(got);
+    if (got <= 0) return false;
+    if (static_cast<size_t>(got) < text.size()) {
+      text.resize(static_cast<size_t>(got));
+      return true;
+    }
+    text.resize(2 * text.size());
   }
-  text.resize(used);
-  return used > 0;
 }
 
 std::optional<long long> reread_integer(int fd) {
