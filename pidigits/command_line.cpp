@@ -8,6 +8,7 @@
 #include "pidigits/number_text.h"
 #include "pidigits/processor_count.h"
 #include "pidigits/run_size.h"
+#include "pidigits/spigot_passes.h"
 #include "pidigits/win32_rules.h"
 #include "suite/version.h"
 
@@ -17,9 +18,9 @@ void print_usage(FILE* to) {
   char digits[32];
   std::fprintf(to,
 #if OSTRAVEL_WIN32_RULES
-               "Usage: Ostravel [--threads N | --threads all | --help | --version]\n"
+               "Usage: Ostravel [--threads N | --threads all | --engine | --help | --version]\n"
 #else
-               "Usage: ostravel [--threads N | --threads all | --help | --version]\n"
+               "Usage: ostravel [--threads N | --threads all | --engine | --help | --version]\n"
                "(ostravel is the installed command; in a build folder the program is\n"
                "bin/Ostravel, which records nothing.)\n"
 #endif
@@ -51,6 +52,8 @@ void print_usage(FILE* to) {
                "                 working together, with the cost of their hand-offs\n"
                "  --threads all  one thread per processor this process may run on (its\n"
                "                 affinity mask)\n"
+               "  --engine       name the engine a run takes on this processor (avx512,\n"
+               "                 avx2, sse2 or portable) and run nothing\n"
                "\n"
                "Exit status: 0 when every digit is written; 7 when the file cannot be created\n"
                "or written (a failed write stops the run at once); 2 for a wrong argument,\n"
@@ -86,12 +89,17 @@ int read_command_line(int argc, char** argv, RunRequest& request) {
   const bool help = std::strcmp(argv[1], "--help") == 0;
   const bool version = std::strcmp(argv[1], "--version") == 0;
   const bool threads = std::strcmp(argv[1], "--threads") == 0;
+  const bool engine = std::strcmp(argv[1], "--engine") == 0;
   if (argc == 2 && help) {
     print_usage(stdout);
     return 0;
   }
   if (argc == 2 && version) {
     std::printf("Ostravel (%s) %s\n", suite_name, suite_version);
+    return 0;
+  }
+  if (argc == 2 && engine) {
+    std::printf("%s\n", best_engine_name());
     return 0;
   }
   if (threads) {
@@ -107,6 +115,6 @@ int read_command_line(int argc, char** argv, RunRequest& request) {
     if (argc == 3) return -1;
   }
   // The first argument that cannot stand: an option must come alone.
-  const char* unexpected = threads ? argv[3] : help || version ? argv[2] : argv[1];
+  const char* unexpected = threads ? argv[3] : help || version || engine ? argv[2] : argv[1];
   return refuse("unexpected argument", unexpected);
 }

@@ -14,12 +14,14 @@ PassBatchFn pass_engine(const char* name) {
   return nullptr;
 }
 
-PassBatchFn best_passes() {
+const char* best_engine_name() {
   for (const char* name : {"avx512", "avx2", "sse2"}) {
-    if (PassBatchFn passes = pass_engine(name)) return passes;
+    if (pass_engine(name) != nullptr) return name;
   }
-  return portable_passes;
+  return "portable";
 }
+
+PassBatchFn best_passes() { return pass_engine(best_engine_name()); }
 
 PassBlockFn block_pass_engine(const char* name) {
   if (std::strcmp(name, "portable") == 0) return portable_block_passes;
@@ -30,9 +32,4 @@ PassBlockFn block_pass_engine(const char* name) {
   return nullptr;
 }
 
-PassBlockFn best_block_passes() {
-  for (const char* name : {"avx512", "avx2", "sse2"}) {
-    if (PassBlockFn passes = block_pass_engine(name)) return passes;
-  }
-  return portable_block_passes;
-}
+PassBlockFn best_block_passes() { return block_pass_engine(best_engine_name()); }

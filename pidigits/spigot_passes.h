@@ -18,6 +18,10 @@ void reference_passes(uint32_t* a, uint32_t cells, bool first, int count, int64_
 // The engine the program runs: the fastest one this processor supports.
 PassBatchFn best_passes();
 
+// Its name, "avx512", "avx2", "sse2" or "portable" ("reference" in a program
+// built on the plain loop alone); the block engines follow the same choice.
+const char* best_engine_name();
+
 // An engine by name ("reference", "portable", "sse2", "avx2", "avx512"), for
 // tests and benchmarks; nullptr when the name is unknown or this processor
 // cannot run it.

@@ -38,7 +38,8 @@ std::string quorvist_usage() {
 std::string bandwidth_usage(const std::string& program) {
   return "usage: " + program +
          " [REPETITIONS [max|avg [MIB]]]\n"
-         "  REPETITIONS  timed copies, 1 to 100 (default 6)\n"
+         "  REPETITIONS  timed copies, 1 to 100 (default: until the median's 95%\n"
+         "               interval is within +-1%, at least 10 and at most 18)\n"
          "  max | avg    report the best repetition or the mean of all (default max)\n"
          "  MIB          size of each of the two buffers in MiB (default: together\n"
          "               at least four times the last-level cache)\n";
@@ -47,8 +48,10 @@ std::string bandwidth_usage(const std::string& program) {
 std::string glenwarp_usage(const std::string& program) {
   return "usage: " + program + " [SECONDS]\n"
          "       " + program + " --per-core [SECONDS]\n"
-         "  SECONDS     how long to factor, 0.01 to 60 (default 4)\n"
-         "  --per-core  one processor at a time, SECONDS on each (default 2)\n";
+         "  SECONDS     how long to factor after a 0.5 s warm-up, 0.01 to 60 (default:\n"
+         "              until the median's 95% interval is within +-1%, at most 12 s)\n"
+         "  --per-core  one processor at a time, SECONDS on each after 0.25 s to warm\n"
+         "              up (default 2)\n";
 }
 
 std::string results_usage(const std::string& program) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -37,6 +38,10 @@ constexpr CopyKernel copy_kernel = stream_copy_xmm;
 #endif
 
 constexpr size_t mib = size_t{1} << 20;
+
+// Without a count, copies go on until the median's interval is within
+// +-1%, or 18 are taken: three times the six this program took before it chose.
+const StoppingRule stopping_rule{18, 0.01};
 
 int fail(const std::string& reason) {
   std::printf("%s\n", bandwidth_failure_line(register_width, reason).c_str());
@@ -101,11 +106,23 @@ int main(int argc, char** argv) {
 
   ConditionsSampler sampler("/", processors);
   std::printf("warm-up: %s\n", mb_per_s_text(copy_mb_per_s(buffer_bytes, team->timed_copy(copy_kernel))).c_str());
+  sampler.timed_work_begins();
   std::vector<double> figures;
-  for (int repetition = 1; repetition <= args.repetitions; ++repetition) {
+  figures.reserve(stopping_rule.cap);
+  std::optional<RunEnd> end;
+  if (args.repetitions == 0)
+    std::printf("copies until the median's 95%% interval is within +-%g%% or %zu are taken\n",
+                100 * stopping_rule.half_width, stopping_rule.cap);
+  while (!end) {
     figures.push_back(copy_mb_per_s(buffer_bytes, team->timed_copy(copy_kernel)));
-    std::printf("repetition %d: %s\n", repetition, mb_per_s_text(figures.back()).c_str());
+    std::printf("repetition %zu: %s\n", figures.size(), mb_per_s_text(figures.back()).c_str());
+    if (args.repetitions > 0) {
+      if (figures.size() == static_cast<size_t>(args.repetitions)) end = RunEnd::length_given;
+    } else {
+      end = run_end(figures, stopping_rule);
+    }
   }
+  sampler.timed_work_ends();
   const RunConditions conditions = sampler.finish();
   const bool correct = team->destination_matches_source();
   const size_t threads = team->threads();
@@ -114,15 +131,19 @@ int main(int argc, char** argv) {
   std::printf("destination checksum: correct\n");
 
   const Summary summary = summarize(figures);
-  std::printf("best %s, median %s, mean %s, spread %.1f%%%s\n", mb_per_s_text(summary.best).c_str(),
-              mb_per_s_text(summary.median).c_str(), mb_per_s_text(summary.mean).c_str(), 100 * summary.spread,
-              noisy(summary) ? " (above 10%: the machine was busy or the figures are noisy)" : "");
-  const Record record =
-      bandwidth_record({program_name, register_width, args, threads, buffer_bytes, figures, conditions});
+  const SampledRun run = sampled_run(figures, *end);
+  std::printf("best %s, median %s, mean %s; the median's 95%% interval: %s%s\n", mb_per_s_text(summary.best).c_str(),
+              mb_per_s_text(summary.median).c_str(), mb_per_s_text(summary.mean).c_str(),
+              interval_line(run, mb_per_s_text).c_str(),
+              noisy(run) ? " (wider than +-5%: the machine was busy or the figures are noisy)" : "");
+  std::printf("ended by %s\n", run_end_text(run.end, stopping_rule).c_str());
+  const double megabytes_copied = 2.0 * static_cast<double>(buffer_bytes) * static_cast<double>(figures.size()) / 1e6;
+  std::printf("%s\n", energy_line(conditions.energy, megabytes_copied, "MB copied").c_str());
+  const Record record = bandwidth_record({program_name, register_width, args, threads, buffer_bytes, run, conditions});
   // Before the result line, which stays the last one whatever the record's fate.
   record_measurement(record);
-  std::printf("%s\n", bandwidth_result_line(register_width, threads, args.figure, args.repetitions, buffer_bytes,
-                                            record.figure, summary.spread, first_disturbance(condition_flags(conditions)))
+  std::printf("%s\n", bandwidth_result_line(register_width, threads, args.figure, buffer_bytes, record.figure, run,
+                                            first_disturbance(condition_flags(conditions)))
                           .c_str());
   return 0;
 }

@@ -6,6 +6,7 @@
 #include "companions/bandwidth/bandwidth_args.h"
 #include "results/conditions/conditions_sampler.h"
 #include "results/record/record.h"
+#include "suite/stopping_rule.h"
 
 // One measured run of a bandwidth program.
 struct BandwidthRun {
@@ -14,10 +15,11 @@ struct BandwidthRun {
   BandwidthArgs args;
   size_t threads = 0;           // one on each processor the run could use
   size_t buffer_bytes = 0;      // each of the two buffers
-  std::vector<double> figures;  // each timed copy's MB/s
+  SampledRun copies;            // each timed copy's MB/s, their median's interval, what ended the run
   RunConditions conditions;
 };
 
 // The run's record: the best or the mean of the copies (as the command line
-// asked) as its figure, with their spread and each copy's figure.
+// asked) as its figure, with their spread, their median's interval and each
+// copy's figure.
 Record bandwidth_record(const BandwidthRun& run);

@@ -20,17 +20,16 @@ std::string size_text(size_t bytes) {
   return grouped(bytes) + (bytes == 1 ? " byte" : " bytes");
 }
 
-std::string bandwidth_result_line(const std::string& width, size_t threads, Figure figure,
-                                  int repetitions, size_t buffer_bytes, double mb_per_s, double spread,
-                                  const std::string& disturbance) {
+std::string bandwidth_result_line(const std::string& width, size_t threads, Figure figure, size_t buffer_bytes,
+                                  double mb_per_s, const SampledRun& run, const std::string& disturbance) {
   const std::string threads_text = grouped(threads) + (threads == 1 ? " thread" : " threads");
   const std::string mean_text = figure == Figure::mean ? ", mean" : "";
-  const std::string figure_text = (figure == Figure::best ? "best of " : "mean of ") + std::to_string(repetitions) +
+  const std::string figure_text = (figure == Figure::best ? "best of " : "mean of ") + std::to_string(run.samples.size()) +
                                   " copies of " + size_text(buffer_bytes);
   // The front end's row keeps only the head and the figure, and at its font
   // size about 45 characters fit after its own label; the details go between.
   // A doubt about the figure takes the thread count's place in the head.
-  const std::string doubt = result_doubt(spread, disturbance);
+  const std::string doubt = result_doubt(run, disturbance);
   if (!doubt.empty())
     return width + " copy" + mean_text + ", " + doubt + ": observed " + figure_text + " on " +
            threads_text + ", bandwidth " + mb_per_s_text(mb_per_s);

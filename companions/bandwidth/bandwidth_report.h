@@ -3,18 +3,19 @@
 #include <string>
 
 #include "companions/bandwidth/bandwidth_args.h"
+#include "suite/stopping_rule.h"
 
 // STREAM counts a copy as one read and one write of every byte.
 double copy_mb_per_s(size_t bytes_copied, double seconds);
 
 // The last line; the front end keeps the text before "observed" and the text
 // from "bandwidth" on, e.g. "YMM copy, 2 threads: bandwidth 21,530 MB/s", or
-// with repetitions' spread above 10% "YMM copy, spread 21%: bandwidth ...",
-// or with a disturbance ("busy", "throttled", "on battery", "hot"; "" for
-// none), which also explains a spread, "YMM copy, busy: bandwidth ...".
-std::string bandwidth_result_line(const std::string& width, size_t threads, Figure figure,
-                                  int repetitions, size_t buffer_bytes, double mb_per_s, double spread,
-                                  const std::string& disturbance);
+// with the median's interval wider than +-5% "YMM copy, +-7.5%: bandwidth
+// ...", or with a disturbance ("busy", "throttled", "on battery", "hot"; ""
+// for none), which also explains a wide interval, "YMM copy, busy: ...".
+// The copies are `run`'s samples.
+std::string bandwidth_result_line(const std::string& width, size_t threads, Figure figure, size_t buffer_bytes,
+                                  double mb_per_s, const SampledRun& run, const std::string& disturbance);
 
 // The last line when nothing was measured, e.g. "YMM copy: <reason>, so
 // bandwidth not measured" once the front end has cut it.

@@ -1,7 +1,10 @@
 #include "companions/common/summary.h"
 
+#include "suite/grouping.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numeric>
 
 Summary summarize(const std::vector<double>& figures) {
@@ -17,12 +20,48 @@ Summary summarize(const std::vector<double>& figures) {
   return summary;
 }
 
-std::string result_doubt(double spread, const std::string& disturbance) {
+std::string result_doubt(const SampledRun& run, const std::string& disturbance) {
   if (!disturbance.empty()) return disturbance;
-  return spread > noisy_spread ? spread_note(spread) : "";
+  return noisy(run) ? interval_text(run) : "";
 }
 
-std::string spread_note(double spread) {
-  const long percent = std::lround(100 * spread);
-  return "spread " + std::to_string(std::clamp(percent, 11L, 99L)) + "%";
+std::string interval_line(const SampledRun& run, const std::function<std::string(double)>& value_text) {
+  if (!run.interval) return "none: fewer than six samples, or samples so alike in a row that they are worth fewer";
+  return value_text(run.interval->low) + " to " + value_text(run.interval->high) + " (" + interval_text(run) + ")";
+}
+
+namespace {
+
+std::string joules_text(double joules) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%.1f J", joules);
+  return text;
+}
+
+}  // namespace
+
+std::string energy_line(const std::optional<RunEnergy>& energy, double work, const std::string& work_name) {
+  if (!energy) return "energy: not measured, this machine has no energy counters";
+  if (energy->root_only) return std::string("energy: not measured, ") + energy_root_only_text;
+  // "package-0 123.4 J: core 80.1 J, dram 9.0 J; package-1 ..."
+  std::string zones;
+  bool first_subdomain = true;
+  for (const ZoneEnergy& zone : energy->zones) {
+    const bool package = zone.package.empty();
+    const char* separator = package ? (zones.empty() ? "" : "; ") : (first_subdomain ? ": " : ", ");
+    first_subdomain = package;
+    zones += separator + zone.name + " " + joules_text(zone.joules);
+  }
+  if (energy->psys_joules) zones += "; psys " + joules_text(*energy->psys_joules) + ", the platform's, not added";
+  char head[96];
+  std::snprintf(head, sizeof head, "energy: %s in %.2f s, %.1f W", joules_text(energy->package_joules()).c_str(),
+                energy->seconds, energy->mean_watts().value_or(0));
+  std::string line = std::string(head) + " (" + zones + ")";
+  if (const std::optional<double> per_joule = work_per_joule(work, energy)) {
+    char figure[48];
+    std::snprintf(figure, sizeof figure, *per_joule >= 100 ? "%.0f" : "%.2f", *per_joule);
+    line += "; " + std::string(*per_joule >= 100 ? grouped(static_cast<int64_t>(std::llround(*per_joule))) : figure) +
+            " " + work_name + " per joule";
+  }
+  return line;
 }

@@ -1,6 +1,10 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "results/conditions/energy_counters.h"
+#include "suite/stopping_rule.h"
 
 // Repeated measurements of one figure: their best (largest), median, mean and
 // spread, (best - worst) / best.
@@ -13,17 +17,16 @@ struct Summary {
 
 Summary summarize(const std::vector<double>& figures);
 
-// Measurements that differ by more than this are flagged as noisy.
-constexpr double noisy_spread = 0.10;
+// The one doubt a last line has room for, where "+-999%" fits: a disturbance
+// of the run ("busy", "throttled", "on battery", "hot"), which explains a wide
+// interval too; else a noisy run's interval ("+-7.5%"); else "".
+std::string result_doubt(const SampledRun& run, const std::string& disturbance);
 
-inline bool noisy(const Summary& summary) { return summary.spread > noisy_spread; }
+// "11,900 to 12,100 FPS (+-0.9%)" with the values in `value_text`'s words, or
+// "none: fewer than six samples, or samples worth fewer".
+std::string interval_line(const SampledRun& run, const std::function<std::string(double)>& value_text);
 
-// "spread 21%" for the last line of a noisy run: the nearest whole percent,
-// but at least 11%, so it never reads as if it were not above 10%, and at
-// most 99%, which keeps the text's width.
-std::string spread_note(double spread);
-
-// The one doubt a last line has room for, in the place of at most "spread
-// 99%": a disturbance of the run ("busy", "throttled", "on battery", "hot"),
-// which explains a spread too; else a noisy spread's note; else "".
-std::string result_doubt(double spread, const std::string& disturbance);
+// "energy: 123.4 J in 10.50 s, 11.8 W (package-0 123.4 J: core 80.1 J, dram
+// 9.0 J; psys 150.2 J); 1,234 factorizations per joule", the work per joule
+// of the packages' energy; or why there is none.
+std::string energy_line(const std::optional<RunEnergy>& energy, double work, const std::string& work_name);

@@ -1,21 +1,21 @@
 #include "companions/factorize/factor_lines.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "suite/grouping.h"
 #include "companions/common/summary.h"
 
-std::string factorization_result_line(size_t threads, uint64_t factored, double seconds, double rates_spread,
+std::string factorization_result_line(size_t threads, double rate, const SampledRun& run,
                                       const std::string& disturbance) {
-  const double rate = seconds > 0 ? static_cast<double>(factored) / seconds : 0;
-  const std::string doubt = result_doubt(rates_spread, disturbance);
+  const std::string doubt = result_doubt(run, disturbance);
   const std::string noise = doubt.empty() ? "" : doubt + ", ";
-  return "Factorizations per second, " + grouped(threads) + (threads == 1 ? " thread: " : " threads: ") + noise +
-         grouped(static_cast<uint64_t>(std::llround(rate)));
+  return "Factorizations per second, " + grouped(threads) + (threads == 1 ? " thread, " : " threads, ") +
+         interval_text(run) + ": " + noise + grouped(static_cast<uint64_t>(std::llround(std::max(0.0, rate))));
 }
 
-std::vector<double> per_second_rates(const std::vector<ProgressSample>& samples) {
+std::vector<double> stretch_rates(const std::vector<ProgressSample>& samples, double shortest) {
   std::vector<double> rates;
   ProgressSample from{0, 0};
   ProgressSample before_from{0, 0};
@@ -23,7 +23,7 @@ std::vector<double> per_second_rates(const std::vector<ProgressSample>& samples)
     ProgressSample to = samples[i];
     if (to.seconds <= from.seconds) continue;
     const bool last = i + 1 == samples.size();
-    if (last && to.seconds - from.seconds < 0.5 && !rates.empty()) {
+    if (last && to.seconds - from.seconds < shortest && !rates.empty()) {
       rates.pop_back();
       from = before_from;
     }

@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "suite/stopping_rule.h"
+
 // The last line. The front end keeps what follows its first ":" and puts
-// " FPS" after it, e.g. "Factorizations per second, 2 threads: 12,345", or
-// when the per-second rates' spread is above 10% "...: spread 21%, 12,345",
-// or with a disturbance (see result_doubt) "...: busy, 12,345".
-std::string factorization_result_line(size_t threads, uint64_t factored, double seconds, double rates_spread,
+// " FPS" after it: "Factorizations per second, 2 threads, +-0.4%: 12,345",
+// the median's interval (or "no interval") before the colon; after it a
+// doubt (see result_doubt): "...: +-7.5%, 12,345" or "...: busy, 12,345".
+std::string factorization_result_line(size_t threads, double rate, const SampledRun& run,
                                       const std::string& disturbance);
 
 // The last line when no figure can be given; `reason` holds no ":", e.g.
@@ -22,10 +24,10 @@ struct ProgressSample {
 };
 
 // Factorizations per second over each stretch between consecutive samples,
-// the first from the run's start. Samples come about once a second and the
-// last one at the end; a last stretch shorter than half a second joins the one
+// the first from the run's start. Samples come at a steady pace and the last
+// one at the end; a last stretch shorter than `shortest` seconds joins the one
 // before, since a count over a few milliseconds says little.
-std::vector<double> per_second_rates(const std::vector<ProgressSample>& samples);
+std::vector<double> stretch_rates(const std::vector<ProgressSample>& samples, double shortest);
 
 // The optional argument: the seconds to factor for, a decimal number from
 // 0.01 to 60. Returns a negative value for anything else.

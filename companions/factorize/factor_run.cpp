@@ -58,8 +58,8 @@ bool splits_into_two_primes(uint64_t n, uint64_t divisor) {
   return divisor * cofactor == n && is_prime(divisor) && is_prime(cofactor);
 }
 
-FactorRunResult run_factorization(double seconds, const std::vector<int>& processors,
-                                  const std::function<void(double, uint64_t)>& progress) {
+FactorRunResult run_factorization(double seconds, double sample_seconds, const std::vector<int>& processors,
+                                  const std::function<bool(double, uint64_t)>& sample) {
   const size_t threads = processors.size();
   std::vector<ThreadTally> tallies(threads);
   SharedRun run;
@@ -81,14 +81,18 @@ FactorRunResult run_factorization(double seconds, const std::vector<int>& proces
     for (const ThreadTally& tally : tallies) sum += tally.factored.load(std::memory_order_relaxed);
     return sum;
   };
+  const auto duration = [](double s) { return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s)); };
   const auto start = Clock::now();
-  const auto deadline = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-  auto next_report = start + std::chrono::seconds(1);
-  while (!run.stop.load() && Clock::now() < deadline) {
-    std::this_thread::sleep_until(std::min({deadline, next_report, Clock::now() + std::chrono::milliseconds(50)}));
-    if (Clock::now() >= next_report && Clock::now() < deadline) {
-      progress(std::chrono::duration<double>(Clock::now() - start).count(), total());
-      next_report += std::chrono::seconds(1);
+  const auto deadline = start + duration(seconds);
+  const auto step = duration(sample_seconds);
+  auto next_sample = start + step;
+  bool going_on = true;
+  while (going_on && !run.stop.load() && Clock::now() < deadline) {
+    std::this_thread::sleep_until(std::min({deadline, next_sample, Clock::now() + std::chrono::milliseconds(50)}));
+    const auto now = Clock::now();
+    if (now >= next_sample && now < deadline) {
+      going_on = sample(std::chrono::duration<double>(now - start).count(), total());
+      next_sample += step;
     }
   }
   run.stop.store(true);

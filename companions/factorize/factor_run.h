@@ -22,10 +22,11 @@ struct FactorRunResult {
 bool splits_into_two_primes(uint64_t n, uint64_t divisor);
 
 // One thread per processor, each pinned to it and factoring its own share of
-// the workload (thread t takes the numbers t, t + T, t + 2T, ...), until
-// `seconds` have passed. `progress` is called about once a second from the
-// calling thread with the seconds so far and the numbers factored so far.
-// A wrong result stops the run early. Throws std::system_error when a
-// thread cannot be started.
-FactorRunResult run_factorization(double seconds, const std::vector<int>& processors,
-                                  const std::function<void(double, uint64_t)>& progress);
+// the workload (thread t takes the numbers t, t + T, t + 2T, ...), for at
+// most `seconds`. `sample` is called from the calling thread every
+// `sample_seconds` before the end with the seconds so far and the numbers
+// factored so far; it returns whether to go on, so that it can end the run
+// on a sample's boundary. A wrong result stops the run early. Throws
+// std::system_error when a thread cannot be started.
+FactorRunResult run_factorization(double seconds, double sample_seconds, const std::vector<int>& processors,
+                                  const std::function<bool(double, uint64_t)>& sample);

@@ -37,16 +37,19 @@ ProcessorEntry processor_entry(const ProcessorRun& run) {
 }  // namespace
 
 Record factorization_record(const FactorizationRun& run) {
-  const FactorRunResult& result = run.result;
-  const Summary rates = summarize(run.per_second);
+  const FactorRunResult& result = run.sampled.result;
+  const SampledRun& samples = run.sampled.run;
+  const Summary rates = summarize(samples.samples);
   Record record;
   record.program = "Glenwarp.elf";
-  record.settings = FactorizationSettings{static_cast<int>(result.threads), result.seconds, result.factored};
-  record.figure = result.seconds > 0 ? static_cast<double>(result.factored) / result.seconds : 0;
+  record.settings = FactorizationSettings{static_cast<int>(result.threads), run.sampled.timed_seconds,
+                                          run.sampled.timed_factored};
+  record.figure = samples.median;
   record.unit = "FPS";
   record.spread = Spread{rates.best, rates.median, rates.mean, rates.spread};
-  record.noisy = noisy(rates);
-  record.samples = run.per_second;
+  record.noisy = noisy(samples);
+  record.samples = samples.samples;
+  record.median_interval = recorded_interval(samples);
   record.conditions = recorded_conditions(run.conditions, code_path);
   return record;
 }

@@ -2,19 +2,19 @@
 #include <vector>
 
 #include "companions/factorize/factor_run.h"
+#include "companions/factorize/factor_samples.h"
 #include "companions/factorize/per_core_lines.h"
 #include "results/conditions/conditions_sampler.h"
 #include "results/record/record.h"
 
 // One measured run of Glenwarp.elf on every processor.
 struct FactorizationRun {
-  FactorRunResult result;
-  std::vector<double> per_second;  // the rate of each second
+  FactorSamples sampled;  // the samples' rates, their median's interval, what ended the run
   RunConditions conditions;
 };
 
-// The run's record: numbers factored per second over the whole run, with the
-// per-second rates' spread.
+// The run's record: the median of the samples' rates, with their interval,
+// their spread and the numbers factored after the warm-up.
 Record factorization_record(const FactorizationRun& run);
 
 // One processor's run of a per-core run, with what its own sampler saw.

@@ -54,7 +54,7 @@ std::vector<std::string> per_core_lines(const std::vector<ProcessorFigure>& figu
     } else if (!f.pinned) {
       line += "  could not be pinned: not measured";
     } else if (f.figure) {
-      line += "  " + rate_text(*f.figure) + " FPS  spread " + percent(f.spread);
+      line += "  " + rate_text(*f.figure) + " FPS  " + f.interval;
     }
     lines.push_back(line);
   }

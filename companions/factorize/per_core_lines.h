@@ -10,11 +10,12 @@ struct ProcessorFigure {
   ProcessorSlot slot;
   bool pinned = true;             // false: the system refused to pin the thread to it
   std::optional<double> figure;   // factorizations per second; nothing when not measured
-  double spread = 0;              // of its per-second rates
+  double spread = 0;              // of its samples' rates
+  std::string interval = "no interval";  // of its samples' median, "+-0.8%"
 };
 
 // One line per processor, in order: "processor 3  core 2-3  E-core  11,900
-// FPS  spread 1.2%", or "processor 4  offline: not measured".
+// FPS  +-1.2%", or "processor 4  offline: not measured".
 std::vector<std::string> per_core_lines(const std::vector<ProcessorFigure>& figures);
 
 // The highest and lowest figure, over all and, on a hybrid part, per core

@@ -7,6 +7,7 @@
 #include "companions/factorize/per_core_lines.h"
 #include "companions/factorize/factor_lines.h"
 #include "companions/factorize/factor_run.h"
+#include "companions/factorize/factor_samples.h"
 #include "companions/factorize/factor_stream.h"
 #include "companions/factorize/factorization_record.h"
 #include "suite/processors.h"
@@ -16,14 +17,18 @@
 
 namespace {
 
-ProcessorRun measure(const ProcessorSlot& slot, double seconds) {
+ProcessorRun measure(const ProcessorSlot& slot, double seconds, double sample_seconds) {
   ProcessorRun run;
   run.figure.slot = slot;
   if (slot.state != ProcessorSlot::State::measurable) return run;
-  std::vector<ProgressSample> samples;
   ConditionsSampler sampler("/", {slot.processor});
-  const FactorRunResult result = run_factorization(
-      seconds, {slot.processor}, [&samples](double elapsed, uint64_t factored) { samples.push_back({elapsed, factored}); });
+  // The length given is kept on every processor: the stopping rule does not apply.
+  const FactorSamples sampled =
+      factor_in_samples({slot.processor}, sample_seconds, seconds, StoppingRule{}, [&sampler](double, uint64_t, bool warm_up) {
+        if (warm_up) sampler.timed_work_begins();
+      });
+  sampler.timed_work_ends();
+  const FactorRunResult& result = sampled.result;
   run.conditions = sampler.finish();
   run.figure.pinned = result.pinned;
   run.wrong = !result.wrong.empty();
@@ -31,16 +36,16 @@ ProcessorRun measure(const ProcessorSlot& slot, double seconds) {
     std::printf("WRONG on processor %d: %" PRIu64 " is not %" PRIu64 " times a prime\n", slot.processor, wrong.n,
                 wrong.divisor);
   if (!result.pinned || run.wrong || result.seconds <= 0) return run;
-  samples.push_back({result.seconds, result.factored});
-  run.rates = per_second_rates(samples);
-  run.figure.figure = static_cast<double>(result.factored) / result.seconds;
+  run.rates = sampled.run.samples;
+  run.figure.figure = sampled.run.median;
   run.figure.spread = summarize(run.rates).spread;
+  run.figure.interval = interval_text(sampled.run);
   return run;
 }
 
 }  // namespace
 
-int run_per_core(double seconds_each) {
+int run_per_core(double seconds_each, double sample_seconds) {
   const std::vector<ProcessorSlot> layout = read_processor_layout("/", usable_processors());
   std::printf("Integer factorization on one processor at a time, %.2f s each; every result checked\n", seconds_each);
   std::printf("processors the kernel knows: %zu; cores as thread_siblings_list groups them\n", layout.size());
@@ -53,7 +58,7 @@ int run_per_core(double seconds_each) {
   bool wrong = false;
   try {
     for (const ProcessorSlot& slot : layout) {
-      runs.push_back(measure(slot, seconds_each));
+      runs.push_back(measure(slot, seconds_each, sample_seconds));
       wrong = wrong || runs.back().wrong;
       std::printf("%s\n", per_core_lines({runs.back().figure}).front().c_str());
     }

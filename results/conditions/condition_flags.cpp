@@ -35,10 +35,15 @@ std::vector<ConditionFlag> condition_flags(const RunConditions& conditions) {
   // /proc/stat counts in ticks, so a short run's share is only trusted
   // beyond a tick per processor at either end.
   const double ticks = 2.0 * static_cast<double>(start.processors.size()) / static_cast<double>(sysconf(_SC_CLK_TCK));
-  if (conditions.others_cpu_seconds && conditions.wall_seconds > 0 &&
-      *conditions.others_cpu_seconds > busy_share * conditions.wall_seconds && *conditions.others_cpu_seconds > ticks)
-    flags.push_back({"busy", format("busy: others took %.2f of a processor",
-                                    *conditions.others_cpu_seconds / conditions.wall_seconds)});
+  const double measuring_seconds = conditions.wall_seconds * static_cast<double>(start.processors.size());
+  if (conditions.others_cpu_seconds && measuring_seconds > 0 &&
+      *conditions.others_cpu_seconds > busy_share * measuring_seconds && *conditions.others_cpu_seconds > ticks) {
+    char reason[128];
+    std::snprintf(reason, sizeof reason, "busy: others took %.1f%% of the measuring processors' time (%.2f of a processor)",
+                  100 * *conditions.others_cpu_seconds / measuring_seconds,
+                  *conditions.others_cpu_seconds / conditions.wall_seconds);
+    flags.push_back({"busy", reason});
+  }
   if (start.governors) {
     std::string others;
     for (const std::string& governor : *start.governors)

@@ -10,9 +10,12 @@ struct ConditionFlag {
   std::string reason;  // what a reader is told, the name included: "busy: others took 0.48 of a processor"
 };
 
-// Other processes taking more than this share of one processor while a
-// measurement runs make it busy: a desktop's idle background stays well below.
-constexpr double busy_share = 0.2;
+// Other processes taking more than this share of the measuring processors'
+// time make a measurement busy: each of its threads lost about as much, and a
+// figure loses more than that (0.11 of a processor beside a two-thread run,
+// 5.5% of its time, cost it about 10%), while a quiet desktop's background
+// stays under 1%.
+constexpr double busy_share = 0.02;
 
 // A processor sensor at or above this many °C is near where processors
 // start to slow themselves down.

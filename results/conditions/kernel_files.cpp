@@ -46,6 +46,23 @@ std::optional<long long> read_integer(const std::filesystem::path& file) {
   return line ? integer_in(line->c_str()) : std::nullopt;
 }
 
+bool reread_text(int fd, std::string& text) {
+  // One read from the start: a proc file is made afresh for every read, and a
+  // read at an offset makes it again up to there. A buffer the text fills is
+  // too small to know the text ended; it grows and the read is made again.
+  text.resize(std::max<size_t>(text.capacity(), 4096));
+  for (;;) {
+    const ssize_t got = pread(fd, &text[0], text.size(), 0);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    if (static_cast<size_t>(got) < text.size()) {
+      text.resize(static_cast<size_t>(got));
+      return true;
+    }
+    text.resize(2 * text.size());
+  }
+}
+
 std::optional<long long> reread_integer(int fd) {
   char buffer[64];
   ssize_t got;

@@ -17,6 +17,10 @@ std::optional<long long> read_integer(const std::filesystem::path& file);
 // value for every read at offset 0, so a sampler opens each file once.
 std::optional<long long> reread_integer(int fd);
 
+// The whole of an open file, read again from its start into `text`, whose
+// storage is reused; false when it cannot be read.
+bool reread_text(int fd, std::string& text);
+
 // The whole file (up to `limit` bytes); nothing when it cannot be read.
 std::optional<std::string> read_text(const std::filesystem::path& file, size_t limit = 1 << 20);
 

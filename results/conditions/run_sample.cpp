@@ -4,7 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <sstream>
+#include <cstdlib>
+#include <cstring>
 
 #include "results/conditions/kernel_files.h"
 
@@ -81,21 +82,35 @@ std::optional<uint64_t> throttle_count(const Path& root, const std::vector<int>&
 }
 
 std::optional<ProcessorTimes> processor_times(const std::string& proc_stat, const std::vector<int>& processors) {
+  // Read ten times a second by the sampler: plain pointer scanning, no streams.
   std::optional<ProcessorTimes> times;
-  std::istringstream lines(proc_stat);
-  for (std::string line; std::getline(lines, line);) {
-    if (line.compare(0, 3, "cpu") != 0 || line.size() < 4 || line[3] < '0' || line[3] > '9') continue;
-    std::istringstream fields(line.substr(3));
-    int processor = -1;
-    fields >> processor;
-    if (std::find(processors.begin(), processors.end(), processor) == processors.end()) continue;
-    // user nice system idle iowait irq softirq steal ...
-    std::vector<uint64_t> columns;
-    for (uint64_t value; fields >> value;) columns.push_back(value);
-    if (columns.size() < 7) continue;
-    if (!times) times = ProcessorTimes{};
-    times->busy += columns[0] + columns[1] + columns[2] + columns[5] + columns[6];
-    if (columns.size() >= 8) times->steal = times->steal.value_or(0) + columns[7];
+  const char* text = proc_stat.c_str();
+  const char* const end = text + proc_stat.size();
+  for (const char* line = text; line < end;) {
+    const char* next = static_cast<const char*>(std::memchr(line, '\n', static_cast<size_t>(end - line)));
+    next = next == nullptr ? end : next + 1;
+    if (std::strncmp(line, "cpu", 3) == 0 && line[3] >= '0' && line[3] <= '9') {
+      char* after = nullptr;
+      const long processor = std::strtol(line + 3, &after, 10);
+      if (std::find(processors.begin(), processors.end(), processor) != processors.end()) {
+        // user nice system idle iowait irq softirq steal ...
+        uint64_t columns[8];
+        size_t count = 0;
+        const char* field = after;
+        while (count < 8) {
+          while (field < next && *field == ' ') ++field;
+          if (field >= next || *field < '0' || *field > '9') break;
+          columns[count++] = std::strtoull(field, &after, 10);
+          field = after;
+        }
+        if (count >= 7) {
+          if (!times) times = ProcessorTimes{};
+          times->busy += columns[0] + columns[1] + columns[2] + columns[5] + columns[6];
+          if (count >= 8) times->steal = times->steal.value_or(0) + columns[7];
+        }
+      }
+    }
+    line = next;
   }
   return times;
 }

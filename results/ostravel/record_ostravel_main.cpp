@@ -10,9 +10,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "results/conditions/conditions_sampler.h"
+#include "results/ostravel/ostravel_engine.h"
 #include "results/ostravel/ostravel_output.h"
 #include "results/record/record_append.h"
 #include "suite/help_texts.h"
@@ -47,7 +49,8 @@ pid_t child = 0;
 // and this program ends the same way.
 extern "C" void pass_on_termination(int) { kill(child, SIGTERM); }
 
-void record(const OstravelOutput& output, double seconds, int exit_status, const RunConditions& conditions) {
+void record(const OstravelOutput& output, double seconds, int exit_status, const RunConditions& conditions,
+            const std::optional<std::string>& engine) {
   const DigitsFile file = check_digits_file(digits_file, output.announced_digits);
   Record record;
   record.program = "Ostravel";
@@ -61,6 +64,7 @@ void record(const OstravelOutput& output, double seconds, int exit_status, const
   // Only runs that asked for threads carry a count: a record without one
   // means one thread, as every earlier run did.
   if (output.threads > 0) settings.threads = static_cast<int>(output.threads);
+  settings.engine = engine;
   record.settings = settings;
   record.figure = static_cast<double>(output.digits_per_second);
   record.unit = "DPS";
@@ -87,6 +91,10 @@ int main(int argc, char** argv) {
     std::fputs(record_ostravel_usage(program, digits_file).c_str(), stderr);
     return 2;
   }
+
+  // Asked before the run, so that nothing runs beside it; the answer comes
+  // from the program's own choice, which its printed text does not name.
+  const std::optional<std::string> engine = ostravel_engine(argv[1]);
 
   int pipe_ends[2];
   if (pipe2(pipe_ends, O_CLOEXEC) != 0) {
@@ -146,7 +154,7 @@ int main(int argc, char** argv) {
   const RunConditions conditions = sampler.finish();
 
   const OstravelOutput output = reader.finish();
-  if (output.started && output.progressed) record(output, seconds, exit_status_of(status), conditions);
+  if (output.started && output.progressed) record(output, seconds, exit_status_of(status), conditions, engine);
 
   if (WIFSIGNALED(status)) {
     // End the same way, so a shell or a script sees what happened to the run.

@@ -62,8 +62,49 @@ Json measured_json(const Settings& settings) {
     put(m, "complete", s->complete);
     put(m, "exit_status", s->exit_status);
     put(m, "threads", s->threads);
+    put(m, "engine", s->engine);
   }
   return m;
+}
+
+Json triple_json(const std::optional<ValueRange>& range, double scale) {
+  if (!range) return nullptr;
+  return Json::array({rounded(range->min, scale), rounded(range->median, scale), rounded(range->max, scale)});
+}
+
+Json energy_json(const std::optional<RunEnergy>& energy) {
+  if (!energy) return nullptr;
+  if (energy->root_only) return {{"readable", false}, {"note", energy_root_only_text}};
+  Json zones = Json::array();
+  for (const ZoneEnergy& zone : energy->zones)
+    zones.push_back({{"zone", zone.zone}, {"name", zone.name}, {"package", zone.package}, {"joules", rounded(zone.joules, 1000)}});
+  return {{"readable", true},
+          {"seconds", rounded(energy->seconds, 1000)},
+          {"package_joules", rounded(energy->package_joules(), 1000)},
+          {"mean_watts", rounded_or_null(energy->mean_watts(), 100)},
+          {"zones", zones},
+          {"psys_joules", rounded_or_null(energy->psys_joules, 1000)}};
+}
+
+// Short keys: the trace is most of a record's line.
+Json trace_json(const std::vector<TracePoint>& trace) {
+  Json points = Json::array();
+  for (const TracePoint& point : trace)
+    points.push_back({{"s", rounded(point.seconds, 100)},
+                      {"mhz", triple_json(point.frequency_mhz, 1)},
+                      {"c", triple_json(point.hottest_c, 10)},
+                      {"others", triple_json(point.others_load, 1000)},
+                      {"w", triple_json(point.watts, 10)}});
+  return points;
+}
+
+const char* run_end_key(RunEnd end) {
+  switch (end) {
+    case RunEnd::interval_reached: return "interval";
+    case RunEnd::cap_reached: return "cap";
+    case RunEnd::length_given: break;
+  }
+  return "length given";
 }
 
 Json conditions_json(const RecordConditions& recorded) {
@@ -98,6 +139,8 @@ Json conditions_json(const RecordConditions& recorded) {
   json["sampler"] = {{"samples", c.sampler.samples},
                      {"wakeups", c.sampler.wakeups},
                      {"cpu_seconds", rounded(c.sampler.cpu_seconds, 1e6)}};
+  json["energy"] = energy_json(c.energy);
+  json["trace"] = trace_json(c.trace);
   return json;
 }
 
@@ -142,13 +185,20 @@ bool unfinished(const Record& record) {
   return pi != nullptr && pi->complete == false;
 }
 
+RecordedInterval recorded_interval(const SampledRun& run) { return {run.interval, run.end}; }
+
 bool single_sample(const Record& record) { return record.samples && record.samples->size() < 2; }
 
 bool per_core(const Record& record) { return std::holds_alternative<PerCoreSettings>(record.settings); }
 
 std::vector<RecordFlag> measurement_flags(const Record& record, const RunConditions& conditions) {
   std::vector<RecordFlag> flags = condition_flags(conditions);
-  if (record.noisy && record.spread)
+  if (record.noisy && record.median_interval && record.median_interval->interval && record.spread)
+    flags.push_back({"noisy", "noisy: the median's 95% interval reaches " +
+                                  percent_text(relative_half_width(*record.median_interval->interval,
+                                                                   record.spread->median)) +
+                                  " from it"});
+  else if (record.noisy && record.spread)
     flags.push_back({"noisy", "noisy: spread " + percent_text(record.spread->spread)});
   const size_t samples = record.samples ? record.samples->size() : 0;
   if (samples < 2)
@@ -183,6 +233,12 @@ std::string record_line(const Record& r) {
     record["noisy"] = r.noisy;
   }
   if (r.samples) record["samples"] = figures_json(*r.samples);
+  if (r.median_interval) {
+    const std::optional<MedianInterval>& interval = r.median_interval->interval;
+    record["median_interval"] =
+        interval ? Json{{"low", rounded(interval->low, 10)}, {"high", rounded(interval->high, 10)}} : Json(nullptr);
+    record["ended_by"] = run_end_key(r.median_interval->end);
+  }
   if (r.conditions || !r.flags.empty()) record["flags"] = flags_json(r.flags);
   if (!r.per_processor.empty()) {
     Json processors = Json::array();

@@ -11,6 +11,7 @@
 #include "results/conditions/condition_flags.h"
 #include "results/conditions/conditions_sampler.h"
 #include "results/record/machine.h"
+#include "suite/stopping_rule.h"
 
 // The record of one measurement, as the programs write it and every view
 // reads it. A record is one JSON object on one line; record_line writes it
@@ -48,6 +49,7 @@ struct PiDigitsSettings {
   std::optional<bool> complete;              // false for a run that did not finish
   std::optional<int> exit_status;
   std::optional<int> threads;                // only where the run asked for a count; absent is one thread
+  std::optional<std::string> engine;         // "avx512", "avx2", "sse2", "portable"; absent where not known
 };
 
 // A figure of a program this version does not know; shown with what every
@@ -79,6 +81,14 @@ struct Spread {
   double mean = 0;
   double spread = 0;  // (best - worst) / best
 };
+
+// The 95% interval of the median of a run's samples and what ended the run.
+struct RecordedInterval {
+  std::optional<MedianInterval> interval;  // nothing: too few samples for one ("no interval")
+  RunEnd end = RunEnd::length_given;
+};
+
+RecordedInterval recorded_interval(const SampledRun& run);
 
 // A flag a record carries: "busy", with its reason in words.
 using RecordFlag = ConditionFlag;
@@ -113,6 +123,7 @@ struct Record {
   std::optional<Spread> spread;  // only where the program measured a spread
   bool noisy = false;            // the spread was above what the program calls noisy
   std::optional<std::vector<double>> samples;  // each repetition's or second's figure; absent in the oldest records
+  std::optional<RecordedInterval> median_interval;  // absent in records older than the stopping rule
   std::vector<RecordFlag> flags;
   std::vector<ProcessorEntry> per_processor;   // a per-core run's processors; empty for other runs
   Machine machine;
@@ -127,8 +138,9 @@ struct Record {
 
 // The record as one line (no line end), fields in a fixed order: time,
 // program, version, measured, figure, unit, best, median, mean, spread, noisy
-// (these five only with a spread), samples, flags, per_processor (only for a
-// per-core run), machine, conditions. Figures are kept to one decimal, the
+// (these five only with a spread), samples, median_interval and ended_by
+// (only where known), flags, per_processor (only for a per-core run),
+// machine, conditions (with the energy and the trace where known). Figures are kept to one decimal, the
 // spread to four. What the conditions lack is null, never a guess.
 std::string record_line(const Record& record);
 

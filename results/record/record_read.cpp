@@ -115,6 +115,67 @@ std::optional<ValueRange> range_field(const Json& object, const char* key) {
   return ValueRange{*min, *median, *max};
 }
 
+std::optional<ValueRange> triple_field(const Json& object, const char* key) {
+  const Json* found = member(object, key);
+  if (found == nullptr || !found->is_array() || found->size() != 3) return std::nullopt;
+  double values[3];
+  for (size_t i = 0; i < 3; ++i) {
+    if (!(*found)[i].is_number()) return std::nullopt;
+    values[i] = (*found)[i].get<double>();
+    if (!std::isfinite(values[i])) return std::nullopt;
+  }
+  return ValueRange{values[0], values[1], values[2]};
+}
+
+std::optional<RunEnergy> energy_field(const Json& object) {
+  const Json* found = member(object, "energy");
+  if (found == nullptr || !found->is_object()) return std::nullopt;
+  RunEnergy energy;
+  if (truth_field(*found, "readable") == false) {
+    energy.root_only = true;
+    return energy;
+  }
+  energy.seconds = seconds_field(*found, "seconds").value_or(0);
+  energy.psys_joules = number_field(*found, "psys_joules");
+  if (const Json* zones = member(*found, "zones"); zones != nullptr && zones->is_array())
+    for (const Json& zone : *zones) {
+      const auto joules = number_field(zone, "joules");
+      const auto name = text_field(zone, "name");
+      if (!joules || !name) continue;
+      energy.zones.push_back({text_field(zone, "zone").value_or(""), *name, text_field(zone, "package").value_or(""),
+                              *joules});
+    }
+  return energy;
+}
+
+std::vector<TracePoint> trace_field(const Json& object) {
+  std::vector<TracePoint> trace;
+  const Json* found = member(object, "trace");
+  if (found == nullptr || !found->is_array()) return trace;
+  for (const Json& item : *found) {
+    const auto seconds = number_field(item, "s");
+    if (!seconds) continue;
+    trace.push_back({*seconds, triple_field(item, "mhz"), triple_field(item, "c"), triple_field(item, "others"),
+                     triple_field(item, "w")});
+  }
+  return trace;
+}
+
+std::optional<RecordedInterval> interval_field(const Json& object) {
+  const std::optional<std::string> ended_by = text_field(object, "ended_by");
+  if (!ended_by) return std::nullopt;
+  RecordedInterval recorded;
+  if (*ended_by == "interval") recorded.end = RunEnd::interval_reached;
+  else if (*ended_by == "cap") recorded.end = RunEnd::cap_reached;
+  else if (*ended_by == "length given") recorded.end = RunEnd::length_given;
+  else return std::nullopt;
+  if (const Json* interval = member(object, "median_interval")) {
+    const auto low = number_field(*interval, "low"), high = number_field(*interval, "high");
+    if (low && high && *low <= *high) recorded.interval = MedianInterval{*low, *high};
+  }
+  return recorded;
+}
+
 RecordConditions read_conditions(const Json& json) {
   RecordConditions recorded;
   RunConditions& c = recorded.run;
@@ -146,6 +207,8 @@ RecordConditions read_conditions(const Json& json) {
     c.sampler.wakeups = large_count(*sampler, "wakeups").value_or(0);
     c.sampler.cpu_seconds = seconds_field(*sampler, "cpu_seconds").value_or(0);
   }
+  c.energy = energy_field(json);
+  c.trace = trace_field(json);
   return recorded;
 }
 
@@ -169,7 +232,8 @@ Settings read_settings(const Json& m, const std::string& unit) {
   if (unit == "DPS")
     return PiDigitsSettings{large_count(m, "digits"),      large_count(m, "announced_digits"),
                             seconds_field(m, "seconds"),   truth_field(m, "complete"),
-                            count_field<int>(m, "exit_status", 255), small_count(m, "threads")};
+                            count_field<int>(m, "exit_status", 255), small_count(m, "threads"),
+                            text_field(m, "engine")};
   return OtherSettings{};
 }
 
@@ -257,6 +321,7 @@ std::optional<Record> read_record(const std::string& line) {
   record.noisy = truth_field(json, "noisy").value_or(false);
   if (const Json* samples = member(json, "samples"); samples != nullptr && samples->is_array())
     record.samples = figures_field(*samples);
+  record.median_interval = interval_field(json);
   record.flags = flags_field(json);
   if (const Json* processors = member(json, "per_processor");
       processors != nullptr && !read_per_processor(*processors, raw_unit, record.per_processor))

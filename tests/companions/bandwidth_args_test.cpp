@@ -16,7 +16,7 @@ struct ArgsCase {
 };
 
 const ArgsCase args_cases[] = {
-    {{}, true, 6, Figure::best, 0},
+    {{}, true, 0, Figure::best, 0},  // 0: the stopping rule chooses
     {{"6", "max"}, true, 6, Figure::best, 0},
     {{"3", "avg"}, true, 3, Figure::mean, 0},
     {{"1"}, true, 1, Figure::best, 0},

@@ -20,53 +20,59 @@ constexpr size_t row_characters = 70;
 
 TEST(BandwidthLines, ResultReadsWellAfterTheFrontEndsCut) {
   constexpr size_t mib = size_t{1} << 20;
+  // Six samples with the given spread about 100: their interval is their range.
+  const auto copies = [](size_t count, double half_width) {
+    std::vector<double> samples(count, 100.0);
+    samples[0] = 100 - 100 * half_width;
+    if (count > 1) samples[1] = 100 + 100 * half_width;
+    return sampled_run(samples, RunEnd::length_given);
+  };
   struct Case {
     const char* width;
     size_t threads;
     Figure figure;
-    int repetitions;
     size_t buffer_bytes;
-    double mb_per_s, spread;
+    double mb_per_s;
+    SampledRun run;
     const char* disturbance;
     const char* last_line;
     const char* row;
   };
   const Case cases[] = {
-      {"YMM", 2, Figure::best, 6, 1016 * mib, 21530.4, 0.052, "",
+      {"YMM", 2, Figure::best, 1016 * mib, 21530.4, copies(6, 0.026), "",
        "YMM copy, 2 threads: observed best of 6 copies of 1,016 MiB, bandwidth 21,530 MB/s",
        "Calculating BANDWIDTH... YMM copy, 2 threads: bandwidth 21,530 MB/s"},
-      {"XMM", 1, Figure::mean, 3, 4 * mib, 999.5, 0, "",
+      {"XMM", 1, Figure::mean, 4 * mib, 999.5, copies(3, 0), "",
        "XMM copy, 1 thread, mean: observed mean of 3 copies of 4 MiB, bandwidth 1,000 MB/s",
        "Calculating BANDWIDTH... XMM copy, 1 thread, mean: bandwidth 1,000 MB/s"},
-      // Exactly 10% is not above it.
-      {"YMM", 2, Figure::best, 6, 1016 * mib, 21530.4, 0.10, "",
+      // Exactly +-5% is not beyond it.
+      {"YMM", 2, Figure::best, 1016 * mib, 21530.4, copies(6, 0.05), "",
        "YMM copy, 2 threads: observed best of 6 copies of 1,016 MiB, bandwidth 21,530 MB/s",
        "Calculating BANDWIDTH... YMM copy, 2 threads: bandwidth 21,530 MB/s"},
-      {"YMM", 2, Figure::best, 6, 1016 * mib, 21530.4, 0.208, "",
-       "YMM copy, spread 21%: observed best of 6 copies of 1,016 MiB on 2 threads, bandwidth 21,530 MB/s",
-       "Calculating BANDWIDTH... YMM copy, spread 21%: bandwidth 21,530 MB/s"},
-      {"XMM", 1, Figure::mean, 3, 4 * mib, 999.5, 0.1001, "",
-       "XMM copy, mean, spread 11%: observed mean of 3 copies of 4 MiB on 1 thread, bandwidth 1,000 MB/s",
-       "Calculating BANDWIDTH... XMM copy, mean, spread 11%: bandwidth 1,000 MB/s"},
+      {"YMM", 2, Figure::best, 1016 * mib, 21530.4, copies(6, 0.104), "",
+       "YMM copy, +-11%: observed best of 6 copies of 1,016 MiB on 2 threads, bandwidth 21,530 MB/s",
+       "Calculating BANDWIDTH... YMM copy, +-11%: bandwidth 21,530 MB/s"},
+      {"XMM", 1, Figure::mean, 4 * mib, 999.5, copies(7, 0.0501), "",
+       "XMM copy, mean, +-5.1%: observed mean of 7 copies of 4 MiB on 1 thread, bandwidth 1,000 MB/s",
+       "Calculating BANDWIDTH... XMM copy, mean, +-5.1%: bandwidth 1,000 MB/s"},
       // The widest rows the front end can get: it asks for the best figure.
-      {"YMM", 128, Figure::best, 100, 65536 * mib, 987654.0, 0.0, "",
+      {"YMM", 128, Figure::best, 65536 * mib, 987654.0, copies(100, 0), "",
        "YMM copy, 128 threads: observed best of 100 copies of 65,536 MiB, bandwidth 987,654 MB/s",
        "Calculating BANDWIDTH... YMM copy, 128 threads: bandwidth 987,654 MB/s"},
-      {"YMM", 128, Figure::best, 100, 65536 * mib, 987654.0, 0.9999, "",
-       "YMM copy, spread 99%: observed best of 100 copies of 65,536 MiB on 128 threads, bandwidth 987,654 MB/s",
-       "Calculating BANDWIDTH... YMM copy, spread 99%: bandwidth 987,654 MB/s"},
-      // A disturbance explains the spread and takes its place; the widest fits as the spread did.
-      {"YMM", 2, Figure::best, 6, 1016 * mib, 11230.4, 0.46, "busy",
+      {"YMM", 128, Figure::best, 65536 * mib, 987654.0, copies(6, 20), "",
+       "YMM copy, +-999%: observed best of 6 copies of 65,536 MiB on 128 threads, bandwidth 987,654 MB/s",
+       "Calculating BANDWIDTH... YMM copy, +-999%: bandwidth 987,654 MB/s"},
+      // A disturbance explains a wide interval and takes its place; the widest fits as the interval did.
+      {"YMM", 2, Figure::best, 1016 * mib, 11230.4, copies(6, 0.23), "busy",
        "YMM copy, busy: observed best of 6 copies of 1,016 MiB on 2 threads, bandwidth 11,230 MB/s",
        "Calculating BANDWIDTH... YMM copy, busy: bandwidth 11,230 MB/s"},
-      {"YMM", 128, Figure::best, 100, 65536 * mib, 987654.0, 0.0, "on battery",
+      {"YMM", 128, Figure::best, 65536 * mib, 987654.0, copies(100, 0), "on battery",
        "YMM copy, on battery: observed best of 100 copies of 65,536 MiB on 128 threads, bandwidth 987,654 MB/s",
        "Calculating BANDWIDTH... YMM copy, on battery: bandwidth 987,654 MB/s"},
   };
   for (const Case& c : cases) {
     const std::string line =
-        bandwidth_result_line(c.width, c.threads, c.figure, c.repetitions, c.buffer_bytes, c.mb_per_s, c.spread,
-                              c.disturbance);
+        bandwidth_result_line(c.width, c.threads, c.figure, c.buffer_bytes, c.mb_per_s, c.run, c.disturbance);
     EXPECT_EQ(line, c.last_line);
     EXPECT_EQ(row(line), c.row);
     // The front end asks for the best figure; the mean is for runs by hand.

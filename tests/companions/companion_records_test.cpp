@@ -16,14 +16,19 @@ TEST(CompanionRecords, BandwidthFigureIsTheBestOrTheMean) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     BandwidthArgs args;
-    args.repetitions = 3;
+    args.repetitions = 6;
     args.figure = c.figure;
-    const Record r = bandwidth_record({"Femsorid.elf", "YMM", args, 4, 1 << 20, {100, 80, 75}, RunConditions()});
+    const SampledRun copies = sampled_run({100, 80, 75, 90, 85, 80}, RunEnd::length_given);
+    const Record r = bandwidth_record({"Femsorid.elf", "YMM", args, 4, 1 << 20, copies, RunConditions()});
     EXPECT_DOUBLE_EQ(r.figure, c.expected);
     const auto& m = std::get<BandwidthSettings>(r.settings);
     EXPECT_EQ(m.figure, c.name);
     EXPECT_EQ(m.threads, 4);
-    EXPECT_TRUE(r.noisy);  // 25% between the copies
+    EXPECT_TRUE(r.noisy);  // the median's interval reaches 21% from it
+    ASSERT_TRUE(r.median_interval && r.median_interval->interval);
+    EXPECT_EQ(r.median_interval->interval->low, 75);
+    EXPECT_EQ(r.median_interval->end, RunEnd::length_given);
+    EXPECT_EQ(m.repetitions, 6);
     EXPECT_EQ(r.conditions->code_path, "YMM copy kernel, non-temporal stores");
     EXPECT_TRUE(thread_setting(r.settings).per_processor);
   }

@@ -15,42 +15,54 @@ std::string row(const std::string& last_line) {
 }
 
 TEST(FactorizationLines, ReadWellAfterTheFrontEndsCut) {
+  // Samples about 100 with the given half width; from six on their interval is their range.
+  const auto samples = [](size_t count, double half_width) {
+    std::vector<double> rates(count, 100.0);
+    rates[0] = 100 - 100 * half_width;
+    if (count > 1) rates[1] = 100 + 100 * half_width;
+    return sampled_run(rates, RunEnd::interval_reached);
+  };
   struct Case {
     size_t threads;
-    uint64_t factored;
-    double seconds, rates_spread;
+    double rate;
+    SampledRun run;
     const char* disturbance;
     const char* last_line;
     const char* row;
   };
   const Case cases[] = {
-      {2, 493824, 4.0, 0.03, "", "Factorizations per second, 2 threads: 123,456",
+      {2, 123456, samples(6, 0.004), "", "Factorizations per second, 2 threads, +-0.4%: 123,456",
        "Calculating INTEGER PROWESS to factorize... 123,456 FPS"},
-      {1, 10, 4.0, 0, "", "Factorizations per second, 1 thread: 3", "Calculating INTEGER PROWESS to factorize... 3 FPS"},
-      {2, 493824, 4.0, 0.10, "", "Factorizations per second, 2 threads: 123,456",
+      {1, 2.5, samples(1, 0), "", "Factorizations per second, 1 thread, no interval: 3",
+       "Calculating INTEGER PROWESS to factorize... 3 FPS"},
+      {2, 123456, samples(6, 0.05), "", "Factorizations per second, 2 threads, +-5.0%: 123,456",
        "Calculating INTEGER PROWESS to factorize... 123,456 FPS"},
-      {2, 493824, 4.0, 0.236, "", "Factorizations per second, 2 threads: spread 24%, 123,456",
-       "Calculating INTEGER PROWESS to factorize... spread 24%, 123,456 FPS"},
+      {2, 123456, samples(6, 0.236), "", "Factorizations per second, 2 threads, +-24%: +-24%, 123,456",
+       "Calculating INTEGER PROWESS to factorize... +-24%, 123,456 FPS"},
       // Far beyond today's machines (about 5,000 a second per core), still one row.
-      {256, 399999996, 4.0, 0.995, "", "Factorizations per second, 256 threads: spread 99%, 99,999,999",
-       "Calculating INTEGER PROWESS to factorize... spread 99%, 99,999,999 FPS"},
-      // A disturbance explains the spread and takes its place.
-      {2, 260000, 4.0, 0.31, "busy", "Factorizations per second, 2 threads: busy, 65,000",
+      {256, 99999999, samples(6, 20), "", "Factorizations per second, 256 threads, +-999%: +-999%, 99,999,999",
+       "Calculating INTEGER PROWESS to factorize... +-999%, 99,999,999 FPS"},
+      // A disturbance explains a wide interval and takes its place.
+      {2, 65000, samples(6, 0.31), "busy", "Factorizations per second, 2 threads, +-31%: busy, 65,000",
        "Calculating INTEGER PROWESS to factorize... busy, 65,000 FPS"},
-      {256, 399999996, 4.0, 0.0, "on battery", "Factorizations per second, 256 threads: on battery, 99,999,999",
+      {256, 99999999, samples(23, 0), "on battery",
+       "Factorizations per second, 256 threads, +-0.0%: on battery, 99,999,999",
        "Calculating INTEGER PROWESS to factorize... on battery, 99,999,999 FPS"},
   };
   for (const Case& c : cases) {
-    const std::string line = factorization_result_line(c.threads, c.factored, c.seconds, c.rates_spread, c.disturbance);
+    const std::string line = factorization_result_line(c.threads, c.rate, c.run, c.disturbance);
     EXPECT_EQ(line, c.last_line);
     EXPECT_EQ(row(line), c.row);
     EXPECT_LE(row(line).size(), 70u) << "wider than the report's window: " << row(line);
+    EXPECT_EQ(line.find_first_not_of(" !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[]^_`abcdefghijklmnopqrstuvwxyz{|}~"),
+              std::string::npos)
+        << "not printable ASCII: " << line;
   }
   EXPECT_EQ(row(factorization_failure_line("WRONG RESULT")),
             "Calculating INTEGER PROWESS to factorize... WRONG RESULT, no FPS");
 }
 
-TEST(FactorizationLines, PerSecondRates) {
+TEST(FactorizationLines, StretchRates) {
   struct Case {
     const char* name;
     std::vector<ProgressSample> samples;
@@ -66,7 +78,7 @@ TEST(FactorizationLines, PerSecondRates) {
       {"nothing", {}, {}},
   };
   for (const Case& c : cases) {
-    const std::vector<double> rates = per_second_rates(c.samples);
+    const std::vector<double> rates = stretch_rates(c.samples, 0.5);
     ASSERT_EQ(rates.size(), c.rates.size()) << c.name;
     for (size_t i = 0; i < rates.size(); ++i) EXPECT_DOUBLE_EQ(rates[i], c.rates[i]) << c.name << ", stretch " << i;
   }

@@ -61,18 +61,18 @@ TEST(PerCoreLines, EachProcessorThenTheExtremesThenTheLastLine) {
   const double rates[] = {12000, 11800, 12400, 9000, 7000, 7100, 6900};
   for (size_t i = 0; i < std::size(rates); ++i) {
     figures[i].figure = rates[i];
-    figures[i].spread = 0.012;
+    figures[i].interval = "+-1.2%";
   }
   figures[5].pinned = false;
   figures[5].figure.reset();
   EXPECT_EQ(per_core_lines(figures), (std::vector<std::string>{
-                                         "processor 0  core 0-1  P-core  12,000 FPS  spread 1.2%",
-                                         "processor 1  core 0-1  P-core  11,800 FPS  spread 1.2%",
-                                         "processor 2  core 2-3  P-core  12,400 FPS  spread 1.2%",
-                                         "processor 3  core 2-3  P-core  9,000 FPS  spread 1.2%",
-                                         "processor 4  core 4  E-core  7,000 FPS  spread 1.2%",
+                                         "processor 0  core 0-1  P-core  12,000 FPS  +-1.2%",
+                                         "processor 1  core 0-1  P-core  11,800 FPS  +-1.2%",
+                                         "processor 2  core 2-3  P-core  12,400 FPS  +-1.2%",
+                                         "processor 3  core 2-3  P-core  9,000 FPS  +-1.2%",
+                                         "processor 4  core 4  E-core  7,000 FPS  +-1.2%",
                                          "processor 5  core 5  E-core  could not be pinned: not measured",
-                                         "processor 6  core 6  E-core  6,900 FPS  spread 1.2%",
+                                         "processor 6  core 6  E-core  6,900 FPS  +-1.2%",
                                          "processor 7  core 7  E-core  not allowed by the affinity mask: not measured",
                                      }));
   EXPECT_EQ(extremes_lines(figures),

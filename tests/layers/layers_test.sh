@@ -59,7 +59,7 @@ results/chart              | results/chart/ suite/                              
 results/history            | results/history/ results/chart/ results/record/ results/conditions/ suite/ | os json
 results/ostravel           | results/ostravel/ results/record/ results/conditions/ suite/ | os json
 results                    | results/ suite/                                            | os
-companions/common          | companions/common/ suite/                                  |
+companions/common          | companions/common/ suite/ results/conditions/energy_counters.h |
 companions/bandwidth       | companions/bandwidth/ companions/common/ suite/ results/record/record.h results/record/record_append.h results/conditions/conditions_sampler.h results/conditions/condition_flags.h results/conditions/kernel_files.h | os simd
 companions/factorize       | companions/factorize/ companions/common/ suite/ results/record/record.h results/record/record_append.h results/conditions/conditions_sampler.h results/conditions/condition_flags.h results/conditions/kernel_files.h | os simd
 packaging                  | packaging/                                                 | pictures

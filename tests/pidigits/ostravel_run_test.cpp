@@ -384,8 +384,8 @@ TEST(OstravelUsage, SaysWhatItDoesWhereItWritesAndItsStatuses) {
     const std::string usage = usage_of(build.program);
     // Linux users type the installed launcher's name; the Windows program is run by its own.
     const char* usage_line = build.priority_step
-                                 ? "Usage: ostravel [--threads N | --threads all | --help | --version]\n"
-                                 : "Usage: Ostravel [--threads N | --threads all | --help | --version]\n";
+                                 ? "Usage: ostravel [--threads N | --threads all | --engine | --help | --version]\n"
+                                 : "Usage: Ostravel [--threads N | --threads all | --engine | --help | --version]\n";
     EXPECT_EQ(usage.rfind(usage_line, 0), 0u) << usage;
     for (const char* says : {"100 digits of pi", "Ostravel_CIFRITCHKI.txt", "current directory",
                              "Exit status: 0", "7 when", "2 for", "one thread", "--threads N",
@@ -397,7 +397,7 @@ TEST(OstravelUsage, SaysWhatItDoesWhereItWritesAndItsStatuses) {
   }
 }
 
-enum class Answer { usage, version, refused };
+enum class Answer { usage, version, engine, refused };
 
 struct ArgumentsCase {
   const char* name;
@@ -430,6 +430,12 @@ TEST_P(OstravelArguments, AnswersOrRefusesWithoutRunning) {
         EXPECT_EQ(run.out, "Ostravel (Quorvist benchmark suite) " QUORVIST_VERSION "\n");
         EXPECT_EQ(run.err, "");
         break;
+      case Answer::engine:
+        EXPECT_EQ(run.status, 0);
+        EXPECT_TRUE(run.out == "avx512\n" || run.out == "avx2\n" || run.out == "sse2\n" || run.out == "portable\n")
+            << run.out;
+        EXPECT_EQ(run.err, "");
+        break;
       case Answer::refused:
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");
@@ -445,6 +451,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ArgumentsCase{"help", {"--help"}, Answer::usage, ""},
         ArgumentsCase{"version", {"--version"}, Answer::version, ""},
+        ArgumentsCase{"engine", {"--engine"}, Answer::engine, ""},
+        ArgumentsCase{"engine_and_word", {"--engine", "x"}, Answer::refused, "unexpected argument 'x'"},
         ArgumentsCase{"short_help", {"-h"}, Answer::refused, "unexpected argument '-h'"},
         ArgumentsCase{"word", {"run"}, Answer::refused, "unexpected argument 'run'"},
         ArgumentsCase{"empty", {""}, Answer::refused, "unexpected argument ''"},

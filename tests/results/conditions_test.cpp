@@ -289,9 +289,12 @@ TEST(Conditions, FlagsHoldWhereTheConditionsCallForThem) {
   RunConditions amd_warm = amd_hot;
   amd_warm.hottest_max_c = 89.9;
   RunConditions amd_busy = amd_warm;
-  amd_busy.others_cpu_seconds = 0.81;  // just over a fifth of a processor for 4 s
+  amd_busy.others_cpu_seconds = 0.33;  // just over 2% of four processors' 4 s
   RunConditions amd_nearly_busy = amd_warm;
-  amd_nearly_busy.others_cpu_seconds = 0.79;
+  amd_nearly_busy.others_cpu_seconds = 0.31;
+  // 0.11 of a processor beside a two-thread run: 5.5% of its time.
+  RunConditions two_threads = conditions_of("hybrid", {0, 1});
+  two_threads.others_cpu_seconds = 0.44;
   RunConditions short_run = amd_warm;  // a tick per processor at each end is not a busy machine
   short_run.wall_seconds = 0.05;
   short_run.others_cpu_seconds = 0.04;
@@ -305,6 +308,7 @@ TEST(Conditions, FlagsHoldWhereTheConditionsCallForThem) {
       {"AMD just below hot", amd_warm, {}},
       {"AMD busy", amd_busy, {"busy"}},
       {"AMD nearly busy", amd_nearly_busy, {}},
+      {"0.11 of a processor beside two threads", two_threads, {"busy"}},
       {"a short run's ticks", short_run, {}},
       {"laptop throttled on battery", laptop, {"throttled", "on battery", "governor"}},
       {"laptop without throttling", laptop_cool, {"on battery", "governor"}},

@@ -87,6 +87,7 @@ const Program measuring_programs[] = {
        const auto& m = std::get<FactorizationSettings>(r.settings);
        EXPECT_GE(m.threads.value_or(0), 1);
        ASSERT_TRUE(m.seconds && m.factored);
+       // The seconds and numbers after the warm-up: here one sample, whose rate is the figure.
        EXPECT_NEAR(*m.seconds, 0.3, 0.2);
        EXPECT_NEAR(r.figure, static_cast<double>(*m.factored) / *m.seconds, r.figure * 0.01 + 0.1);
      }},
@@ -125,18 +126,22 @@ TEST(ProgramRecords, EachRunLeavesOneRecordThatReadsBack) {
     EXPECT_NEAR(r.figure, std::stod(shown), 0.55) << outcome.last_line();
     ASSERT_TRUE(r.spread);
     EXPECT_LE(r.spread->median, r.spread->best);
-    EXPECT_EQ(r.noisy, r.spread->spread > 0.10);
-    // The last line has room for one doubt: a disturbance, else a noisy spread.
+    EXPECT_FALSE(r.noisy) << "fewer than six samples give no interval, so none too wide";
+    ASSERT_TRUE(r.median_interval) << "a record of this version says what ended the run";
+    EXPECT_FALSE(r.median_interval->interval) << "fewer than six samples";
+    EXPECT_EQ(r.median_interval->end, RunEnd::length_given);
+    // The last line has room for one doubt: a disturbance, else a noisy interval.
     std::string disturbance;
     for (const RecordFlag& flag : r.flags)
       if (disturbance.empty() && (flag.name == "busy" || flag.name == "throttled" || flag.name == "hot" ||
                                   flag.name == "on battery"))
         disturbance = flag.name;
     const std::string doubt = !disturbance.empty() ? disturbance + (program.unit == std::string("FPS") ? ", " : ": ")
-                              : r.noisy             ? "spread "
+                              : r.noisy             ? "+-"
                                                     : "";
     if (doubt.empty()) {
       EXPECT_EQ(outcome.last_line().find("spread "), std::string::npos) << outcome.last_line();
+      EXPECT_EQ(outcome.last_line().find(": +-"), std::string::npos) << outcome.last_line();
     } else {
       EXPECT_NE(outcome.last_line().find(doubt), std::string::npos) << outcome.last_line();
     }

@@ -206,6 +206,7 @@ TEST(RecordOstravel, PassesTheOutputOnAndRecordsTheRun) {
     EXPECT_EQ(m.announced_digits, 100u);
     EXPECT_EQ(m.exit_status, c.status);
     EXPECT_EQ(m.complete, c.complete);
+    EXPECT_FALSE(m.engine) << "a program that does not answer --engine names none";
     EXPECT_GT(m.seconds.value_or(0), 0.0);
     EXPECT_FALSE(r.spread.has_value());
   }
@@ -229,6 +230,8 @@ TEST(RecordOstravel, TheRealProgramsRunIsRecorded) {
   EXPECT_EQ(m.digits, static_cast<uint64_t>(shown.digits));
   EXPECT_EQ(r.figure, static_cast<double>(shown.digits_per_second));
   EXPECT_TRUE(r.conditions);
+  const std::string engine = m.engine.value_or("none");
+  EXPECT_TRUE(engine == "avx512" || engine == "avx2" || engine == "sse2" || engine == "portable") << engine;
   // One rate for the whole run: nothing to judge its noise by.
   ASSERT_FALSE(r.flags.empty());
   EXPECT_EQ(r.flags.back().name, "no noise estimate");

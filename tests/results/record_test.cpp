@@ -132,6 +132,70 @@ TEST(Record, EachKindRoundTripsThroughItsLine) {
   EXPECT_EQ(std::get<PiDigitsSettings>(d.settings).threads, 4);
 }
 
+// What the stopping rule, the energy counters and the sampler's trace add
+// comes back from the line, for each form they take; a record without them
+// (every earlier version's) reads with them absent.
+TEST(Record, IntervalEnergyTraceAndEngineRoundTrip) {
+  RunEnergy measured_energy{false,
+                            {{"intel-rapl:0", "package-0", "", 120.5}, {"intel-rapl:0:0", "core", "package-0", 80.25}},
+                            151.125,
+                            10};
+  RunEnergy root_only;
+  root_only.root_only = true;
+  TracePoint point{1.25, ValueRange{1800, 3000, 3100}, ValueRange{60, 61, 97}, ValueRange{0, 0.01, 0.5}, std::nullopt};
+  struct Case {
+    const char* name;
+    std::optional<RecordedInterval> interval;
+    std::optional<RunEnergy> energy;
+    std::vector<TracePoint> trace;
+  };
+  const Case cases[] = {
+      {"interval reached, energy, trace", RecordedInterval{MedianInterval{11900, 12100}, RunEnd::interval_reached},
+       measured_energy, {point, point}},
+      {"cap without an interval, root only", RecordedInterval{std::nullopt, RunEnd::cap_reached}, root_only, {}},
+      {"length given, no counters", RecordedInterval{MedianInterval{1, 2}, RunEnd::length_given}, std::nullopt, {}},
+      {"an earlier version's record", std::nullopt, std::nullopt, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Record written = fixture_record("Glenwarp.elf", "FPS", FactorizationSettings{2, 4.0, 160400});
+    written.samples = std::vector<double>{12000, 11950};
+    written.median_interval = c.interval;
+    RecordConditions conditions = laptop_conditions();
+    conditions.run.energy = c.energy;
+    conditions.run.trace = c.trace;
+    written.conditions = conditions;
+    const std::string line = record_line(written);
+    const std::optional<Record> read = read_record(line);
+    ASSERT_TRUE(read) << line;
+    EXPECT_EQ(record_line(*read), line);
+    ASSERT_EQ(read->median_interval.has_value(), c.interval.has_value());
+    if (c.interval) {
+      EXPECT_EQ(read->median_interval->end, c.interval->end);
+      ASSERT_EQ(read->median_interval->interval.has_value(), c.interval->interval.has_value());
+      if (c.interval->interval) EXPECT_EQ(read->median_interval->interval->low, c.interval->interval->low);
+    }
+    const RunConditions& run = read->conditions->run;
+    ASSERT_EQ(run.energy.has_value(), c.energy.has_value());
+    if (c.energy) {
+      EXPECT_EQ(run.energy->root_only, c.energy->root_only);
+      ASSERT_EQ(run.energy->zones.size(), c.energy->zones.size());
+      EXPECT_EQ(run.energy->psys_joules, c.energy->psys_joules);
+      EXPECT_DOUBLE_EQ(run.energy->package_joules(), c.energy->package_joules());
+    }
+    ASSERT_EQ(run.trace.size(), c.trace.size());
+    if (!c.trace.empty()) {
+      EXPECT_EQ(run.trace[0].frequency_mhz->min, 1800);
+      EXPECT_EQ(run.trace[0].hottest_c->max, 97);
+      EXPECT_FALSE(run.trace[0].watts);
+    }
+  }
+  // The engine of an Ostravel run; a record without it names none.
+  PiDigitsSettings pi{1000000, 1000000, 355.2, true, 0, std::nullopt, std::string("avx2")};
+  const Record written = fixture_record("Ostravel", "DPS", pi);
+  EXPECT_EQ(std::get<PiDigitsSettings>(read_record(record_line(written))->settings).engine, "avx2");
+}
+
 // One thread per processor is one setting whatever the machine's count; a
 // count asked for is its own, and a record that names none ran one thread.
 TEST(Record, ThreadSettings) {
@@ -173,7 +237,7 @@ TEST(Record, AVirtualMachinesConditionsSayWhatIsMissing) {
   conditions.start = read_start_conditions(std::string(FIXTURES) + "/machines/virtual-machine", {0, 1});
   conditions.wall_seconds = 4.0004;
   conditions.own_cpu_seconds = 7.9;
-  conditions.others_cpu_seconds = 0.25;
+  conditions.others_cpu_seconds = 0.1;  // 1.25% of two processors: not busy
   conditions.steal_seconds = 0;
   Record m = fixture_record("Glenwarp.elf", "FPS", FactorizationSettings{});
   m.samples = std::vector<double>{12000.04, 11900};
