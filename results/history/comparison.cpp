@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cmath>
 #include <map>
 
+#include "results/history/figure_interval.h"
 #include "results/history/record_text.h"
 #include "results/conditions/condition_flags.h"
 
@@ -21,20 +23,6 @@ std::string text_of(const std::optional<std::vector<std::string>>& values) {
 }
 
 std::string text_of(const std::optional<bool>& value) { return value ? (*value ? "on" : "off") : ""; }
-
-struct SampleRange {
-  double low = 0, high = 0;
-};
-
-std::optional<SampleRange> range_of(const Record& record) {
-  if (record.samples) {
-    if (record.samples->size() < 2) return std::nullopt;
-    const auto [low, high] = std::minmax_element(record.samples->begin(), record.samples->end());
-    return SampleRange{*low, *high};
-  }
-  if (!record.spread) return std::nullopt;
-  return SampleRange{record.spread->best * (1 - record.spread->spread), record.spread->best};
-}
 
 std::string flag_names(const Record& record) {
   std::string names;
@@ -74,10 +62,13 @@ std::vector<std::string> differences(const Record& earlier, const Record& now) {
   return found;
 }
 
-Noise noise_between(const Record& a, const Record& b) {
-  const std::optional<SampleRange> ra = range_of(a), rb = range_of(b);
-  if (!ra || !rb) return Noise::unknown;
-  return ra->low <= rb->high && rb->low <= ra->high ? Noise::within : Noise::beyond;
+Noise noise_between(const Record& before, const Record& now, const std::vector<double>& comparable) {
+  const std::optional<double> half_width = log_ratio_half_width(before, now, comparable);
+  const double from = run_median(before), to = run_median(now);
+  if (!half_width || !(from > 0) || !(to > 0)) return Noise::unknown;
+  const double ratio = to / from;
+  return std::abs(std::log(ratio)) > *half_width && std::abs(ratio - 1) >= smallest_change ? Noise::beyond
+                                                                                          : Noise::within;
 }
 
 std::vector<Comparison> compare_runs(const std::vector<const Record*>& ordered) {
@@ -97,18 +88,22 @@ std::vector<Comparison> compare_runs(const std::vector<const Record*>& ordered) 
     } else if (disturbed(*record)) {
       comparison.mark = Mark::not_compared;
     } else {
-      const auto allowed = std::find_if(earlier.rbegin(), earlier.rend(), [record](const Record* before) {
+      const auto comparable_to = [record](const Record* before) {
         return !disturbed(*before) && differences(*before, *record).empty();
-      });
+      };
+      const auto allowed = std::find_if(earlier.rbegin(), earlier.rend(), comparable_to);
+      std::vector<double> comparable;
+      for (const Record* before : earlier)
+        if (comparable_to(before)) comparable.push_back(run_median(*before));
       if (allowed != earlier.rend()) {
         comparison.before = *allowed;
         if ((*allowed)->figure != 0)
           comparison.change = (record->figure - (*allowed)->figure) / (*allowed)->figure;
-        switch (noise_between(**allowed, *record)) {
+        switch (noise_between(**allowed, *record, comparable)) {
           case Noise::within: comparison.mark = Mark::within_noise; break;
-          case Noise::unknown: comparison.mark = Mark::one_sample; break;
+          case Noise::unknown: comparison.mark = Mark::no_interval; break;
           case Noise::beyond:
-            comparison.mark = record->figure > (*allowed)->figure ? Mark::faster : Mark::slower;
+            comparison.mark = run_median(*record) > run_median(**allowed) ? Mark::faster : Mark::slower;
             break;
         }
       } else {
@@ -139,7 +134,7 @@ std::string comparison_text(const Comparison& comparison) {
     case Mark::faster: return percent_text(comparison) + " faster";
     case Mark::slower: return percent_text(comparison) + " slower";
     case Mark::within_noise: return percent_text(comparison) + " ~";
-    case Mark::one_sample: return percent_text(comparison) + " ?";
+    case Mark::no_interval: return percent_text(comparison) + " ?";
     case Mark::not_compared: return "not compared";
     case Mark::unfinished: return "";
   }
@@ -149,12 +144,14 @@ std::string comparison_text(const Comparison& comparison) {
 std::string mark_note(Mark mark) {
   switch (mark) {
     case Mark::within_noise:
-      return "~ the change lies within the two runs' noise: their ranges of repetitions or per-second rates overlap.";
+      return "~ within the intervals: the 95% interval of the ratio of the two runs' medians includes 1 (widened to "
+             "the spread between earlier runs at the same settings), or the medians differ by less than 1%.";
     case Mark::faster:
     case Mark::slower:
-      return "faster, slower: beyond both runs' noise, their ranges of repetitions or per-second rates apart.";
-    case Mark::one_sample:
-      return "? no noise estimate: a run with a single repetition or per-second rate has no range to judge by.";
+      return "faster, slower: the 95% interval of the ratio of the two runs' medians excludes 1 and they differ by "
+             "1% or more.";
+    case Mark::no_interval:
+      return "? no interval: a run of fewer than six samples gives no interval of its median to judge by.";
     case Mark::not_compared:
       return "not compared: the runs' conditions differ (the notes say how) or a run was disturbed.";
     case Mark::first:
@@ -166,7 +163,7 @@ std::string mark_note(Mark mark) {
 
 std::string mark_notes(const std::vector<Mark>& shown) {
   std::string notes;
-  for (const Mark mark : {Mark::within_noise, Mark::faster, Mark::slower, Mark::one_sample, Mark::not_compared}) {
+  for (const Mark mark : {Mark::within_noise, Mark::faster, Mark::slower, Mark::no_interval, Mark::not_compared}) {
     const std::string note = mark_note(mark);
     if (std::find(shown.begin(), shown.end(), mark) != shown.end() && notes.find(note) == std::string::npos)
       notes += note + "\n";

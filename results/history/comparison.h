@@ -19,17 +19,18 @@ bool disturbed(const Record& record);
 // that, only what both records know counts; empty when nothing differs.
 std::vector<std::string> differences(const Record& earlier, const Record& now);
 
-// Whether a change lies beyond the noise of both runs. The rule is the
-// ranges': each run's repetitions or per-second rates span a range (older
-// records: best * (1 - spread) to best), and a change counts only when the
-// two ranges do not overlap. A record that kept fewer than two samples has no
-// range, so nothing can be said.
+// Whether a change lies beyond the noise of both runs: the 95% interval of
+// the ratio of their medians (figure_interval.h) excludes 1 and the medians
+// differ by 1% or more. `comparable` holds the medians of the earlier runs
+// of the same kind on the same machine under the same conditions; two or
+// more widen the interval to the spread between runs. A run without an
+// interval (fewer than six samples) leaves nothing to say.
 enum class Noise { within, beyond, unknown };
-Noise noise_between(const Record& a, const Record& b);
+Noise noise_between(const Record& before, const Record& now, const std::vector<double>& comparable = {});
 
 // What a view says of a run beside the earlier one: beyond both runs' noise
 // faster or slower, within it, or why nothing can be said.
-enum class Mark { first, faster, slower, within_noise, one_sample, not_compared, unfinished };
+enum class Mark { first, faster, slower, within_noise, no_interval, not_compared, unfinished };
 
 struct Comparison {
   const Record* before = nullptr;  // the run this one is set beside, when one allows it

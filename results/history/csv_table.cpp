@@ -4,12 +4,13 @@
 #include <cstdio>
 #include <optional>
 
+#include "results/history/figure_interval.h"
 #include "results/history/record_text.h"
 
 namespace {
 
 constexpr const char* header =
-    "time,host,machine_id,processor_model,processors,program,version,setting,figure,unit,spread,samples,flags,"
+    "time,host,machine_id,processor_model,processors,program,version,setting,figure,unit,spread,interval,samples,flags,"
     "complete,conditions_recorded,per_core_processor,per_core_state";
 
 std::string text_cell(const std::string& text) {
@@ -37,11 +38,21 @@ std::string run_cells(const Record& record) {
          text_cell(record.version) + "," + text_cell(settings_text(record));
 }
 
-std::string tail_cells(const Record& record, const std::string& spread, const std::string& samples) {
+std::string tail_cells(const Record& record, const std::string& spread, const std::string& interval,
+                       const std::string& samples) {
   std::string flags;
-  for (const RecordFlag& flag : record.flags) flags += (flags.empty() ? "" : "; ") + flag.name;
-  return spread + "," + samples + "," + text_cell(flags) +
+  for (const RecordFlag& flag : record.flags)
+    if (shown_in_notes(flag)) flags += (flags.empty() ? "" : "; ") + flag.name;
+  return spread + "," + text_cell(interval) + "," + samples + "," + text_cell(flags) +
          "," + (unfinished(record) ? "false" : "true") + "," + (record.conditions ? "true" : "false");
+}
+
+// A processor of a per-core run: the interval its own per-second rates give.
+std::string processor_interval_text(const ProcessorEntry& entry) {
+  Record own;
+  own.figure = entry.figure.value_or(0);
+  own.samples = entry.samples;
+  return figure_interval_text(own);
 }
 
 }  // namespace
@@ -54,13 +65,13 @@ std::string csv_table(const History& history) {
       for (const ProcessorEntry& entry : record->per_processor)
         out += run_cells(*record) + "," + number_cell(entry.figure) + "," + text_cell(record->unit) + "," +
                tail_cells(*record, number_cell(entry.samples.size() >= 2 ? entry.spread : std::nullopt),
-                          std::to_string(entry.samples.size())) +
+                          processor_interval_text(entry), std::to_string(entry.samples.size())) +
                "," +
                std::to_string(entry.processor) + "," + text_cell(entry.state) + "\r\n";
       continue;
     }
     out += run_cells(*record) + "," + number_cell(record->figure) + "," + text_cell(record->unit) + "," +
-           tail_cells(*record, spread, record->samples ? std::to_string(record->samples->size()) : "") + ",,\r\n";
+           tail_cells(*record, spread, figure_interval_text(*record), record->samples ? std::to_string(record->samples->size()) : "") + ",,\r\n";
   }
   return out;
 }

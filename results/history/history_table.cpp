@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "results/history/comparison.h"
+#include "results/history/figure_interval.h"
 #include "results/history/record_text.h"
 #include "results/history/table.h"
 #include "results/record/record.h"
@@ -65,14 +66,14 @@ std::string history_table(const History& history) {
     if (!out.empty()) out += "\n";
     out += machine_heading(*machine.front());
     Table runs{{{"Time (UTC)"}, {"Program"}, {"Measured"}, {"Result", Align::right}, {"Change", Align::right},
-                {"Spread", Align::right}, {"Notes"}},
+                {"Interval", Align::right}, {"Notes"}},
                {}};
     for (size_t i = 0; i < machine.size(); ++i) {
       const Record& record = *machine[i];
       const Comparison& c = comparison.at(&record);
       shown.push_back(c.mark);
       runs.rows.push_back({minute_text(record.time), record.program, measured_text(record), figure_text(record),
-                           comparison_text(c), spread_text(record), notes(record, i > 0 ? machine[i - 1] : nullptr, c)});
+                           comparison_text(c), figure_interval_text(record), notes(record, i > 0 ? machine[i - 1] : nullptr, c)});
     }
     out += table_text(runs, "  ");
   }

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "results/history/comparison.h"
+#include "results/history/figure_interval.h"
 #include "results/history/record_text.h"
 #include "results/history/table.h"
 
@@ -86,13 +87,13 @@ std::vector<KindTable> kind_tables(const History& history) {
     table.kind = kind;
     table.records = runs_of[kind];
     table.table.columns = {{"Machine"},           {"Time (UTC)"},          {"Measured"}, {"Result", Align::right},
-                           {"Change", Align::right}, {"Spread", Align::right}, {"Notes"}};
+                           {"Change", Align::right}, {"Interval", Align::right}, {"Notes"}};
     for (const auto& [machine, run] : machines) {
       const auto [record, comparison] = run;
       std::string notes = flags_text(*record);
       for (const std::string& note : comparison->notes) notes += (notes.empty() ? "" : "; ") + note;
       table.table.rows.push_back({names.at(machine), minute_text(record->time), measured_text(*record),
-                            figure_text(*record), comparison_text(*comparison), spread_text(*record), notes});
+                            figure_text(*record), comparison_text(*comparison), figure_interval_text(*record), notes});
       table.marks.push_back(comparison->mark);
     }
     std::sort(table.table.rows.begin(), table.table.rows.end());

@@ -40,16 +40,6 @@ std::string joined(const std::vector<std::string>& parts) {
 
 }  // namespace
 
-const char* const single_sample_note = "one sample";
-
-std::string spread_text(const Record& record) {
-  if (single_sample(record)) return single_sample_note;
-  if (!record.spread) return "";
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f%%", 100 * record.spread->spread);
-  return text;
-}
-
 bool shown_in_notes(const RecordFlag& flag) { return flag.name != "no noise estimate"; }
 
 std::string minute_text(std::time_t at) {

@@ -13,16 +13,8 @@ std::string minute_text(std::time_t at);
 // "21,530 MB/s": the figure rounded to a whole number, grouped.
 std::string figure_text(const Record& record);
 
-// What every view says of a run whose samples give no spread, in the place
-// of its spread: never "0.0%", which would read as a steady figure.
-extern const char* const single_sample_note;
-
-// The spread of a run as every view shows it: "2.3%", single_sample_note,
-// or "" for a run that measured none.
-std::string spread_text(const Record& record);
-
 // Whether a view lists the flag among a run's notes: not the flag that only
-// repeats what the spread's place says of a single sample.
+// repeats what the interval's place says of a run with too few samples.
 bool shown_in_notes(const RecordFlag& flag);
 
 // What was measured: "best of 6 copies of 1,016 MiB, 8 threads", "4.0 s,

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "results/history/comparison.h"
+#include "results/history/figure_interval.h"
 #include "results/history/history.h"
 #include "results/record/visible_text.h"
 
@@ -85,30 +86,63 @@ Record sampled(const std::vector<double>& samples) {
   return record;
 }
 
-TEST(HistoryComparison, NoiseByTheRanges) {
+// Six samples: the median's interval is their range, [median - 1%, median + 1%]
+// around `median` with the middle four at it.
+std::vector<double> six_around(double median, double half_width = 0.01) {
+  return {median * (1 - half_width), median, median, median, median, median * (1 + half_width)};
+}
+
+TEST(HistoryComparison, NoiseByTheRatioOfTheMedians) {
   struct Case {
-    Record a, b;
+    const char* name;
+    Record before, now;
+    std::vector<double> comparable;
     Noise noise;
   };
+  // Two intervals of +-1% give the ratio +-1.41% (in quadrature).
   const Case cases[] = {
-      {run(100, 0.05), run(104, 0.05), Noise::within},   // 95..100 and 98.8..104
-      {run(100, 0.05), run(110, 0.05), Noise::beyond},   // 95..100 and 104.5..110
-      {run(100, 0.0), run(100, 0.0), Noise::within},
-      {run(100, 0.0), run(100.1, 0.0), Noise::beyond},
-      {run(100, 0.25), run(75, 0.0), Noise::within},     // touching ends count
-      {run(100, 0.25), run(74.9, 0.0), Noise::beyond},
-      {run(100, std::nullopt), run(100, 0.1), Noise::unknown},
-      // Kept samples decide over the spread.
-      {sampled({90, 100}), sampled({95, 94}), Noise::within},
-      {sampled({99, 100}), sampled({95, 94}), Noise::beyond},
-      // One per-second rate has no range, whatever its spread says.
-      {sampled({100}), sampled({100, 99}), Noise::unknown},
-      {sampled({}), run(100, 0.0), Noise::unknown},
+      {"1.3% apart, inside +-1.41%", sampled(six_around(100)), sampled(six_around(101.3)), {}, Noise::within},
+      {"1.5% apart, beyond +-1.41%", sampled(six_around(100)), sampled(six_around(101.5)), {}, Noise::beyond},
+      {"slower alike", sampled(six_around(100)), sampled(six_around(98.5)), {}, Noise::beyond},
+      {"beyond intervals of nothing, yet under 1%", sampled(six_around(100, 0)), sampled(six_around(100.9, 0)), {},
+       Noise::within},
+      {"1% and no noise", sampled(six_around(100, 0)), sampled(six_around(101, 0)), {}, Noise::beyond},
+      // Earlier runs at 95 and 105: a run-to-run spread far wider than either run's interval.
+      {"runs apart more than their samples", sampled(six_around(100)), sampled(six_around(103)), {95, 105},
+       Noise::within},
+      {"one earlier run tells no spread", sampled(six_around(100)), sampled(six_around(103)), {95}, Noise::beyond},
+      {"steady earlier runs do not narrow it", sampled(six_around(100)), sampled(six_around(101.3)), {100, 100},
+       Noise::within},
+      // The median decides, not the best figure.
+      {"a best far off, medians alike", sampled({90, 100, 100, 100, 100, 101}), sampled({90, 100, 100, 100, 100, 150}),
+       {}, Noise::within},
+      {"five samples give no interval", sampled(six_around(100)), sampled({100, 100, 100, 100, 120}), {},
+       Noise::unknown},
+      {"an older record without samples", sampled(six_around(100)), run(120, 0.0), {}, Noise::unknown},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(noise_between(c.a, c.b), c.noise) << c.a.figure << " / " << c.b.figure;
-    EXPECT_EQ(noise_between(c.b, c.a), c.noise) << "either way round";
-  }
+  for (const Case& c : cases) EXPECT_EQ(noise_between(c.before, c.now, c.comparable), c.noise) << c.name;
+}
+
+TEST(HistoryComparison, IntervalTextInEveryView) {
+  struct Case {
+    const char* name;
+    Record record;
+    const char* text;
+  };
+  Record recorded = run(100, 0.0);
+  recorded.samples = std::vector<double>{100, 100};
+  recorded.median_interval = RecordedInterval{MedianInterval{99.2, 100.5}, RunEnd::interval_reached};
+  Record recorded_none = sampled(six_around(100));
+  recorded_none.median_interval = RecordedInterval{std::nullopt, RunEnd::length_given};
+  const Case cases[] = {
+      {"the larger side, rounded up", recorded, "±0.8%"},
+      {"the record's own word over its samples", recorded_none, "no interval"},
+      {"an older record's six samples", sampled(six_around(100, 0.0123)), "±1.3%"},
+      {"whole percents from 10%", sampled(six_around(100, 0.1234)), "±13%"},
+      {"five samples", sampled({1, 2, 3, 4, 5}), "no interval"},
+      {"no samples, only a spread", run(100, 0.05), "no interval"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(figure_interval_text(c.record), c.text) << c.name;
 }
 
 TEST(HistoryComparison, LatestEarlierRunOfTheSameKindOnTheSameMachine) {
@@ -225,16 +259,16 @@ TEST(HistoryComparison, LikeWithLike) {
     std::vector<std::string> notes;
   };
   const Case cases[] = {
-      {glenwarp(1, two_threads, 100, "[100,99]", "6.1.0-18", m1), "first", {}},
+      {glenwarp(1, two_threads, 100, "[100,99,99,99,99,98]", "6.1.0-18", m1), "first", {}},
       {glenwarp(2, two_threads, 50, "[50,52]", "6.1.0-18", m1, busy), "not compared", {}},
       // Beside the run before the busy one.
-      {glenwarp(3, two_threads, 101, "[101,100]", "6.1.0-18", m1), "+1.0% ~", {}},
-      {glenwarp(4, two_threads, 120, "[120,119]", "6.6.0-9", m2), "not compared",
+      {glenwarp(3, two_threads, 101, "[101,100,100,100,100,99]", "6.1.0-18", m1), "+1.0% ~", {}},
+      {glenwarp(4, two_threads, 120, "[120,119,120,119,120,119]", "6.6.0-9", m2), "not compared",
        {"kernel 6.1.0-18 → 6.6.0-9; microcode 0xa20120e → 0xa201210"}},
-      {glenwarp(5, two_threads, 130, "[130,129]", "6.6.0-9", m2), "+8.3% faster", {}},
+      {glenwarp(5, two_threads, 130, "[130,129,130,129,130,129]", "6.6.0-9", m2), "+8.3% faster", {}},
       {glenwarp(6, two_threads, 90, "[90,91]", "6.6.0-9", m2, battery), "not compared", {}},
       // A virtual machine's flag does not stop a comparison.
-      {glenwarp(7, two_threads, 131, "[131,128]", "6.6.0-9", m2, vm), "+0.8% ~", {}},
+      {glenwarp(7, two_threads, 131, "[131,128,130,129,130,129]", "6.6.0-9", m2, vm), "+0.8% ~", {}},
       // A record without conditions is not set beside one with them.
       {glenwarp(8, two_threads, 125, "", "6.6.0-9", ""), "not compared", {"this run's conditions unknown"}},
       {glenwarp(9, two_threads, 140, "[140]", "6.6.0-9", m2), "+6.9% ?", {}},

@@ -20,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "results/history/figure_interval.h"
 #include "results/history/history.h"
 #include "results/history/history_plot.h"
 #include "results/history/record_text.h"
@@ -61,25 +62,24 @@ TEST(ResultsCommand, TableGroupsByMachineWithChangesNoiseAndWhatDiffers) {
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.err, skipped_note(state, "1 corrupt line"));
   EXPECT_EQ(outcome.out, R"(Machine bench-box: Fakon Core i7-1165G7 @ 2.80GHz, 8 processors, 15.7 GiB, kernel 6.1.0-18-amd64
-  Time (UTC)        Program       Measured                                       Result         Change  Spread  Notes
-  2025-01-02 10:00  Femsorid.elf  best of 6 copies of 1,016 MiB, 8 threads  21,530 MB/s          first    5.2%  conditions unknown
-  2025-01-02 10:00  Glenwarp.elf  4.0 s, 8 threads                           40,100 FPS          first    3.0%  conditions unknown
-  2025-01-03 09:15  Femsorid.elf  best of 6 copies of 1,016 MiB, 8 threads  22,100 MB/s        +2.6% ~    3.0%  conditions unknown
-  2025-01-03 09:15  Glenwarp.elf  4.0 s, 8 threads                           44,500 FPS  +11.0% faster    2.0%  conditions unknown
-  2025-01-03 12:00  Ostravel      1,000,000 digits in 355 s                   2,817 DPS          first          conditions unknown
-  2025-01-05 08:00  Femsorid.elf  best of 6 copies of 1,016 MiB, 8 threads  17,000 MB/s   not compared   21.0%  noisy; conditions unknown; kernel 6.1.0-18-amd64 → 6.1.0-21-amd64
-  2025-01-05 08:00  Glenwarp.elf  4.0 s, 8 threads                           43,900 FPS   not compared   12.0%  noisy; conditions unknown; kernel 6.1.0-18-amd64 → 6.1.0-21-amd64
-  2025-01-05 09:00  Ostravel      1,000,000 digits in 345 s                   2,901 DPS   not compared          conditions unknown; kernel 6.1.0-18-amd64 → 6.1.0-21-amd64
-  2025-01-05 10:00  Ostravel      1,000,000 digits in 20 s                    1,500 DPS                         conditions unknown; incomplete
+  Time (UTC)        Program       Measured                                       Result        Change     Interval  Notes
+  2025-01-02 10:00  Femsorid.elf  best of 6 copies of 1,016 MiB, 8 threads  21,530 MB/s         first  no interval  conditions unknown
+  2025-01-02 10:00  Glenwarp.elf  4.0 s, 8 threads                           40,100 FPS         first  no interval  conditions unknown
+  2025-01-03 09:15  Femsorid.elf  best of 6 copies of 1,016 MiB, 8 threads  22,100 MB/s       +2.6% ?  no interval  conditions unknown
+  2025-01-03 09:15  Glenwarp.elf  4.0 s, 8 threads                           44,500 FPS      +11.0% ?  no interval  conditions unknown
+  2025-01-03 12:00  Ostravel      1,000,000 digits in 355 s                   2,817 DPS         first  no interval  conditions unknown
+  2025-01-05 08:00  Femsorid.elf  best of 6 copies of 1,016 MiB, 8 threads  17,000 MB/s  not compared  no interval  noisy; conditions unknown; kernel 6.1.0-18-amd64 → 6.1.0-21-amd64
+  2025-01-05 08:00  Glenwarp.elf  4.0 s, 8 threads                           43,900 FPS  not compared  no interval  noisy; conditions unknown; kernel 6.1.0-18-amd64 → 6.1.0-21-amd64
+  2025-01-05 09:00  Ostravel      1,000,000 digits in 345 s                   2,901 DPS  not compared  no interval  conditions unknown; kernel 6.1.0-18-amd64 → 6.1.0-21-amd64
+  2025-01-05 10:00  Ostravel      1,000,000 digits in 20 s                    1,500 DPS                no interval  conditions unknown; incomplete
 
 Machine old-desk: Fakon Pentium G4560 @ 3.50GHz, 4 processors, 7.8 GiB, kernel 6.1.0-18-amd64
-  Time (UTC)        Program       Measured                                      Result   Change  Spread  Notes
-  2025-01-02 11:30  Femsorid.elf  best of 6 copies of 1,016 MiB, 4 threads  9,800 MB/s    first    2.0%  conditions unknown
-  2025-01-02 11:30  Glenwarp.elf  4.0 s, 4 threads                          12,000 FPS    first    4.0%  conditions unknown
-  2025-01-06 11:30  Femsorid.elf  best of 6 copies of 1,016 MiB, 4 threads  9,900 MB/s  +1.0% ~    3.0%  conditions unknown
+  Time (UTC)        Program       Measured                                      Result   Change     Interval  Notes
+  2025-01-02 11:30  Femsorid.elf  best of 6 copies of 1,016 MiB, 4 threads  9,800 MB/s    first  no interval  conditions unknown
+  2025-01-02 11:30  Glenwarp.elf  4.0 s, 4 threads                          12,000 FPS    first  no interval  conditions unknown
+  2025-01-06 11:30  Femsorid.elf  best of 6 copies of 1,016 MiB, 4 threads  9,900 MB/s  +1.0% ?  no interval  conditions unknown
 
-~ the change lies within the two runs' noise: their ranges of repetitions or per-second rates overlap.
-faster, slower: beyond both runs' noise, their ranges of repetitions or per-second rates apart.
+? no interval: a run of fewer than six samples gives no interval of its median to judge by.
 not compared: the runs' conditions differ (the notes say how) or a run was disturbed.
 )");
 }
@@ -99,9 +99,9 @@ Machine bench-box: Fakon Core i7-1165G7 @ 2.80GHz, 8 processors, 15.7 GiB, kerne
 
 Machine old-desk: Fakon Pentium G4560 @ 3.50GHz, 4 processors, 7.8 GiB, kernel 6.1.0-18-amd64
   Program       Measured                                    This run  Previous run  Previous at        Change  Notes
-  Femsorid.elf  best of 6 copies of 1,016 MiB, 4 threads  9,900 MB/s    9,800 MB/s  2025-01-02 11:30  +1.0% ~  conditions unknown
+  Femsorid.elf  best of 6 copies of 1,016 MiB, 4 threads  9,900 MB/s    9,800 MB/s  2025-01-02 11:30  +1.0% ?  conditions unknown
 
-~ the change lies within the two runs' noise: their ranges of repetitions or per-second rates overlap.
+? no interval: a run of fewer than six samples gives no interval of its median to judge by.
 not compared: the runs' conditions differ (the notes say how) or a run was disturbed.
 )");
   const Outcome none = results_command(state, " --since 2025-01-07");
@@ -212,14 +212,14 @@ TEST(ResultsCommand, ABusyRunIsNotComparedAndAVirtualMachineSaysItsHostIsUnseen)
   EXPECT_EQ(table.status, 0);
   EXPECT_EQ(table.err, "");
   EXPECT_EQ(table.out, R"(Machine vm: AMD EPYC, 2 processors, 23.5 GiB, kernel 6.18.44-fc-v1607
-  Time (UTC)        Program       Measured             Result        Change      Spread  Notes
-  2026-12-13 06:30  Glenwarp.elf  2.0 s, 1 thread   2,494 FPS         first        1.3%  conditions unknown
-  2026-12-13 06:42  Glenwarp.elf  1.1 s, 2 threads  2,047 FPS  not compared  one sample  busy: others took 1.67 of a processor
-  2026-12-13 06:45  Glenwarp.elf  2.0 s, 1 thread   4,296 FPS  not compared        1.4%  earlier run busy
-  2026-12-13 06:45  Glenwarp.elf  2.1 s, 1 thread   2,221 FPS  not compared        4.8%  busy: others took 0.60 of a processor
-  2026-12-13 06:45  Glenwarp.elf  2.0 s, 1 thread   4,512 FPS  +5.0% faster        2.7%  virtual machine: the host's load is unseen
+  Time (UTC)        Program       Measured             Result        Change     Interval  Notes
+  2026-12-13 06:30  Glenwarp.elf  2.0 s, 1 thread   2,494 FPS         first  no interval  conditions unknown
+  2026-12-13 06:42  Glenwarp.elf  1.1 s, 2 threads  2,047 FPS  not compared  no interval  busy: others took 1.67 of a processor
+  2026-12-13 06:45  Glenwarp.elf  2.0 s, 1 thread   4,296 FPS  not compared  no interval  earlier run busy
+  2026-12-13 06:45  Glenwarp.elf  2.1 s, 1 thread   2,221 FPS  not compared  no interval  busy: others took 0.60 of a processor
+  2026-12-13 06:45  Glenwarp.elf  2.0 s, 1 thread   4,512 FPS       +5.0% ?  no interval  virtual machine: the host's load is unseen
 
-faster, slower: beyond both runs' noise, their ranges of repetitions or per-second rates apart.
+? no interval: a run of fewer than six samples gives no interval of its median to judge by.
 not compared: the runs' conditions differ (the notes say how) or a run was disturbed.
 )");
 
@@ -425,9 +425,9 @@ TEST(ResultsCommand, EveryRecordShapeShowsInEveryView) {
   EXPECT_NE(json.out.find(R"("trace":[[0,4600,55]])"), std::string::npos);
 }
 
-// A run of one sample has no spread to show: every view says so in the same
-// words instead of a "0.0%" that would read as a steady figure.
-TEST(ResultsCommand, OneSampleShowsNoSpreadInAnyView) {
+// A run of too few samples has no interval to show: every view says so in the
+// same words instead of a "0.0%" that would read as a steady figure.
+TEST(ResultsCommand, TooFewSamplesShowNoIntervalInAnyView) {
   ScratchFolder state;
   const std::string one_sample =
       R"({"time":"2025-01-02T10:00:00Z","program":"Glenwarp.elf","version":"1.0.0","measured":{"threads":2,"seconds":1.0,"factored":1800},"figure":1800.0,"unit":"FPS","best":1800.0,"median":1800.0,"mean":1800.0,"spread":0.0,"noisy":false,"samples":[1800.0],"flags":[{"flag":"no noise estimate","reason":"no noise estimate: one sample only"}],"machine":{"host":"box","processor":"P","processors":2}})"
@@ -437,9 +437,9 @@ TEST(ResultsCommand, OneSampleShowsNoSpreadInAnyView) {
   ASSERT_EQ(results_command(state, " --html " + page).status, 0);
   const std::string views[] = {results_command(state, "").out,
                                results_command(state, " " + results_of(state) + " " + results_of(state)).out,
-                               read_file(page)};
+                               read_file(page), results_command(state, " --csv").out};
   for (const std::string& view : views) {
-    EXPECT_NE(view.find(single_sample_note), std::string::npos) << view;
+    EXPECT_NE(view.find(no_interval_text), std::string::npos) << view;
     EXPECT_EQ(view.find("0.0%"), std::string::npos) << view;
     EXPECT_EQ(view.find("no noise estimate"), std::string::npos) << view;
   }
@@ -504,19 +504,19 @@ TEST(ResultsCommand, ManyFilesGiveOneRowPerMachine) {
   vm (id ca5800e3)  AMD EPYC, 2 processors, 23.5 GiB, kernel 6.18.44-fc-v1607
 
 Femsorid.elf, YMM copy, best of the copies, one thread per processor (MB/s)
-  Machine           Time (UTC)        Measured                                    Result  Change  Spread  Notes
-  vm (id 3f9e1b7c)  2026-12-12 21:46  best of 3 copies of 64 MiB, 2 threads  66,767 MB/s   first   87.9%  noisy; busy; virtual machine
-  vm (id ca5800e3)  2026-12-13 06:16  best of 3 copies of 64 MiB, 2 threads  80,443 MB/s   first   87.9%  noisy; busy; virtual machine
+  Machine           Time (UTC)        Measured                                    Result  Change     Interval  Notes
+  vm (id 3f9e1b7c)  2026-12-12 21:46  best of 3 copies of 64 MiB, 2 threads  66,767 MB/s   first  no interval  noisy; busy; virtual machine
+  vm (id ca5800e3)  2026-12-13 06:16  best of 3 copies of 64 MiB, 2 threads  80,443 MB/s   first  no interval  noisy; busy; virtual machine
 
 Glenwarp.elf, one processor at a time (mean) (FPS)
-  Machine           Time (UTC)        Measured                                Result  Change  Spread  Notes
-  vm (id 3f9e1b7c)  2026-12-12 21:46  one processor at a time, 0.5 s each  1,201 FPS   first          busy; virtual machine
-  vm (id ca5800e3)  2026-12-13 06:16  one processor at a time, 0.5 s each  1,447 FPS   first          busy; virtual machine
+  Machine           Time (UTC)        Measured                                Result  Change     Interval  Notes
+  vm (id 3f9e1b7c)  2026-12-12 21:46  one processor at a time, 0.5 s each  1,201 FPS   first  no interval  busy; virtual machine
+  vm (id ca5800e3)  2026-12-13 06:16  one processor at a time, 0.5 s each  1,447 FPS   first  no interval  busy; virtual machine
 
 Glenwarp.elf, one thread per processor (FPS)
-  Machine           Time (UTC)        Measured             Result  Change      Spread  Notes
-  vm (id 3f9e1b7c)  2026-12-12 21:46  1.0 s, 2 threads  1,467 FPS   first  one sample  busy; virtual machine
-  vm (id ca5800e3)  2026-12-13 06:16  1.0 s, 2 threads  1,768 FPS   first  one sample  busy; virtual machine
+  Machine           Time (UTC)        Measured             Result  Change     Interval  Notes
+  vm (id 3f9e1b7c)  2026-12-12 21:46  1.0 s, 2 threads  1,467 FPS   first  no interval  busy; virtual machine
+  vm (id ca5800e3)  2026-12-13 06:16  1.0 s, 2 threads  1,768 FPS   first  no interval  busy; virtual machine
 
 Against the baseline, vm (id ca5800e3): each machine's latest run that nothing disturbed, else its latest, flagged.
   Femsorid.elf, YMM copy, best of the copies, one thread per processor (MB/s)
@@ -619,7 +619,7 @@ TEST(ResultsCommand, OtherMachinesTextsAreShownNotObeyed) {
 // empty plot where no run finished.
 TEST(ResultsCommand, SaysOnlyWhatItShows) {
   const std::string run =
-      R"({"time":"2025-01-0%DT10:00:00Z","program":"Ostravel","measured":{"digits":1000,"complete":%C},"figure":%F,"unit":"DPS","best":%F,"median":%F,"mean":%F,"spread":0.01,"machine":{"processor":"P"}})";
+      R"({"time":"2025-01-0%DT10:00:00Z","program":"Ostravel","measured":{"digits":1000,"complete":%C},"figure":%F,"unit":"DPS","best":%F,"median":%F,"mean":%F,"spread":0.01,"samples":[%F,%F,%F,%F,%F,%F],"machine":{"processor":"P"}})";
   const auto line = [&](const char* day, const char* complete, const char* figure) {
     std::string text = run;
     for (const auto& [from, to] : {std::pair<std::string, std::string>{"%D", day}, {"%C", complete}, {"%F", figure}})
@@ -640,7 +640,7 @@ TEST(ResultsCommand, SaysOnlyWhatItShows) {
     ScratchFolder state;
     hold(state, c.history);
     const std::string out = results_command(state, "").out;
-    EXPECT_EQ(out.find("~ the change lies within") != std::string::npos, c.noise_note) << c.name << "\n" << out;
+    EXPECT_EQ(out.find("~ within the intervals") != std::string::npos, c.noise_note) << c.name << "\n" << out;
     EXPECT_EQ(out.find(" ~") != std::string::npos, c.noise_note) << c.name << "\n" << out;
   }
   ScratchFolder state;
