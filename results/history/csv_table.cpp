@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "results/history/energy_text.h"
 #include "results/history/figure_interval.h"
 #include "results/history/record_text.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 constexpr const char* header =
     "time,host,machine_id,processor_model,processors,program,version,setting,figure,unit,spread,interval,samples,flags,"
-    "complete,conditions_recorded,per_core_processor,per_core_state";
+    "complete,conditions_recorded,package_joules,mean_watts,work_per_joule,energy_note,per_core_processor,per_core_state";
 
 std::string text_cell(const std::string& text) {
   std::string cell = text;
@@ -38,13 +39,23 @@ std::string run_cells(const Record& record) {
          text_cell(record.version) + "," + text_cell(settings_text(record));
 }
 
+// The packages' joules and mean watts of the timed work, the figure per joule
+// (for a pi run, digits per joule), and what the views say of the energy.
+std::string energy_cells(const Record& record) {
+  const RunEnergy* energy = readable_energy(record);
+  return number_cell(energy != nullptr ? std::optional<double>(energy->package_joules()) : std::nullopt) + "," +
+         number_cell(energy != nullptr ? energy->mean_watts() : std::nullopt) + "," +
+         number_cell(figure_per_joule(record)) + "," + text_cell(energy_text(record));
+}
+
 std::string tail_cells(const Record& record, const std::string& spread, const std::string& interval,
                        const std::string& samples) {
   std::string flags;
   for (const RecordFlag& flag : record.flags)
     if (shown_in_notes(flag)) flags += (flags.empty() ? "" : "; ") + flag.name;
   return spread + "," + text_cell(interval) + "," + samples + "," + text_cell(flags) +
-         "," + (unfinished(record) ? "false" : "true") + "," + (record.conditions ? "true" : "false");
+         "," + (unfinished(record) ? "false" : "true") + "," + (record.conditions ? "true" : "false") + "," +
+         energy_cells(record);
 }
 
 // A processor of a per-core run: the interval its own per-second rates give.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "results/history/comparison.h"
+#include "results/history/energy_text.h"
 #include "results/history/figure_interval.h"
 #include "results/history/record_text.h"
 #include "results/history/table.h"
@@ -66,16 +67,17 @@ std::string history_table(const History& history) {
     if (!out.empty()) out += "\n";
     out += machine_heading(*machine.front());
     Table runs{{{"Time (UTC)"}, {"Program"}, {"Measured"}, {"Result", Align::right}, {"Change", Align::right},
-                {"Interval", Align::right}, {"Notes"}},
+                {"Interval", Align::right}, {"Energy"}, {"Notes"}},
                {}};
     for (size_t i = 0; i < machine.size(); ++i) {
       const Record& record = *machine[i];
       const Comparison& c = comparison.at(&record);
       shown.push_back(c.mark);
       runs.rows.push_back({minute_text(record.time), record.program, measured_text(record), figure_text(record),
-                           comparison_text(c), figure_interval_text(record), notes(record, i > 0 ? machine[i - 1] : nullptr, c)});
+                           comparison_text(c), figure_interval_text(record), energy_text(record),
+                           notes(record, i > 0 ? machine[i - 1] : nullptr, c)});
     }
-    out += table_text(runs, "  ");
+    out += table_text(without_empty_column(runs, 6), "  ");
   }
   return out + legend(shown);
 }
@@ -93,19 +95,20 @@ std::string since_table(const History& history, std::time_t since) {
   std::vector<Mark> shown;
   for (const std::vector<const Record*>& machine : by_machine(recent)) {
     out += "\n" + machine_heading(*machine.front());
-    Table runs{{{"Program"}, {"Measured"}, {"This run", Align::right}, {"Previous run", Align::right}, {"Previous at"},
-                {"Change", Align::right}, {"Notes"}},
+    Table runs{{{"Program"}, {"Measured"}, {"This run", Align::right}, {"Interval", Align::right},
+                {"Previous run", Align::right}, {"Previous at"}, {"Change", Align::right}, {"Energy"}, {"Notes"}},
                {}};
     for (const Record* record : machine) {
       const Comparison& c = comparison.at(record);
       const Record* before = c.before != nullptr ? c.before : c.latest;
       shown.push_back(c.mark);
       runs.rows.push_back({record->program, measured_text(*record), figure_text(*record),
-                      before == nullptr ? "none" : figure_text(*before),
-                      before == nullptr ? "" : minute_text(before->time),
-                      c.mark == Mark::first ? "" : comparison_text(c), notes(*record, nullptr, c)});
+                           figure_interval_text(*record), before == nullptr ? "none" : figure_text(*before),
+                           before == nullptr ? "" : minute_text(before->time),
+                           c.mark == Mark::first ? "" : comparison_text(c), energy_text(*record),
+                           notes(*record, nullptr, c)});
     }
-    out += table_text(runs, "  ");
+    out += table_text(without_empty_column(runs, 7), "  ");
   }
   return out + legend(shown);
 }

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "results/history/comparison.h"
+#include "results/history/energy_text.h"
 #include "results/history/figure_interval.h"
 #include "results/history/record_text.h"
 #include "results/history/table.h"
@@ -87,15 +88,17 @@ std::vector<KindTable> kind_tables(const History& history) {
     table.kind = kind;
     table.records = runs_of[kind];
     table.table.columns = {{"Machine"},           {"Time (UTC)"},          {"Measured"}, {"Result", Align::right},
-                           {"Change", Align::right}, {"Interval", Align::right}, {"Notes"}};
+                           {"Change", Align::right}, {"Interval", Align::right}, {"Energy"}, {"Notes"}};
     for (const auto& [machine, run] : machines) {
       const auto [record, comparison] = run;
       std::string notes = flags_text(*record);
       for (const std::string& note : comparison->notes) notes += (notes.empty() ? "" : "; ") + note;
       table.table.rows.push_back({names.at(machine), minute_text(record->time), measured_text(*record),
-                            figure_text(*record), comparison_text(*comparison), figure_interval_text(*record), notes});
+                            figure_text(*record), comparison_text(*comparison), figure_interval_text(*record),
+                                  energy_text(*record), notes});
       table.marks.push_back(comparison->mark);
     }
+    table.table = without_empty_column(std::move(table.table), 6);
     std::sort(table.table.rows.begin(), table.table.rows.end());
     const Record& any = *machines.begin()->second.first;
     table.heading = settings_text(any) + (any.unit.empty() ? "" : " (" + any.unit + ")");

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <map>
 
+#include "results/history/energy_text.h"
 #include "results/history/record_text.h"
 
 namespace {
@@ -21,6 +22,7 @@ constexpr Family families[] = {
     {"DPS", "quorvist_pi_digits_per_second", 1, "Digits of pi computed per second."},
 };
 constexpr const char* timestamp_name = "quorvist_run_timestamp_seconds";
+constexpr const char* energy_name = "quorvist_run_energy_joules";
 
 std::string label_value(const std::string& text) {
   std::string out;
@@ -74,5 +76,13 @@ std::string prometheus_metrics(const History& history) {
     for (const auto& [label_set, record] : series) times[label_set] = record;
   for (const auto& [label_set, record] : times)
     out += timestamp_name + label_set + " " + std::to_string(static_cast<long long>(record->time)) + "\n";
+  std::string energies;
+  for (const auto& [label_set, record] : times)
+    if (const RunEnergy* energy = readable_energy(*record))
+      energies += energy_name + label_set + " " + value(energy->package_joules()) + "\n";
+  if (!energies.empty())
+    out += std::string("# HELP ") + energy_name +
+           " The processor packages' energy over the timed work of the run that a figure's series holds.\n# TYPE " +
+           energy_name + " gauge\n" + energies;
   return out;
 }

@@ -17,7 +17,11 @@ struct Table {
   std::vector<std::vector<std::string>> rows;  // a cell per column
 };
 
-// The rows as text columns two blanks apart, each line indented by `indent`,
+// The table without column `column` where no row has anything in it: a
+// column that only some histories fill (the energy) is left out of the others.
+Table without_empty_column(Table table, size_t column);
+
+// The rows as text columns two blanks apart (widths in characters, not bytes), each line indented by `indent`,
 // under a line of the titles (none when no column has one). Trailing blanks
 // are dropped.
 std::string table_text(const Table& table, const std::string& indent);

@@ -50,7 +50,7 @@ with open(sys.argv[1], newline="") as f:
     rows = list(csv.reader(f, strict=True))
 header = rows[0]
 assert header == ["time", "host", "machine_id", "processor_model", "processors", "program", "version", "setting",
-                  "figure", "unit", "spread", "interval", "samples", "flags", "complete", "conditions_recorded",
+                  "figure", "unit", "spread", "interval", "samples", "flags", "complete", "conditions_recorded", "package_joules", "mean_watts", "work_per_joule", "energy_note",
                   "per_core_processor", "per_core_state"], header
 rows = [dict(zip(header, row)) for row in rows[1:] if len(row) == len(header) or sys.exit(f"short row {row}")]
 # Two machines of three runs each, a per-core run a row per processor (two), and the odd machine's run.

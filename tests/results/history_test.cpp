@@ -4,6 +4,7 @@
 #include <string>
 
 #include "results/history/comparison.h"
+#include "results/history/energy_text.h"
 #include "results/history/figure_interval.h"
 #include "results/history/history.h"
 #include "results/record/visible_text.h"
@@ -308,3 +309,59 @@ TEST(HistoryComparison, DifferencesOfWhatBothRecordsKnow) {
 }
 
 }  // namespace
+
+namespace {
+
+// A run of `figure` per second whose packages took `joules` over `seconds`.
+Record with_energy(double figure, const char* unit, std::optional<RunEnergy> energy) {
+  Record record;
+  record.figure = figure;
+  record.unit = unit;
+  record.conditions = RecordConditions{};
+  record.conditions->run.energy = std::move(energy);
+  return record;
+}
+
+RunEnergy packages(double joules, double seconds) {
+  RunEnergy energy;
+  energy.seconds = seconds;
+  // A subdomain lies within its package and is not added to it.
+  energy.zones = {{"intel-rapl:0", "package-0", "", joules}, {"intel-rapl:0:0", "core", "package-0", joules / 2}};
+  return energy;
+}
+
+}  // namespace
+
+TEST(HistoryEnergy, WorkPerJouleBesideEachFigure) {
+  RunEnergy closed;
+  closed.root_only = true;
+  RunEnergy psys_only = packages(0, 10);
+  psys_only.zones.clear();
+  psys_only.psys_joules = 500;
+  Record unfinished_run = with_energy(2500, "DPS", packages(600, 10));
+  unfinished_run.settings = PiDigitsSettings{1000, 100000, 10.0, false, std::nullopt, std::nullopt, std::nullopt};
+  struct Case {
+    const char* name;
+    Record record;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"factorizations at 50 W", with_energy(40000, "FPS", packages(500, 10)), "800 factorizations per joule"},
+      {"two packages add", [] {
+         Record r = with_energy(40000, "FPS", packages(500, 10));
+         r.conditions->run.energy->zones.push_back({"intel-rapl:1", "package-1", "", 500});
+         return r;
+       }(), "400 factorizations per joule"},
+      {"megabytes copied", with_energy(21530, "MB/s", packages(400, 10)), "538 MB per joule"},
+      {"pi digits, per million", with_energy(2500, "DPS", packages(600, 10)), "24,000 J per million digits"},
+      {"a small figure keeps its decimals", with_energy(95, "FPS", packages(100, 10)), "9.50 factorizations per joule"},
+      {"counters closed to the run", with_energy(40000, "FPS", closed), "energy counters are readable by root only"},
+      {"no counters (a virtual machine)", with_energy(40000, "FPS", std::nullopt), ""},
+      {"no conditions at all", run(40000, 0.0), ""},
+      {"psys alone is never the packages'", with_energy(40000, "FPS", psys_only), ""},
+      {"no time to divide by", with_energy(40000, "FPS", packages(500, 0)), ""},
+      {"a stopped run's figure is no rate of its energy", unfinished_run, ""},
+      {"a unit this version does not know", with_energy(5, "ops", packages(500, 10)), ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(energy_text(c.record), c.text) << c.name;
+}

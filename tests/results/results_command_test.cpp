@@ -92,14 +92,14 @@ TEST(ResultsCommand, SinceShowsNewRunsBesideTheirPreviousOnes) {
   EXPECT_EQ(outcome.out, R"(Recorded since 2025-01-05 08:00:07 UTC, beside the latest earlier run of the same kind on the same machine and conditions:
 
 Machine bench-box: Fakon Core i7-1165G7 @ 2.80GHz, 8 processors, 15.7 GiB, kernel 6.1.0-21-amd64
-  Program       Measured                     This run  Previous run  Previous at             Change  Notes
-  Glenwarp.elf  4.0 s, 8 threads           43,900 FPS    44,500 FPS  2025-01-03 09:15  not compared  noisy; conditions unknown; kernel 6.1.0-18-amd64 → 6.1.0-21-amd64
-  Ostravel      1,000,000 digits in 345 s   2,901 DPS     2,817 DPS  2025-01-03 12:00  not compared  conditions unknown; kernel 6.1.0-18-amd64 → 6.1.0-21-amd64
-  Ostravel      1,000,000 digits in 20 s    1,500 DPS     2,901 DPS  2025-01-05 09:00                conditions unknown; incomplete
+  Program       Measured                     This run     Interval  Previous run  Previous at             Change  Notes
+  Glenwarp.elf  4.0 s, 8 threads           43,900 FPS  no interval    44,500 FPS  2025-01-03 09:15  not compared  noisy; conditions unknown; kernel 6.1.0-18-amd64 → 6.1.0-21-amd64
+  Ostravel      1,000,000 digits in 345 s   2,901 DPS  no interval     2,817 DPS  2025-01-03 12:00  not compared  conditions unknown; kernel 6.1.0-18-amd64 → 6.1.0-21-amd64
+  Ostravel      1,000,000 digits in 20 s    1,500 DPS  no interval     2,901 DPS  2025-01-05 09:00                conditions unknown; incomplete
 
 Machine old-desk: Fakon Pentium G4560 @ 3.50GHz, 4 processors, 7.8 GiB, kernel 6.1.0-18-amd64
-  Program       Measured                                    This run  Previous run  Previous at        Change  Notes
-  Femsorid.elf  best of 6 copies of 1,016 MiB, 4 threads  9,900 MB/s    9,800 MB/s  2025-01-02 11:30  +1.0% ?  conditions unknown
+  Program       Measured                                    This run     Interval  Previous run  Previous at        Change  Notes
+  Femsorid.elf  best of 6 copies of 1,016 MiB, 4 threads  9,900 MB/s  no interval    9,800 MB/s  2025-01-02 11:30  +1.0% ?  conditions unknown
 
 ? no interval: a run of fewer than six samples gives no interval of its median to judge by.
 not compared: the runs' conditions differ (the notes say how) or a run was disturbed.
@@ -423,6 +423,32 @@ TEST(ResultsCommand, EveryRecordShapeShowsInEveryView) {
   }
   EXPECT_EQ(lines, 10u);
   EXPECT_NE(json.out.find(R"("trace":[[0,4600,55]])"), std::string::npos);
+}
+
+// Runs of the newest records (an interval, energy, a trace, Ostravel's
+// engine): each view shows the interval and the work per joule in the same
+// words, and says where the counters were closed to the run.
+TEST(ResultsCommand, IntervalAndEnergyInEveryView) {
+  ScratchFolder state;
+  hold(state, read_file(std::string(FIXTURES) + "/measured-desk.jsonl"));
+  const std::string page = state.file("page.html"), metrics = state.file("metrics.prom");
+  ASSERT_EQ(results_command(state, " --html " + page + " --prometheus " + metrics).status, 0);
+  const std::string views[] = {results_command(state, "").out, results_command(state, " --since 2025-01-01").out,
+                               results_command(state, " " + results_of(state) + " " + results_of(state)).out,
+                               read_file(page), results_command(state, " --csv").out};
+  for (const std::string& view : views)
+    for (const char* words : {"±0.4%", "no interval", "615 factorizations per joule", "2,400 J per million digits"})
+      EXPECT_NE(view.find(words), std::string::npos) << words << "\n" << view;
+  // The views of every run; the others show each machine's latest.
+  for (const std::string* view : {&views[0], &views[1], &views[4]})
+    EXPECT_NE(view->find("energy counters are readable by root only"), std::string::npos) << *view;
+  for (const std::string* view : {&views[0], &views[1], &views[2], &views[3]})
+    EXPECT_NE(view->find("-12.0% slower"), std::string::npos) << *view;
+  const std::string prometheus = read_file(metrics);
+  EXPECT_NE(prometheus.find("# TYPE quorvist_run_energy_joules gauge"), std::string::npos) << prometheus;
+  EXPECT_NE(prometheus.find("program=\"Glenwarp.elf\",setting=\"Glenwarp.elf, one thread per processor\"} 343.2\n"),
+            std::string::npos)
+      << prometheus;
 }
 
 // A run of too few samples has no interval to show: every view says so in the
