@@ -7,6 +7,7 @@
 
 #include "results/history/figure_interval.h"
 #include "results/history/record_text.h"
+#include "results/history/run_causes.h"
 #include "results/conditions/condition_flags.h"
 
 namespace {
@@ -104,6 +105,7 @@ std::vector<Comparison> compare_runs(const std::vector<const Record*>& ordered) 
           case Noise::unknown: comparison.mark = Mark::no_interval; break;
           case Noise::beyond:
             comparison.mark = run_median(*record) > run_median(**allowed) ? Mark::faster : Mark::slower;
+            comparison.causes = run_causes(**allowed, *record);
             break;
         }
       } else {

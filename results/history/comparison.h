@@ -38,6 +38,8 @@ struct Comparison {
   Mark mark = Mark::first;
   std::optional<double> change;    // (this figure - before's) / before's, where set beside one
   std::vector<std::string> notes;  // why it is not compared: what differs, or the earlier run's flags
+  // Of a run faster or slower than `before`: what else moved, in numbers (run_causes.h).
+  std::vector<std::string> causes;
 };
 
 // One comparison for each record of `ordered` (by_time's order).

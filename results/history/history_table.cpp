@@ -28,6 +28,7 @@ std::string notes(const Record& record, const Record* machine_before, const Comp
       parts.push_back(flag.reason.empty() ? flag.name : flag.reason);
   if (unfinished(record)) parts.push_back("incomplete");
   parts.insert(parts.end(), comparison.notes.begin(), comparison.notes.end());
+  parts.insert(parts.end(), comparison.causes.begin(), comparison.causes.end());
   if (machine_before != nullptr &&
       memory_text(machine_before->machine.memory_bytes) != memory_text(record.machine.memory_bytes))
     parts.push_back("memory " + memory_text(record.machine.memory_bytes));

@@ -93,6 +93,7 @@ std::vector<KindTable> kind_tables(const History& history) {
       const auto [record, comparison] = run;
       std::string notes = flags_text(*record);
       for (const std::string& note : comparison->notes) notes += (notes.empty() ? "" : "; ") + note;
+      for (const std::string& cause : comparison->causes) notes += (notes.empty() ? "" : "; ") + cause;
       table.table.rows.push_back({names.at(machine), minute_text(record->time), measured_text(*record),
                             figure_text(*record), comparison_text(*comparison), figure_interval_text(*record),
                                   energy_text(*record), notes});

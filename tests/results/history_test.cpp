@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "results/history/energy_text.h"
 #include "results/history/figure_interval.h"
 #include "results/history/history.h"
+#include "results/history/run_causes.h"
 #include "results/record/visible_text.h"
 
 namespace {
@@ -364,4 +366,50 @@ TEST(HistoryEnergy, WorkPerJouleBesideEachFigure) {
       {"a unit this version does not know", with_energy(5, "ops", packages(500, 10)), ""},
   };
   for (const Case& c : cases) EXPECT_EQ(energy_text(c.record), c.text) << c.name;
+}
+
+namespace {
+
+// A two-processor run of 10 s whose conditions `change` sets.
+Record measured_under(const std::function<void(RunConditions&)>& change) {
+  Record record;
+  record.conditions = RecordConditions{};
+  RunConditions& run = record.conditions->run;
+  run.start.processors = {0, 1};
+  run.frequency_mhz = ValueRange{1900, 2050, 2100};
+  run.hottest_max_c = 71;
+  run.throttle_gained = 0;
+  run.wall_seconds = 10;
+  run.others_cpu_seconds = 0.06;  // 0.3% of 20 processor-seconds
+  change(run);
+  return record;
+}
+
+}  // namespace
+
+TEST(HistoryComparison, WhatElseMovedInNumbers) {
+  struct Case {
+    const char* name;
+    std::function<void(RunConditions&)> change;
+    std::vector<std::string> causes;
+  };
+  const Case cases[] = {
+      {"nothing moved", [](RunConditions&) {}, {}},
+      {"frequency lower", [](RunConditions& r) { r.frequency_mhz->median = 1800; },
+       {"frequency 12% lower than the last run: 1.80 against 2.05 GHz"}},
+      {"a frequency 2% apart is no cause", [](RunConditions& r) { r.frequency_mhz->median = 2010; }, {}},
+      {"hotter", [](RunConditions& r) { r.hottest_max_c = 85; }, {"hottest 14 °C higher than the last run: 85 against 71 °C"}},
+      {"4 °C is no cause", [](RunConditions& r) { r.hottest_max_c = 75; }, {}},
+      {"others busier", [](RunConditions& r) { r.others_cpu_seconds = 0.82; },
+       {"others' load higher than the last run: 4.1% against 0.3% of the measuring processors' time"}},
+      {"throttled", [](RunConditions& r) { r.throttle_gained = 12; }, {"throttled 12 times against 0 in the last run"}},
+      {"unknown now says nothing", [](RunConditions& r) { r.frequency_mhz.reset(); r.hottest_max_c.reset(); }, {}},
+      {"two at once, in order", [](RunConditions& r) { r.frequency_mhz->median = 2300; r.throttle_gained = 1; },
+       {"frequency 12% higher than the last run: 2.30 against 2.05 GHz", "throttled 1 time against 0 in the last run"}},
+  };
+  const Record before = measured_under([](RunConditions&) {});
+  for (const Case& c : cases) EXPECT_EQ(run_causes(before, measured_under(c.change)), c.causes) << c.name;
+  Record without = measured_under([](RunConditions&) {});
+  without.conditions.reset();
+  EXPECT_TRUE(run_causes(without, measured_under(cases[1].change)).empty()) << "a record without conditions";
 }
