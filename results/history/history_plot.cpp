@@ -329,7 +329,7 @@ std::vector<LegendEntry> legend_entries(const HistoryPlot& plot, const std::vect
   for (const size_t style : styles)
     entries.push_back({key_chart(ChartMarker{11, 11, series_marker(style), series_colour(style)}), plot.legend.at(style)});
   entries.push_back({key_chart(ChartMarker{11, 11, MarkerShape::circle, mark_grey, true}),
-                     "noisy run (spread above 10%)"});
+                     "noisy run (its median's interval wider than ±5%; before the interval, its spread above 10%)"});
   entries.push_back({key_chart(ChartLine{{{11, 3}, {11, 19}}, pale(mark_grey), 3}),
                      "range of a run's repetitions or per-second rates"});
   entries.push_back({key_chart(ChartMarker{11, 11, MarkerShape::circle, mark_grey, false, true}),

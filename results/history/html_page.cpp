@@ -1,6 +1,7 @@
 #include "results/history/html_page.h"
 
 #include <cstdio>
+#include <map>
 
 #include "results/chart/chart_svg.h"
 #include "results/history/history_plot.h"
@@ -9,6 +10,7 @@
 #include "results/history/machines_table.h"
 #include "results/history/per_core_table.h"
 #include "results/history/record_text.h"
+#include "results/history/trace_chart.h"
 #include "results/record/visible_text.h"
 
 namespace {
@@ -128,6 +130,23 @@ std::string legend_html(const HistoryPlot& plot, const PlotPanel& panel) {
   return out + "</ul>";
 }
 
+// The course of the machine's latest run of each kind, where its record kept one.
+std::string traces_html(const History& history, const std::string& machine) {
+  std::map<std::string, const Record*> latest;
+  for (const Record* record : by_time(history))
+    if (machine_of(*record) == machine && record->conditions && !record->conditions->run.trace.empty())
+      latest[kind_of(*record)] = record;
+  std::string out;
+  for (const auto& [kind, record] : latest) {
+    const Chart chart = trace_chart(record->conditions->run.trace, page_style);
+    if (chart.width <= 0) continue;
+    out += "<figure class=\"trace\"><figcaption>" + text(settings_text(*record)) + " at " +
+           escaped(minute_text(record->time)) + " (" + escaped(figure_text(*record)) + "), its course</figcaption>" +
+           svg_chart(chart) + "</figure>\n";
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string html_page(const History& history, const MachineComparison& against) {
@@ -169,6 +188,7 @@ std::string html_page(const History& history, const MachineComparison& against) 
   for (const MachineLine& machine : machines) {
     out += "<section class=\"machine\"><h3>" + escaped(machine.name) + "</h3><p>" + escaped(machine.description) +
            "</p>" + conditions_html(*machine.latest) + "</section>\n";
+    out += traces_html(history, machine.key);
     const HistoryPlot own = machine_plot(plot, machine.key);
     for (const PlotPanel& panel : own.panels)
       out += "<figure><figcaption>" + escaped(panel.title) + ", over time</figcaption>" +

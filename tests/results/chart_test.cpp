@@ -2,11 +2,13 @@
 // and every shape of the plan in the drawing.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 #include <variant>
 
 #include "results/chart/chart_svg.h"
 #include "results/history/history_plot.h"
+#include "results/history/trace_chart.h"
 
 namespace {
 
@@ -72,3 +74,61 @@ TEST(Charts, SvgEscapesEveryText) {
 }
 
 }  // namespace
+
+namespace {
+
+// A trace of `points` stretches at 4,500 MHz; `dip` stretch's lowest at 1,200.
+std::vector<TracePoint> steady_trace(size_t points, bool every_quantity, size_t dip) {
+  std::vector<TracePoint> trace;
+  for (size_t i = 0; i < points; ++i) {
+    TracePoint point;
+    point.seconds = 0.05 + 0.1 * static_cast<double>(i);
+    point.frequency_mhz = ValueRange{i == dip ? 1200.0 : 4400.0, 4500, 4600};
+    if (every_quantity) {
+      point.hottest_c = ValueRange{60, 61, 62};
+      point.others_load = ValueRange{0, 0.001, 0.01};
+      point.watts = ValueRange{60, 65, 70};
+    }
+    trace.push_back(point);
+  }
+  return trace;
+}
+
+}  // namespace
+
+TEST(TraceChart, AStripForEachQuantityKnownAndDipsSurvive) {
+  struct Case {
+    const char* name;
+    std::vector<TracePoint> trace;
+    size_t strips;
+  };
+  std::vector<TracePoint> no_values = steady_trace(3, false, 99);
+  for (TracePoint& point : no_values) point.frequency_mhz.reset();
+  const Case cases[] = {
+      {"no trace", {}, 0},
+      {"a trace of nothing known", no_values, 0},
+      {"frequency only (a virtual machine)", steady_trace(60, false, 99), 1},
+      {"every quantity", steady_trace(120, true, 99), 4},
+      {"one stretch", steady_trace(1, true, 99), 4},
+  };
+  for (const Case& c : cases) {
+    const Chart chart = trace_chart(c.trace, page_style);
+    EXPECT_EQ(chart.areas.size(), c.strips) << c.name;
+    EXPECT_EQ(chart.width > 0, c.strips > 0) << c.name;
+    for (const ChartShape& shape : chart.shapes)
+      if (const auto* rect = std::get_if<ChartRect>(&shape)) {
+        EXPECT_GE(rect->box.x, 0) << c.name;
+        EXPECT_LE(rect->box.x + rect->box.width, chart.width + 1e-9) << c.name;
+        EXPECT_LE(rect->box.y + rect->box.height, chart.height) << c.name;
+      }
+  }
+  // The dip's band reaches the strip's floor; the other stretches' do not.
+  const Chart chart = trace_chart(steady_trace(50, false, 20), page_style);
+  ASSERT_EQ(chart.areas.size(), 1u);
+  const ChartBox& frame = chart.areas[0];
+  size_t at_floor = 0;
+  for (const ChartShape& shape : chart.shapes)
+    if (const auto* rect = std::get_if<ChartRect>(&shape))
+      if (rect->fill && std::abs(rect->box.y + rect->box.height - (frame.y + frame.height)) < 1e-6) ++at_floor;
+  EXPECT_EQ(at_floor, 1u);
+}

@@ -444,6 +444,12 @@ TEST(ResultsCommand, IntervalAndEnergyInEveryView) {
     EXPECT_NE(view->find("energy counters are readable by root only"), std::string::npos) << *view;
   for (const std::string* view : {&views[0], &views[1], &views[2], &views[3]})
     EXPECT_NE(view->find("-12.0% slower"), std::string::npos) << *view;
+  // The page draws the course of the machine's latest run of each kind: the
+  // slower Glenwarp.elf run and the Ostravel run.
+  size_t traces = 0;
+  for (size_t at = 0; (at = views[3].find("<figure class=\"trace\">", at)) != std::string::npos; ++at) ++traces;
+  EXPECT_EQ(traces, 2u);
+  EXPECT_NE(views[3].find("at 2025-12-13 06:26 (35,190 FPS), its course"), std::string::npos);
   const std::string prometheus = read_file(metrics);
   EXPECT_NE(prometheus.find("# TYPE quorvist_run_energy_joules gauge"), std::string::npos) << prometheus;
   EXPECT_NE(prometheus.find("program=\"Glenwarp.elf\",setting=\"Glenwarp.elf, one thread per processor\"} 343.2\n"),
