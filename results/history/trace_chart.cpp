@@ -78,15 +78,15 @@ Chart trace_chart(const std::vector<TracePoint>& trace, const ChartStyle& style)
     chart.shapes.push_back(ChartRect{frame, std::nullopt, frame_colour, ""});
     chart.areas.push_back(frame);
     chart.shapes.push_back(
-        ChartText{left - 0.3 * text, frame.y + text * 0.8, number(quantity.format, high), text * 0.85, Anchor::end});
+        ChartText{left - 0.3 * text, frame.y + text * 0.8, number(quantity.format, high), text, Anchor::end});
     chart.shapes.push_back(
-        ChartText{left - 0.3 * text, frame.y + frame.height, number(quantity.format, low), text * 0.85, Anchor::end});
+        ChartText{left - 0.3 * text, frame.y + frame.height, number(quantity.format, low), text, Anchor::end});
     y = frame.y + frame.height + 0.6 * text;
   }
   if (shown.empty()) return Chart{};
   const double axis = y + 0.6 * text;
   for (const double at : {0.0, span / 2, span})
-    chart.shapes.push_back(ChartText{x_of(at), axis, number(span < 10 ? "%.1f s" : "%.0f s", at), text * 0.85,
+    chart.shapes.push_back(ChartText{x_of(at), axis, number(span < 10 ? "%.1f s" : "%.0f s", at), text,
                                      at == 0 ? Anchor::start : at == span ? Anchor::end : Anchor::middle});
   chart.width = style.width;
   chart.height = axis + 0.4 * text;

@@ -115,12 +115,15 @@ TEST(TraceChart, AStripForEachQuantityKnownAndDipsSurvive) {
     const Chart chart = trace_chart(c.trace, page_style);
     EXPECT_EQ(chart.areas.size(), c.strips) << c.name;
     EXPECT_EQ(chart.width > 0, c.strips > 0) << c.name;
-    for (const ChartShape& shape : chart.shapes)
+    for (const ChartShape& shape : chart.shapes) {
+      if (const auto* text = std::get_if<ChartText>(&shape))
+        EXPECT_GE(text->size * phone_chart_width / chart.width, 11) << c.name << ": " << text->text;
       if (const auto* rect = std::get_if<ChartRect>(&shape)) {
         EXPECT_GE(rect->box.x, 0) << c.name;
         EXPECT_LE(rect->box.x + rect->box.width, chart.width + 1e-9) << c.name;
         EXPECT_LE(rect->box.y + rect->box.height, chart.height) << c.name;
       }
+    }
   }
   // The dip's band reaches the strip's floor; the other stretches' do not.
   const Chart chart = trace_chart(steady_trace(50, false, 20), page_style);
