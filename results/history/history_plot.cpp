@@ -427,8 +427,9 @@ Chart machine_bars_chart(const FigureMachines& figure, const std::map<std::strin
     y += 3.2 * t;
     const std::string notes = figure_notes(entry);
     if (!notes.empty()) {
-      chart.shapes.push_back(ChartText{0, y + 0.1 * t, notes, t, Anchor::start, 0xb00020});
-      y += 1.3 * t;
+      // Its baseline far enough below the bar that capitals clear it.
+      chart.shapes.push_back(ChartText{0, y + 0.9 * t, notes, t, Anchor::start, 0xb00020});
+      y += 1.5 * t;
     }
   }
   if (any_older) {

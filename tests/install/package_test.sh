@@ -167,7 +167,7 @@ if wait_for 60 grown_window "Pervatino: Quorvist" && wait_for 300 pointer_at_end
   run_dir=$home/.local/state/quorvist/run
   log=$run_dir/Quorvist.log
   [ "$(stat -c %U "$run_dir" 2>/dev/null)" = nobody ] || fail "the run folder is not the user's own"
-  tail -n1 "$log" 2>/dev/null | grep -q '^Factorizations per second, [0-9]* threads\?: [0-9,]*' ||
+  tail -n1 "$log" 2>/dev/null | grep -q '^Factorizations per second, [0-9]* threads\?\(, +-[0-9.]*%\|, no interval\)\?: [^ ]*' ||
     fail "the log holds no factorization result: $(tail -n2 "$log" 2>&1)"
   grep -q 'bandwidth [0-9,]* MB/s' "$run_dir/Femsorid.elf.log" 2>/dev/null ||
     fail "the bandwidth benchmark left no result: $(tail -n2 "$run_dir/Femsorid.elf.log" 2>&1)"

@@ -107,15 +107,16 @@ TEST(BenchmarkModeEndToEnd, RealCompanionProgramsFillTheResultRows) {
   run_and_check(false, false, [](const std::string& folder, const std::string&) {
     // The companions' last lines, and what the report keeps of them: the
     // bandwidth line without "observed" and the details up to "bandwidth",
-    // the factorization line after its first ":".
+    // the factorization line after its first ":", its interval standing
+    // before it.
     const std::string bandwidth = last_line(read_file(folder + "/Femsorid.elf.log"));
     const std::string factorization = last_line(read_file(folder + "/Glenwarp.elf.log"));
     std::smatch b, f;
     EXPECT_TRUE(std::regex_match(bandwidth, b, std::regex("(YMM copy[^:]*: )observed .*, (bandwidth [0-9,]+ MB/s)")))
         << bandwidth;
-    EXPECT_TRUE(std::regex_match(factorization, f, std::regex("Factorizations per second, [0-9,]+ threads?:( .*)")))
+    EXPECT_TRUE(std::regex_match(factorization, f, std::regex("Factorizations per second, [0-9,]+ threads?(, \\+-[0-9.]+%|, no interval)?:( .*)")))
         << factorization;
-    return expected_report(stand_in_machine_rows, b.str(1) + b.str(2), f.str(1));
+    return expected_report(stand_in_machine_rows, b.str(1) + b.str(2), f.str(2));
   });
 }
 
