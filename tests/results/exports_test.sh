@@ -4,6 +4,7 @@
 # node_exporter whose textfile collector alone reads it, on a loopback port.
 #   exports_test.sh QUORVIST_RESULTS FIXTURES
 set -euo pipefail
+. "$(dirname "$0")/../../scripts/poll.sh"
 results=$1
 many=$2/many
 for tool in python3 promtool prometheus-node-exporter; do
@@ -82,9 +83,22 @@ prometheus-node-exporter --collector.disable-defaults --collector.textfile \
   --collector.textfile.directory="$scratch/textfiles" --web.listen-address="127.0.0.1:$port" \
   >"$scratch/exporter.log" 2>&1 &
 exporter=$!
-python3 - "$port" "$scratch/quorvist.prom" <<'EOF'
-import re, sys, time, urllib.request
-port, written = sys.argv[1], sys.argv[2]
+# Served once the collector has read the file without an error.
+served() {
+  python3 - "$port" >"$scratch/served.txt" 2>/dev/null <<'EOF'
+import sys, urllib.request
+text = urllib.request.urlopen(f"http://127.0.0.1:{sys.argv[1]}/metrics", timeout=5).read().decode()
+sys.stdout.write(text)
+sys.exit(0 if "node_textfile_scrape_error 0" in text and "\nquorvist_" in text else 1)
+EOF
+}
+if ! wait_for 30 served; then
+  echo "FAIL: node_exporter did not serve the metrics in 30 s: $(cat "$scratch/exporter.log")"
+  exit 1
+fi
+python3 - "$scratch/served.txt" "$scratch/quorvist.prom" <<'EOF'
+import re, sys
+served, written = sys.argv[1], sys.argv[2]
 sample = re.compile(r'^(quorvist_\w+)(\{.*\}) (\S+)$')
 def series(text):
     found = {}
@@ -96,18 +110,7 @@ def series(text):
 expected = series(open(written).read())
 # Bandwidth on two machines, factorizations (all processors and per core) on two and one on the odd one, and a time for each.
 assert len(expected) == 2 * (2 + 2 * 2 + 1), expected
-deadline = time.monotonic() + 30
-while True:
-    try:
-        text = urllib.request.urlopen(f"http://127.0.0.1:{port}/metrics", timeout=5).read().decode()
-        if "node_textfile_scrape_error 0" in text and series(text):
-            break
-    except OSError:
-        pass
-    if time.monotonic() > deadline:
-        sys.exit("node_exporter did not serve the metrics in 30 s")
-    time.sleep(0.1)
-read_back = series(text)
+read_back = series(open(served).read())
 assert read_back == expected, (read_back, expected)
 print("\n".join(f"{name}{labels} {value}" for (name, labels), value in sorted(read_back.items())))
 EOF
