@@ -63,6 +63,7 @@ companions/common          | companions/common/ suite/ results/conditions/energy
 companions/bandwidth       | companions/bandwidth/ companions/common/ suite/ results/record/record.h results/record/record_append.h results/conditions/conditions_sampler.h results/conditions/condition_flags.h results/conditions/kernel_files.h | os simd
 companions/factorize       | companions/factorize/ companions/common/ suite/ results/record/record.h results/record/record_append.h results/conditions/conditions_sampler.h results/conditions/condition_flags.h results/conditions/kernel_files.h | os simd
 packaging                  | packaging/                                                 | pictures
+scripts                    |                                                            | window
 tests/support              | tests/support/ frontend/raster/image.h suite/              | os window pictures testing
 tests/*                    | *                                                          | '"$groups"'
 bench/*                    | *                                                          | '"$groups"'
