@@ -153,7 +153,8 @@ std::string mark_note(Mark mark) {
       return "faster, slower: the 95% interval of the ratio of the two runs' medians excludes 1 and they differ by "
              "1% or more.";
     case Mark::no_interval:
-      return "? no interval: a run of fewer than six samples gives no interval of its median to judge by.";
+      return "? no interval: a run of fewer than six samples, or of samples so alike in a row that they are worth "
+             "fewer, gives no interval of its median to judge by.";
     case Mark::not_compared:
       return "not compared: the runs' conditions differ (the notes say how) or a run was disturbed.";
     case Mark::first:

@@ -24,7 +24,8 @@ std::vector<std::string> differences(const Record& earlier, const Record& now);
 // differ by 1% or more. `comparable` holds the medians of the earlier runs
 // of the same kind on the same machine under the same conditions; two or
 // more widen the interval to the spread between runs. A run without an
-// interval (fewer than six samples) leaves nothing to say.
+// interval (fewer than six samples, or samples worth fewer) leaves nothing
+// to say.
 enum class Noise { within, beyond, unknown };
 Noise noise_between(const Record& before, const Record& now, const std::vector<double>& comparable = {});
 

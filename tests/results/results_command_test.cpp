@@ -79,7 +79,7 @@ Machine old-desk: Fakon Pentium G4560 @ 3.50GHz, 4 processors, 7.8 GiB, kernel 6
   2025-01-02 11:30  Glenwarp.elf  4.0 s, 4 threads                          12,000 FPS    first  no interval  conditions unknown
   2025-01-06 11:30  Femsorid.elf  best of 6 copies of 1,016 MiB, 4 threads  9,900 MB/s  +1.0% ?  no interval  conditions unknown
 
-? no interval: a run of fewer than six samples gives no interval of its median to judge by.
+? no interval: a run of fewer than six samples, or of samples so alike in a row that they are worth fewer, gives no interval of its median to judge by.
 not compared: the runs' conditions differ (the notes say how) or a run was disturbed.
 )");
 }
@@ -101,7 +101,7 @@ Machine old-desk: Fakon Pentium G4560 @ 3.50GHz, 4 processors, 7.8 GiB, kernel 6
   Program       Measured                                    This run     Interval  Previous run  Previous at        Change  Notes
   Femsorid.elf  best of 6 copies of 1,016 MiB, 4 threads  9,900 MB/s  no interval    9,800 MB/s  2025-01-02 11:30  +1.0% ?  conditions unknown
 
-? no interval: a run of fewer than six samples gives no interval of its median to judge by.
+? no interval: a run of fewer than six samples, or of samples so alike in a row that they are worth fewer, gives no interval of its median to judge by.
 not compared: the runs' conditions differ (the notes say how) or a run was disturbed.
 )");
   const Outcome none = results_command(state, " --since 2025-01-07");
@@ -219,7 +219,7 @@ TEST(ResultsCommand, ABusyRunIsNotComparedAndAVirtualMachineSaysItsHostIsUnseen)
   2026-12-13 06:45  Glenwarp.elf  2.1 s, 1 thread   2,221 FPS  not compared  no interval  busy: others took 0.60 of a processor
   2026-12-13 06:45  Glenwarp.elf  2.0 s, 1 thread   4,512 FPS       +5.0% ?  no interval  virtual machine: the host's load is unseen
 
-? no interval: a run of fewer than six samples gives no interval of its median to judge by.
+? no interval: a run of fewer than six samples, or of samples so alike in a row that they are worth fewer, gives no interval of its median to judge by.
 not compared: the runs' conditions differ (the notes say how) or a run was disturbed.
 )");
 
