@@ -229,7 +229,9 @@ TEST(MachineRatios, RunsWithoutConditionsAreMarked) {
     ASSERT_EQ(bars.size(), any ? 3u : 2u) << c.name << ": a bar each, and the key's";
     EXPECT_EQ(bars[0]->stroke.has_value(), c.base_marked) << c.name;
     EXPECT_EQ(bars[1]->stroke.has_value(), c.other_marked) << c.name;
-    if (c.other_marked) EXPECT_EQ(*bars[1]->stroke, 0x1f77b4u) << c.name << ": outlined in the unmarked bar's colour";
+    if (c.other_marked) {
+      EXPECT_EQ(*bars[1]->stroke, 0x1f77b4u) << c.name << ": outlined in the unmarked bar's colour";
+    }
     EXPECT_NE(*bars[0]->fill, *bars[1]->fill) << c.name << ": the baseline's bar stands apart";
     EXPECT_EQ(key, any) << c.name;
     EXPECT_EQ(base_label_marked, c.base_marked) << c.name;
