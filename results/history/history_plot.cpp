@@ -6,6 +6,7 @@
 
 #include "results/chart/chart_png.h"
 #include "results/history/comparison.h"
+#include "results/history/figure_interval.h"
 #include "results/history/per_core_table.h"
 #include "results/history/record_text.h"
 #include "suite/grouping.h"
@@ -166,13 +167,13 @@ Chart key_chart(ChartShape key) {
 
 constexpr double margin = 24, title_height = 44, legend_row = 22;
 
-// A panel's values span its points and their ranges, with room above and below.
+// A panel's values span its points and their intervals, with room above and below.
 void scale(PlotPanel& panel) {
   double low = INFINITY, high = -INFINITY;
   for (const PlotSeries& series : panel.series)
     for (const PlotPoint& point : series.points) {
-      low = std::min({low, point.figure, point.low.value_or(point.figure)});
-      high = std::max(high, point.figure);
+      low = std::min(low, point.interval ? std::min(point.figure, point.interval->low) : point.figure);
+      high = std::max(high, point.interval ? std::max(point.figure, point.interval->high) : point.figure);
     }
   const double span = high > low ? high - low : std::max(std::fabs(high) * 0.1, 1.0);
   panel.low = low - 0.12 * span;
@@ -222,7 +223,7 @@ HistoryPlot plan_history_plot(const History& history) {
     if (new_series)
       p.series.push_back({machine_of(*record), style->second, machine_label(record->machine) + threads_suffix(*record), {}});
     PlotPoint point{record->time, record->figure, std::nullopt, record->noisy, disturbed(*record)};
-    if (record->spread && !single_sample(*record)) point.low = record->spread->best * (1 - record->spread->spread);
+    point.interval = interval_of(*record);
     p.series[series->second].points.push_back(point);
   }
 
@@ -255,15 +256,16 @@ Chart panel_chart(const HistoryPlot& plot, const PlotPanel& panel, const ChartSt
   time_axis(chart, plot, f);
   frame_box(chart, f);
   const auto y_of = [&](double v) { return a.y + a.height * (panel.high - v) / (panel.high - panel.low); };
-  // Lines and ranges under every point, so no line crosses a point.
+  // Lines and intervals under every point, so no line crosses a point.
   for (const PlotSeries& series : panel.series) {
     ChartLine line{{}, pale(series_colour(series.style)), 2};
     for (const PlotPoint& point : series.points) line.points.emplace_back(x_of(plot, a, point.time), y_of(point.figure));
     chart.shapes.push_back(line);
     for (const PlotPoint& point : series.points)
-      if (point.low && *point.low < point.figure) {
+      if (point.interval && point.interval->low < point.interval->high) {
         const double x = x_of(plot, a, point.time);
-        chart.shapes.push_back(ChartLine{{{x, y_of(*point.low)}, {x, y_of(point.figure)}}, line.colour, 3});
+        chart.shapes.push_back(
+            ChartLine{{{x, y_of(point.interval->low)}, {x, y_of(point.interval->high)}}, line.colour, 3});
       }
   }
   for (const PlotSeries& series : panel.series)
@@ -331,7 +333,7 @@ std::vector<LegendEntry> legend_entries(const HistoryPlot& plot, const std::vect
   entries.push_back({key_chart(ChartMarker{11, 11, MarkerShape::circle, mark_grey, true}),
                      "noisy run (its median's interval wider than ±5%; before the interval, its spread above 10%)"});
   entries.push_back({key_chart(ChartLine{{{11, 3}, {11, 19}}, pale(mark_grey), 3}),
-                     "range of a run's repetitions or per-second rates"});
+                     "95% interval of a run's median (beside a best-of figure, below it)"});
   entries.push_back({key_chart(ChartMarker{11, 11, MarkerShape::circle, mark_grey, false, true}),
                      "flagged run: busy, on battery, throttled or hot (see the table)"});
   return entries;

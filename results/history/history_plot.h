@@ -9,6 +9,7 @@
 #include "results/chart/chart.h"
 #include "results/history/history.h"
 #include "results/history/machine_ratios.h"
+#include "suite/median_interval.h"
 
 // The plot of a history: one panel per kind of figure (one program's figure
 // in one unit), one series per machine in each, over a time axis that all
@@ -19,7 +20,9 @@
 struct PlotPoint {
   std::time_t time = 0;
   double figure = 0;
-  std::optional<double> low;  // the bottom of the run's range, where it has a spread
+  // The 95% interval of the run's median, where it has one; beside a best-of
+  // figure it lies below the point, as the median does.
+  std::optional<MedianInterval> interval;
   bool noisy = false;
   bool flagged = false;  // disturbed while measuring (busy, on battery, throttled, hot)
 };
@@ -84,7 +87,7 @@ extern const ChartStyle picture_style;
 extern const ChartStyle page_style;
 
 // A panel: its value grid and labels, the time axis, each series' line and
-// ranges under its points (hollow when noisy, ringed in black when flagged).
+// intervals under its points (hollow when noisy, ringed in black when flagged).
 Chart panel_chart(const HistoryPlot& plot, const PlotPanel& panel, const ChartStyle& style);
 
 // A per-core run's bars from zero, grouped by core type.

@@ -478,7 +478,7 @@ TEST(ResultsCommand, TooFewSamplesShowNoIntervalInAnyView) {
   std::istringstream in(one_sample);
   const HistoryPlot plot = plan_history_plot(read_history(in));
   ASSERT_EQ(plot.panels.size(), 1u);
-  EXPECT_FALSE(plot.panels[0].series.at(0).points.at(0).low) << "a range drawn for one sample";
+  EXPECT_FALSE(plot.panels[0].series.at(0).points.at(0).interval) << "an interval drawn for one sample";
 }
 
 TEST(ResultsCommand, ArgumentsHelpAndVersion) {
