@@ -40,7 +40,7 @@ std::string joined(const std::vector<std::string>& parts) {
 
 }  // namespace
 
-bool shown_in_notes(const RecordFlag& flag) { return flag.name != "no noise estimate"; }
+bool shown_in_notes(const RecordFlag& flag) { return flag.name != "no interval" && flag.name != "no noise estimate"; }
 
 std::string minute_text(std::time_t at) {
   std::tm parts{};

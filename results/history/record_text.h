@@ -13,8 +13,8 @@ std::string minute_text(std::time_t at);
 // "21,530 MB/s": the figure rounded to a whole number, grouped.
 std::string figure_text(const Record& record);
 
-// Whether a view lists the flag among a run's notes: not the flag that only
-// repeats what the interval's place says of a run with too few samples.
+// Whether a view lists the flag among a run's notes: not "no interval" (nor
+// the older "no noise estimate"), which only repeats the interval's place.
 bool shown_in_notes(const RecordFlag& flag);
 
 // What was measured: "best of 6 copies of 1,016 MiB, 8 threads", "4.0 s,

@@ -200,10 +200,23 @@ std::vector<RecordFlag> measurement_flags(const Record& record, const RunConditi
                                   " from it"});
   else if (record.noisy && record.spread)
     flags.push_back({"noisy", "noisy: spread " + percent_text(record.spread->spread)});
-  const size_t samples = record.samples ? record.samples->size() : 0;
-  if (samples < 2)
-    flags.push_back({"no noise estimate", samples == 0 ? "no noise estimate: one figure only"
-                                                       : "no noise estimate: one sample only"});
+  if (!record.median_interval || !record.median_interval->interval) {
+    const std::vector<double> none;
+    const std::vector<double>& samples = record.samples ? *record.samples : none;
+    std::string reason;
+    if (samples.empty()) {
+      reason = "no interval: one figure, no samples";
+    } else if (samples.size() < fewest_samples_for_interval) {
+      reason = "no interval: " + std::to_string(samples.size()) + (samples.size() == 1 ? " sample" : " samples") +
+               ", fewer than six";
+    } else {
+      char worth[96];
+      std::snprintf(worth, sizeof worth, " samples so alike in a row that they are worth %.1f, fewer than six",
+                    effective_sample_count(samples));
+      reason = "no interval: " + std::to_string(samples.size()) + worth;
+    }
+    flags.push_back({"no interval", reason});
+  }
   return flags;
 }
 

@@ -161,7 +161,8 @@ bool single_sample(const Record& record);
 bool per_core(const Record& record);
 
 // The flags a run's conditions call for, then "noisy" for a noisy spread and
-// "no noise estimate" where fewer than two samples give no spread to judge by.
+// "no interval", with the reason, where the samples give no interval of their
+// median. Records before the interval carry "no noise estimate" instead.
 std::vector<RecordFlag> measurement_flags(const Record& record, const RunConditions& conditions);
 
 // The compiler that built this program: "GCC 12.2.0".

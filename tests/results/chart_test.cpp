@@ -116,8 +116,9 @@ TEST(TraceChart, AStripForEachQuantityKnownAndDipsSurvive) {
     EXPECT_EQ(chart.areas.size(), c.strips) << c.name;
     EXPECT_EQ(chart.width > 0, c.strips > 0) << c.name;
     for (const ChartShape& shape : chart.shapes) {
-      if (const auto* text = std::get_if<ChartText>(&shape))
+      if (const auto* text = std::get_if<ChartText>(&shape)) {
         EXPECT_GE(text->size * phone_chart_width / chart.width, 11) << c.name << ": " << text->text;
+      }
       if (const auto* rect = std::get_if<ChartRect>(&shape)) {
         EXPECT_GE(rect->box.x, 0) << c.name;
         EXPECT_LE(rect->box.x + rect->box.width, chart.width + 1e-9) << c.name;

@@ -234,7 +234,7 @@ TEST(RecordOstravel, TheRealProgramsRunIsRecorded) {
   EXPECT_TRUE(engine == "avx512" || engine == "avx2" || engine == "sse2" || engine == "portable") << engine;
   // One rate for the whole run: nothing to judge its noise by.
   ASSERT_FALSE(r.flags.empty());
-  EXPECT_EQ(r.flags.back().name, "no noise estimate");
+  EXPECT_EQ(r.flags.back().name, "no interval");
 }
 
 // A run on threads is recorded with its count; one without names none, as

@@ -94,7 +94,7 @@ TEST(Record, EachKindRoundTripsThroughItsLine) {
   offline.state = "offline";
   per_core_run.per_processor = {measured, offline};
   per_core_run.conditions = laptop_conditions();
-  Record pi = fixture_record("Ostravel", "DPS", PiDigitsSettings{999000, 1000000, 355.2, false, 130, 4});
+  Record pi = fixture_record("Ostravel", "DPS", PiDigitsSettings{999000, 1000000, 355.2, false, 130, 4, std::nullopt});
   pi.figure = 2817;
   pi.samples.emplace();
   for (const Record* written : {&bandwidth, &factorization, &per_core_run, &pi}) {
@@ -173,7 +173,9 @@ TEST(Record, IntervalEnergyTraceAndEngineRoundTrip) {
     if (c.interval) {
       EXPECT_EQ(read->median_interval->end, c.interval->end);
       ASSERT_EQ(read->median_interval->interval.has_value(), c.interval->interval.has_value());
-      if (c.interval->interval) EXPECT_EQ(read->median_interval->interval->low, c.interval->interval->low);
+      if (c.interval->interval) {
+        EXPECT_EQ(read->median_interval->interval->low, c.interval->interval->low);
+      }
     }
     const RunConditions& run = read->conditions->run;
     ASSERT_EQ(run.energy.has_value(), c.energy.has_value());
@@ -209,13 +211,13 @@ TEST(Record, ThreadSettings) {
       {"a copy on 2", BandwidthSettings{"YMM", "best", 6, 1 << 20, 2}, {true, 0}},
       {"factoring", FactorizationSettings{4, 4.0, 100}, {true, 0}},
       {"Ostravel without --threads", PiDigitsSettings{}, {false, 1}},
-      {"Ostravel --threads 4", PiDigitsSettings{1000, 1000, 1.0, true, 0, 4}, {false, 4}},
+      {"Ostravel --threads 4", PiDigitsSettings{1000, 1000, 1.0, true, 0, 4, std::nullopt}, {false, 4}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(thread_setting(c.settings), c.setting);
   }
-  EXPECT_NE(thread_setting(PiDigitsSettings{1000, 1000, 1.0, true, 0, 4}), thread_setting(PiDigitsSettings{}));
+  EXPECT_NE(thread_setting(PiDigitsSettings{1000, 1000, 1.0, true, 0, 4, std::nullopt}), thread_setting(PiDigitsSettings{}));
   EXPECT_NE(thread_setting(BandwidthSettings{}), thread_setting(PiDigitsSettings{}));
 }
 
@@ -257,7 +259,8 @@ TEST(Record, AVirtualMachinesConditionsSayWhatIsMissing) {
   EXPECT_EQ(c["steal_seconds"], 0.0);
   EXPECT_EQ(record["samples"], nlohmann::ordered_json::parse("[12000.0, 11900.0]"));
   EXPECT_EQ(record["flags"], nlohmann::ordered_json::parse(
-                                 R"([{"flag":"virtual machine","reason":"virtual machine: the host's load is unseen"}])"));
+                                 R"([{"flag":"virtual machine","reason":"virtual machine: the host's load is unseen"},)"
+                                 R"({"flag":"no interval","reason":"no interval: 2 samples, fewer than six"}])"));
 }
 
 // What a laptop reports is recorded as read: the sampler's range and
@@ -283,21 +286,29 @@ TEST(Record, ALaptopsConditionsAsRead) {
   EXPECT_EQ(c["host_load"], "seen");
   EXPECT_EQ(record["flags"], nlohmann::ordered_json::parse(
                                  R"([{"flag":"on battery","reason":"on battery"},)"
-                                 R"({"flag":"governor","reason":"governor powersave, not performance"}])"));
+                                 R"({"flag":"governor","reason":"governor powersave, not performance"},)"
+                                 R"({"flag":"no interval","reason":"no interval: 2 samples, fewer than six"}])"));
 }
 
 TEST(Record, NoiseFlags) {
+  const std::vector<double> steady = {100, 99, 101, 100, 98, 102, 100};
+  // Rising all along: alike in a row, worth fewer than six.
+  const std::vector<double> drifting = {90, 91, 92, 93, 94, 95, 96, 97, 98, 99, 100, 101};
   struct Case {
     const char* name;
     std::vector<double> samples;
     bool noisy;
     std::vector<std::string> flags;
+    const char* reason;  // of the last flag
   };
   const Case cases[] = {
-      {"quiet", {100, 99}, false, {}},
-      {"noisy", {100, 80}, true, {"noisy"}},
-      {"one per-second rate", {100}, false, {"no noise estimate"}},
-      {"no samples at all (a pi run)", {}, false, {"no noise estimate"}},
+      {"quiet", steady, false, {}, ""},
+      {"noisy", steady, true, {"noisy"}, "noisy: the median's 95% interval reaches"},
+      {"two samples", {100, 99}, false, {"no interval"}, "no interval: 2 samples, fewer than six"},
+      {"one per-second rate", {100}, false, {"no interval"}, "no interval: 1 sample, fewer than six"},
+      {"no samples at all (a pi run)", {}, false, {"no interval"}, "no interval: one figure, no samples"},
+      {"samples alike in a row", drifting, false, {"no interval"},
+       "no interval: 12 samples so alike in a row that they are worth "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -305,9 +316,14 @@ TEST(Record, NoiseFlags) {
     m.samples = c.samples;
     m.noisy = c.noisy;
     m.spread = Spread{100, 90, 90, c.noisy ? 0.2 : 0.01};
+    m.median_interval = RecordedInterval{median_interval(c.samples), RunEnd::length_given};
     std::vector<std::string> names;
-    for (const ConditionFlag& flag : measurement_flags(m, RunConditions())) names.push_back(flag.name);
+    const std::vector<RecordFlag> flags = measurement_flags(m, RunConditions());
+    for (const ConditionFlag& flag : flags) names.push_back(flag.name);
     EXPECT_EQ(names, c.flags);
+    if (!flags.empty()) {
+      EXPECT_EQ(flags.back().reason.rfind(c.reason, 0), 0u) << flags.back().reason;
+    }
   }
 }
 
