@@ -29,6 +29,7 @@ ProcessorEntry processor_entry(const ProcessorRun& run) {
   entry.figure = f.figure;
   entry.spread = f.spread;
   entry.samples = run.rates;
+  entry.median_interval = run.interval;
   entry.flags = condition_flags(run.conditions);
   entry.conditions = recorded_conditions(run.conditions, code_path);
   return entry;

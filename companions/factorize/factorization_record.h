@@ -21,6 +21,7 @@ Record factorization_record(const FactorizationRun& run);
 struct ProcessorRun {
   ProcessorFigure figure;
   std::vector<double> rates;
+  RecordedInterval interval;  // of the rates' median
   RunConditions conditions;
   bool wrong = false;
 };

@@ -40,6 +40,7 @@ ProcessorRun measure(const ProcessorSlot& slot, double seconds, double sample_se
   run.figure.figure = sampled.run.median;
   run.figure.spread = summarize(run.rates).spread;
   run.figure.interval = interval_text(sampled.run);
+  run.interval = recorded_interval(sampled.run);
   return run;
 }
 

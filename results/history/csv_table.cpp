@@ -58,14 +58,6 @@ std::string tail_cells(const Record& record, const std::string& spread, const st
          energy_cells(record);
 }
 
-// A processor of a per-core run: the interval its own per-second rates give.
-std::string processor_interval_text(const ProcessorEntry& entry) {
-  Record own;
-  own.figure = entry.figure.value_or(0);
-  own.samples = entry.samples;
-  return figure_interval_text(own);
-}
-
 }  // namespace
 
 std::string csv_table(const History& history) {

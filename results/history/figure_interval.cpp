@@ -31,6 +31,14 @@ std::string figure_interval_text(const Record& record) {
   return text;
 }
 
+std::string processor_interval_text(const ProcessorEntry& entry) {
+  Record own;
+  own.figure = entry.figure.value_or(0);
+  own.samples = entry.samples;
+  own.median_interval = entry.median_interval;
+  return figure_interval_text(own);
+}
+
 namespace {
 
 // The larger distance, in logs, from the median to an end of its interval.

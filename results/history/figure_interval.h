@@ -24,6 +24,9 @@ extern const char* const no_interval_text;
 // a share of the median, rounded up), or no_interval_text.
 std::string figure_interval_text(const Record& record);
 
+// The same for a processor of a per-core run, from its own samples.
+std::string processor_interval_text(const ProcessorEntry& entry);
+
 // The interval of the ratio now / before of two runs' medians, as the
 // natural logarithm's half-width: the two intervals' half-widths (in logs)
 // added in quadrature, widened to the run-to-run spread where `comparable`

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "results/history/comparison.h"
+#include "results/history/figure_interval.h"
 #include "results/history/machines_table.h"
 #include "results/history/record_text.h"
 #include "results/history/table.h"
@@ -81,13 +82,15 @@ std::vector<PerCoreTable> per_core_runs(const History& history) {
     if (table.earlier != nullptr)
       for (const ProcessorEntry& entry : table.earlier->per_processor)
         if (entry.figure) earlier_figures[entry.processor] = *entry.figure;
-    table.table.columns = {{"Processor", Align::right}, {"Core"}, {"Type"}, {"Result", Align::right}};
+    table.table.columns = {{"Processor", Align::right}, {"Core"}, {"Type"}, {"Result", Align::right},
+                           {"Interval", Align::right}};
     if (table.earlier != nullptr)
       table.table.columns.insert(table.table.columns.end(), {{"Previous", Align::right}, {"Change", Align::right}});
     for (const ProcessorEntry& entry : run->per_processor) {
       std::vector<std::string> row = {std::to_string(entry.processor), processor_list_text(entry.siblings),
                                       type_text(entry.core_type),
-                                      entry.figure ? rate_text(*entry.figure, run->unit) : entry.state};
+                                      entry.figure ? rate_text(*entry.figure, run->unit) : entry.state,
+                                      entry.figure ? processor_interval_text(entry) : ""};
       if (table.earlier != nullptr) {
         const auto then = earlier_figures.find(entry.processor);
         row.push_back(then == earlier_figures.end() ? "" : rate_text(then->second, run->unit));

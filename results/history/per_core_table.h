@@ -6,8 +6,8 @@
 #include "results/history/table.h"
 
 // The latest per-core run (Glenwarp.elf --per-core) of a machine: a row per
-// processor with its core, core type and figure (or why it was not
-// measured) beside the same processor's figure in the machine's previous
+// processor with its core, core type, figure and its interval (or why it was
+// not measured) beside the same processor's figure in the machine's previous
 // per-core run.
 struct PerCoreTable {
   const Record* run = nullptr;

@@ -156,6 +156,13 @@ Json flags_json(const std::vector<RecordFlag>& flags) {
   return list;
 }
 
+void put_interval(Json& json, const RecordedInterval& recorded) {
+  const std::optional<MedianInterval>& interval = recorded.interval;
+  json["median_interval"] =
+      interval ? Json{{"low", rounded(interval->low, 10)}, {"high", rounded(interval->high, 10)}} : Json(nullptr);
+  json["ended_by"] = run_end_key(recorded.end);
+}
+
 Json processor_json(const ProcessorEntry& entry) {
   Json json;
   json["processor"] = entry.processor;
@@ -166,6 +173,7 @@ Json processor_json(const ProcessorEntry& entry) {
   json["figure"] = rounded(*entry.figure, 10);
   if (entry.spread) json["spread"] = rounded(*entry.spread, 10000);
   json["samples"] = figures_json(entry.samples);
+  if (entry.median_interval) put_interval(json, *entry.median_interval);
   json["flags"] = flags_json(entry.flags);
   if (entry.conditions) json["conditions"] = conditions_json(*entry.conditions);
   return json;
@@ -246,12 +254,7 @@ std::string record_line(const Record& r) {
     record["noisy"] = r.noisy;
   }
   if (r.samples) record["samples"] = figures_json(*r.samples);
-  if (r.median_interval) {
-    const std::optional<MedianInterval>& interval = r.median_interval->interval;
-    record["median_interval"] =
-        interval ? Json{{"low", rounded(interval->low, 10)}, {"high", rounded(interval->high, 10)}} : Json(nullptr);
-    record["ended_by"] = run_end_key(r.median_interval->end);
-  }
+  if (r.median_interval) put_interval(record, *r.median_interval);
   if (r.conditions || !r.flags.empty()) record["flags"] = flags_json(r.flags);
   if (!r.per_processor.empty()) {
     Json processors = Json::array();

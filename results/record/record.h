@@ -109,6 +109,7 @@ struct ProcessorEntry {
   std::optional<double> figure;  // only where measured
   std::optional<double> spread;  // of its per-second rates, where measured
   std::vector<double> samples;   // its per-second rates
+  std::optional<RecordedInterval> median_interval;  // of its samples' median; absent in records older than it
   std::vector<RecordFlag> flags;
   std::optional<RecordConditions> conditions;  // what its own sampler saw, where measured
 };

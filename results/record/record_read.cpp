@@ -258,6 +258,7 @@ bool read_per_processor(const Json& list, const std::string& unit, std::vector<P
     if (entry.spread && !(*entry.spread >= 0 && *entry.spread <= 1)) entry.spread.reset();
     if (const Json* samples = member(item, "samples"); samples != nullptr && samples->is_array())
       entry.samples = figures_field(*samples);
+    entry.median_interval = interval_field(item);
     entry.flags = flags_field(item);
     entry.conditions = conditions_field(item);
     entries.push_back(std::move(entry));

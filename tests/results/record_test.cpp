@@ -338,6 +338,21 @@ std::vector<std::string> shape_lines() {
   return lines;
 }
 
+// The newest writer's records, a per-core run's intervals for each processor
+// included, read back to the very line it wrote.
+TEST(RecordShapes, TheNewestRecordsReadBackAsWritten) {
+  std::ifstream in(std::string(FIXTURES) + "/measured-desk.jsonl");
+  size_t per_core_intervals = 0;
+  for (std::string line; std::getline(in, line);) {
+    const std::optional<Record> r = read_record(line);
+    ASSERT_TRUE(r) << line;
+    EXPECT_EQ(record_line(*r), line);
+    for (const ProcessorEntry& entry : r->per_processor)
+      if (entry.median_interval && entry.median_interval->interval) ++per_core_intervals;
+  }
+  EXPECT_GT(per_core_intervals, 0u) << "no processor of a per-core run kept its interval";
+}
+
 // Every shape of record an earlier version wrote reads as what it measured,
 // and what a newer version adds is passed over.
 TEST(RecordShapes, EveryShapeEverWrittenReads) {

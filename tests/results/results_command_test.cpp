@@ -444,11 +444,14 @@ TEST(ResultsCommand, IntervalAndEnergyInEveryView) {
     EXPECT_NE(view->find("energy counters are readable by root only"), std::string::npos) << *view;
   for (const std::string* view : {&views[0], &views[1], &views[2], &views[3]})
     EXPECT_NE(view->find("-12.0% slower"), std::string::npos) << *view;
-  // The page draws the course of the machine's latest run of each kind: the
-  // slower Glenwarp.elf run and the Ostravel run.
+  // The page draws the course of each machine's latest run of each kind: the
+  // desk's slower Glenwarp.elf run and its Ostravel run, and the per-core run.
   size_t traces = 0;
   for (size_t at = 0; (at = views[3].find("<figure class=\"trace\">", at)) != std::string::npos; ++at) ++traces;
-  EXPECT_EQ(traces, 2u);
+  EXPECT_EQ(traces, 3u);
+  // Each processor of the per-core run shows the interval its record keeps.
+  for (const std::string* view : {&views[0], &views[3]})
+    for (const char* words : {"±28%", "±2.4%"}) EXPECT_NE(view->find(words), std::string::npos) << words << "\n" << *view;
   EXPECT_NE(views[3].find("at 2025-12-13 06:26 (35,190 FPS), its course"), std::string::npos);
   const std::string prometheus = read_file(metrics);
   EXPECT_NE(prometheus.find("# TYPE quorvist_run_energy_joules gauge"), std::string::npos) << prometheus;
@@ -564,15 +567,15 @@ Overall against vm (id ca5800e3)
   vm (id 3f9e1b7c)  0.83× the baseline, the geometric mean of 2 figures (lowest 0.83×, highest 0.83×)
 
 Per-core run of 2026-12-12 21:46 UTC on vm (id 3f9e1b7c): Intel(R) Xeon(R) Platinum 8481C CPU @ 2.70GHz, 2 processors, 7.8 GiB, one processor at a time, 0.5 s each, the first
-  Processor  Core  Type     Result
-          0  0-1         1,290 FPS
-          1  0-1         1,112 FPS
+  Processor  Core  Type     Result     Interval
+          0  0-1         1,290 FPS  no interval
+          1  0-1         1,112 FPS  no interval
   highest: processor 0, 1,290 FPS; lowest: processor 1, 1,112 FPS (13.8% below)
 
 Per-core run of 2026-12-13 06:16 UTC on vm (id ca5800e3): AMD EPYC, 2 processors, 23.5 GiB, one processor at a time, 0.5 s each, the first
-  Processor  Core  Type     Result
-          0  0           1,554 FPS
-          1  1           1,339 FPS
+  Processor  Core  Type     Result     Interval
+          0  0           1,554 FPS  no interval
+          1  1           1,339 FPS  no interval
   highest: processor 0, 1,554 FPS; lowest: processor 1, 1,339 FPS (13.8% below)
 )");
   // The first file's machine is the baseline: the one place where the order matters.
