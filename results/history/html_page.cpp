@@ -85,6 +85,18 @@ std::string definitions(const std::vector<std::pair<std::string, std::string>>& 
 
 // What the machine is set up as, then what belongs to its latest run alone:
 // its time, its wall time, the others' load, what the sampler saw and cost.
+// Busy is judged by the share of the measuring processors' time; a share of
+// one processor alone would read the same beside one thread and beside eight.
+std::string others_load_text(const RunConditions& c) {
+  if (!c.others_cpu_seconds || !(c.wall_seconds > 0)) return "not available";
+  const double others = *c.others_cpu_seconds;
+  const std::string of_one = number_text(others / c.wall_seconds, "%.2f") + " of a processor, " +
+                             number_text(others, "%.3f") + " s of processor time";
+  if (c.start.processors.empty()) return of_one;
+  const double share = others / (c.wall_seconds * static_cast<double>(c.start.processors.size()));
+  return number_text(100 * share, "%.1f") + "% of the measuring processors' time (" + of_one + ")";
+}
+
 std::string conditions_html(const Record& record) {
   if (!record.conditions) return "<p>Conditions not recorded (an older version).</p>";
   const RecordConditions& recorded = *record.conditions;
@@ -110,10 +122,7 @@ std::string conditions_html(const Record& record) {
                                     : "not available"},
       {"Hottest", c.hottest_max_c ? number_text(*c.hottest_max_c, "%.0f") + " °C" : "not available"},
       {"Throttled", c.throttle_gained ? std::to_string(*c.throttle_gained) + " times" : "not available"},
-      {"Others' load", c.others_cpu_seconds && c.wall_seconds > 0
-                           ? number_text(*c.others_cpu_seconds / c.wall_seconds, "%.2f") + " of a processor (" +
-                                 number_text(*c.others_cpu_seconds, "%.3f") + " s of processor time)"
-                           : "not available"},
+      {"Others' load", others_load_text(c)},
       {"Sampler cost", c.wall_seconds > 0
                            ? number_text(100 * c.sampler.cpu_seconds / c.wall_seconds, "%.2f") + "% of a processor"
                            : "not available"},

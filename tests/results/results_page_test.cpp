@@ -64,7 +64,7 @@ TEST(ResultsPage, ReadsWholeInARealBrowser) {
     EXPECT_NE(dom.out.find(text), std::string::npos) << text;
   // Conditions in words and units, the run's own beside it; no record key.
   for (const char* text : {"Virtual machine</dt><dd>yes (the host", "Its latest run, ", "Sampler cost</dt><dd>",
-                           "% of a processor", " load</dt><dd>"})
+                           "% of a processor", " load</dt><dd>", "% of the measuring processors' time ("})
     EXPECT_NE(dom.out.find(text), std::string::npos) << text;
   for (const char* key : {"energy_performance", "hottest_c", "own_cpu_seconds", "others_cpu_seconds",
                           "throttle_gained", "cpu_seconds", "wall_seconds", "virtual_machine"})
