@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numeric>
 
 namespace {
@@ -86,4 +87,14 @@ std::optional<MedianInterval> median_interval(const std::vector<double>& samples
 double relative_half_width(const MedianInterval& interval, double median) {
   if (median == 0) return 0;
   return std::max(median - interval.low, interval.high - median) / std::fabs(median);
+}
+
+std::string half_width_text(const MedianInterval& interval, double median, const char* plus_minus) {
+  const double tenths = std::max(0.0, std::ceil(1000 * relative_half_width(interval, median) - 1e-9));
+  char text[32];
+  if (tenths >= 100)
+    std::snprintf(text, sizeof text, "%s%.0f%%", plus_minus, std::min(999.0, std::ceil(tenths / 10)));
+  else
+    std::snprintf(text, sizeof text, "%s%.1f%%", plus_minus, tenths / 10);
+  return text;
 }

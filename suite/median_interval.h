@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <vector>
 
 // A 95% confidence interval of the median of the distribution that repeated
@@ -35,3 +36,11 @@ double effective_sample_count(const std::vector<double>& samples);
 // The larger distance from the median to an end of the interval, as a share
 // of the median: 0.008 for "+-0.8%".
 double relative_half_width(const MedianInterval& interval, double median);
+
+// That distance as every output writes it, after `plus_minus` ("+-" where a
+// byte is a glyph, "±" elsewhere): one decimal rounded up, so it never reads
+// narrower than it is; whole percents from 10%, at most 999: "+-0.8%".
+std::string half_width_text(const MedianInterval& interval, double median, const char* plus_minus);
+
+// What every output says in the interval's place where the samples give none.
+constexpr const char* no_interval_text = "no interval";

@@ -28,14 +28,7 @@ bool noisy(const SampledRun& run) {
 }
 
 std::string interval_text(const SampledRun& run) {
-  if (!run.interval) return "no interval";
-  const double tenths = std::max(0.0, std::ceil(1000 * relative_half_width(*run.interval, run.median) - 1e-9));
-  char text[32];
-  if (tenths >= 100)
-    std::snprintf(text, sizeof text, "+-%.0f%%", std::min(999.0, std::ceil(tenths / 10)));
-  else
-    std::snprintf(text, sizeof text, "+-%.1f%%", tenths / 10);
-  return text;
+  return run.interval ? half_width_text(*run.interval, run.median, "+-") : no_interval_text;
 }
 
 std::string run_end_text(RunEnd end, const StoppingRule& rule) {

@@ -43,9 +43,8 @@ constexpr double noisy_half_width = 0.05;
 
 bool noisy(const SampledRun& run);
 
-// "+-0.8%" (one decimal, rounded up, so it never reads narrower than it is;
-// whole percents from 10%, at most "+-999%"), or "no interval" for fewer
-// than six samples: ASCII, for the front end, which draws a byte a glyph.
+// "+-0.8%" (half_width_text), or no_interval_text: ASCII, for the front end,
+// which draws a byte a glyph.
 std::string interval_text(const SampledRun& run);
 
 // What ended the run, in words: "the interval reached +-1%", "the cap of 23

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "companions/factorize/processor_layout.h"
+#include "suite/median_interval.h"
 
 // One processor's part of a per-core run.
 struct ProcessorFigure {
@@ -11,7 +12,7 @@ struct ProcessorFigure {
   bool pinned = true;             // false: the system refused to pin the thread to it
   std::optional<double> figure;   // factorizations per second; nothing when not measured
   double spread = 0;              // of its samples' rates
-  std::string interval = "no interval";  // of its samples' median, "+-0.8%"
+  std::string interval = no_interval_text;  // of its samples' median, "+-0.8%"
 };
 
 // One line per processor, in order: "processor 3  core 2-3  E-core  11,900

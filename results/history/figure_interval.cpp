@@ -2,9 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-
-const char* const no_interval_text = "no interval";
 
 double run_median(const Record& record) {
   if (record.samples && !record.samples->empty()) return median_of(*record.samples);
@@ -22,13 +19,7 @@ std::string figure_interval_text(const Record& record) {
   const std::optional<MedianInterval> interval = interval_of(record);
   const double median = run_median(record);
   if (!interval || !(median > 0)) return no_interval_text;
-  const double percent = std::ceil(1000 * relative_half_width(*interval, median) - 1e-9) / 10;
-  char text[32];
-  if (percent >= 10)
-    std::snprintf(text, sizeof text, "±%.0f%%", std::min(std::ceil(percent), 999.0));
-  else
-    std::snprintf(text, sizeof text, "±%.1f%%", percent);
-  return text;
+  return half_width_text(*interval, median, "±");
 }
 
 std::string processor_interval_text(const ProcessorEntry& entry) {

@@ -17,14 +17,11 @@ double run_median(const Record& record);
 // its kept samples give (six or more); nothing for fewer samples or none.
 std::optional<MedianInterval> interval_of(const Record& record);
 
-// What every view says where a run has no interval.
-extern const char* const no_interval_text;
-
-// "±0.8%" (the larger distance from the median to an end of its interval, as
-// a share of the median, rounded up), or no_interval_text.
+// "±0.8%" (half_width_text), or no_interval_text.
 std::string figure_interval_text(const Record& record);
 
-// The same for a processor of a per-core run, from its own samples.
+// The same for a processor of a per-core run: the interval its entry keeps,
+// else (older records) the one its samples give.
 std::string processor_interval_text(const ProcessorEntry& entry);
 
 // The interval of the ratio now / before of two runs' medians, as the

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "suite/grouping.h"
+#include "suite/median_interval.h"
 
 namespace {
 
@@ -40,7 +41,9 @@ std::string joined(const std::vector<std::string>& parts) {
 
 }  // namespace
 
-bool shown_in_notes(const RecordFlag& flag) { return flag.name != "no interval" && flag.name != "no noise estimate"; }
+bool shown_in_notes(const RecordFlag& flag) {
+  return flag.name != no_interval_text && flag.name != "no noise estimate";
+}
 
 std::string minute_text(std::time_t at) {
   std::tm parts{};

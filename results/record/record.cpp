@@ -213,17 +213,18 @@ std::vector<RecordFlag> measurement_flags(const Record& record, const RunConditi
     const std::vector<double>& samples = record.samples ? *record.samples : none;
     std::string reason;
     if (samples.empty()) {
-      reason = "no interval: one figure, no samples";
+      reason = std::string(no_interval_text) + ": one figure, no samples";
     } else if (samples.size() < fewest_samples_for_interval) {
-      reason = "no interval: " + std::to_string(samples.size()) + (samples.size() == 1 ? " sample" : " samples") +
+      reason = std::string(no_interval_text) + ": " + std::to_string(samples.size()) +
+               (samples.size() == 1 ? " sample" : " samples") +
                ", fewer than six";
     } else {
       char worth[96];
       std::snprintf(worth, sizeof worth, " samples so alike in a row that they are worth %.1f, fewer than six",
                     effective_sample_count(samples));
-      reason = "no interval: " + std::to_string(samples.size()) + worth;
+      reason = std::string(no_interval_text) + ": " + std::to_string(samples.size()) + worth;
     }
-    flags.push_back({"no interval", reason});
+    flags.push_back({no_interval_text, reason});
   }
   return flags;
 }
