@@ -13,6 +13,13 @@ std::string format(const char* pattern, double value) {
 
 }  // namespace
 
+std::optional<double> others_share(const RunConditions& conditions) {
+  const double measuring_seconds =
+      conditions.wall_seconds * static_cast<double>(conditions.start.processors.size());
+  if (!conditions.others_cpu_seconds || !(measuring_seconds > 0)) return std::nullopt;
+  return *conditions.others_cpu_seconds / measuring_seconds;
+}
+
 bool disturbs(const std::string& flag_name) {
   return flag_name == "throttled" || flag_name == "hot" || flag_name == "on battery" || flag_name == "busy";
 }
@@ -35,13 +42,11 @@ std::vector<ConditionFlag> condition_flags(const RunConditions& conditions) {
   // /proc/stat counts in ticks, so a short run's share is only trusted
   // beyond a tick per processor at either end.
   const double ticks = 2.0 * static_cast<double>(start.processors.size()) / static_cast<double>(sysconf(_SC_CLK_TCK));
-  const double measuring_seconds = conditions.wall_seconds * static_cast<double>(start.processors.size());
-  if (conditions.others_cpu_seconds && measuring_seconds > 0 &&
-      *conditions.others_cpu_seconds > busy_share * measuring_seconds && *conditions.others_cpu_seconds > ticks) {
+  const std::optional<double> share = others_share(conditions);
+  if (share && *share > busy_share && *conditions.others_cpu_seconds > ticks) {
     char reason[128];
     std::snprintf(reason, sizeof reason, "busy: others took %.1f%% of the measuring processors' time (%.2f of a processor)",
-                  100 * *conditions.others_cpu_seconds / measuring_seconds,
-                  *conditions.others_cpu_seconds / conditions.wall_seconds);
+                  100 * *share, *conditions.others_cpu_seconds / conditions.wall_seconds);
     flags.push_back({"busy", reason});
   }
   if (start.governors) {

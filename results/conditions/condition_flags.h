@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,10 @@ struct ConditionFlag {
 // 5.5% of its time, cost it about 10%), while a quiet desktop's background
 // stays under 1%.
 constexpr double busy_share = 0.02;
+
+// Others' processor time as a share of the measuring processors' time over
+// the run; nothing where the run or its processors are unknown.
+std::optional<double> others_share(const RunConditions& conditions);
 
 // A processor sensor at or above this many °C is near where processors
 // start to slow themselves down.

@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <map>
+#include <optional>
 
 #include "results/chart/chart_svg.h"
+#include "results/conditions/condition_flags.h"
 #include "results/history/history_plot.h"
 #include "results/history/history_table.h"
 #include "results/history/machine_ratios.h"
@@ -83,8 +85,6 @@ std::string definitions(const std::vector<std::pair<std::string, std::string>>& 
   return out + "</dl>";
 }
 
-// What the machine is set up as, then what belongs to its latest run alone:
-// its time, its wall time, the others' load, what the sampler saw and cost.
 // Busy is judged by the share of the measuring processors' time; a share of
 // one processor alone would read the same beside one thread and beside eight.
 std::string others_load_text(const RunConditions& c) {
@@ -92,11 +92,13 @@ std::string others_load_text(const RunConditions& c) {
   const double others = *c.others_cpu_seconds;
   const std::string of_one = number_text(others / c.wall_seconds, "%.2f") + " of a processor, " +
                              number_text(others, "%.3f") + " s of processor time";
-  if (c.start.processors.empty()) return of_one;
-  const double share = others / (c.wall_seconds * static_cast<double>(c.start.processors.size()));
-  return number_text(100 * share, "%.1f") + "% of the measuring processors' time (" + of_one + ")";
+  const std::optional<double> share = others_share(c);
+  if (!share) return of_one;
+  return number_text(100 * *share, "%.1f") + "% of the measuring processors' time (" + of_one + ")";
 }
 
+// What the machine is set up as, then what belongs to its latest run alone:
+// its time, its wall time, the others' load, what the sampler saw and cost.
 std::string conditions_html(const Record& record) {
   if (!record.conditions) return "<p>Conditions not recorded (an older version).</p>";
   const RecordConditions& recorded = *record.conditions;

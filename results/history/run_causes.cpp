@@ -4,19 +4,14 @@
 #include <cstdio>
 #include <optional>
 
+#include "results/conditions/condition_flags.h"
+
 namespace {
 
 std::string formatted(const char* format, double a, double b) {
   char text[160];
   std::snprintf(text, sizeof text, format, a, b);
   return text;
-}
-
-// Others' processor time as a share of the measuring processors' time.
-std::optional<double> others_share(const RunConditions& run) {
-  const size_t processors = run.start.processors.empty() ? 1 : run.start.processors.size();
-  if (!run.others_cpu_seconds || !(run.wall_seconds > 0)) return std::nullopt;
-  return *run.others_cpu_seconds / (run.wall_seconds * static_cast<double>(processors));
 }
 
 }  // namespace
