@@ -89,23 +89,23 @@ std::vector<Comparison> compare_runs(const std::vector<const Record*>& ordered) 
     } else if (disturbed(*record)) {
       comparison.mark = Mark::not_compared;
     } else {
-      const auto comparable_to = [record](const Record* before) {
-        return !disturbed(*before) && differences(*before, *record).empty();
-      };
-      const auto allowed = std::find_if(earlier.rbegin(), earlier.rend(), comparable_to);
+      // The earlier runs this one may be set beside; the latest is its "before".
+      const Record* allowed = nullptr;
       std::vector<double> comparable;
       for (const Record* before : earlier)
-        if (comparable_to(before)) comparable.push_back(run_median(*before));
-      if (allowed != earlier.rend()) {
-        comparison.before = *allowed;
-        if ((*allowed)->figure != 0)
-          comparison.change = (record->figure - (*allowed)->figure) / (*allowed)->figure;
-        switch (noise_between(**allowed, *record, comparable)) {
+        if (!disturbed(*before) && differences(*before, *record).empty()) {
+          allowed = before;
+          comparable.push_back(run_median(*before));
+        }
+      if (allowed != nullptr) {
+        comparison.before = allowed;
+        if (allowed->figure != 0) comparison.change = (record->figure - allowed->figure) / allowed->figure;
+        switch (noise_between(*allowed, *record, comparable)) {
           case Noise::within: comparison.mark = Mark::within_noise; break;
           case Noise::unknown: comparison.mark = Mark::no_interval; break;
           case Noise::beyond:
-            comparison.mark = run_median(*record) > run_median(**allowed) ? Mark::faster : Mark::slower;
-            comparison.causes = run_causes(**allowed, *record);
+            comparison.mark = run_median(*record) > run_median(*allowed) ? Mark::faster : Mark::slower;
+            comparison.causes = run_causes(*allowed, *record);
             break;
         }
       } else {
