@@ -21,7 +21,7 @@ struct Table {
 // column that only some histories fill (the energy) is left out of the others.
 Table without_empty_column(Table table, size_t column);
 
-// The rows as text columns two blanks apart (widths in characters, not bytes), each line indented by `indent`,
-// under a line of the titles (none when no column has one). Trailing blanks
-// are dropped.
+// The rows as text columns two blanks apart (widths in characters, not
+// bytes), each line indented by `indent`, under a line of the titles (none
+// when no column has one). Trailing blanks are dropped.
 std::string table_text(const Table& table, const std::string& indent);

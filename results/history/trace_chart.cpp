@@ -57,7 +57,7 @@ Chart trace_chart(const std::vector<TracePoint>& trace, const ChartStyle& style)
       }
     if (!(low <= high)) continue;
     if (high - low < 1e-9) {
-      const double pad = std::max(std::abs(high) * 0.01, 0.5 * std::pow(10.0, -2));
+      const double pad = std::max(std::abs(high) * 0.01, 0.005);
       low -= pad;
       high += pad;
     }
