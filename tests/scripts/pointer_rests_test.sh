@@ -9,6 +9,7 @@ build=$1
 here=$(cd "$(dirname "$0")" && pwd)
 repository=$(cd "$here/../.." && pwd)
 . "$repository/scripts/poll.sh"
+. "$repository/scripts/window.sh"
 pointer_rests=$build/scripts-bin/pointer-rests
 failures=0
 fail() {
@@ -28,9 +29,11 @@ trap cleanup EXIT
 
 "$repository/tests/support/with-stand-ins" "$scratch" "$build/bin/Quorvist" "$build/bin/backdrop-1.png" &
 quorvist=$!
+# The window grows and moves as it opens, which moves the pointer within it:
+# only the grown window holds still.
 window=
-find_window() { window=$(xdotool search --name '^Pervatino: ' 2>/dev/null | head -n1) && [ -n "$window" ]; }
-wait_for 60 find_window || { echo "FAIL: Quorvist's window never appeared" >&2; exit 1; }
+find_window() { grown_window 'Pervatino: ' && window=$window_id; }
+wait_for 60 find_window || { echo "FAIL: Quorvist's window never grew" >&2; exit 1; }
 xdotool mousemove --window "$window" 5 5
 
 # ended PID: the waiter has ended (its status goes to waited).
@@ -50,7 +53,7 @@ else
 fi
 waiter=
 
-"$pointer_rests" "$window" 40 30 || fail "pointer-rests waits although the pointer already stands at its spot"
+timeout 10 "$pointer_rests" "$window" 40 30 || fail "pointer-rests waits although the pointer already stands at its spot"
 
 "$pointer_rests" "$window" 41 31 &
 waiter=$!
@@ -61,7 +64,7 @@ else
   fail "pointer-rests still waits after the window closed"
 fi
 waiter=
-wait "$quorvist"
+wait_for 20 ended "$quorvist" || fail "Quorvist still runs after q"
 quorvist=
 
 message=$("$pointer_rests" "$window" 1 1 2>&1)
